@@ -1,0 +1,110 @@
+#pragma once
+// A scene: the objects of one screen or level, in scene order (roots in
+// order, each followed by its descendants depth first), and the per-pass
+// lists of the components that run in them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/object.h"
+
+namespace host {
+
+class World;
+
+class Scene {
+public:
+    Scene(World& world, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    World& world() const { return *world_; }
+
+    GameObject& create_object(std::string name, GameObject* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // Scene-wide searches see objects active in the hierarchy only; the
+    // *_including_inactive forms are for tools, tests and scripts.
+    GameObject* find(std::string_view name) const;
+    GameObject* find_including_inactive(std::string_view name) const;
+    GameObject* find_with_tag(std::string_view tag) const;
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_first() const {
+        T* found = nullptr;
+        visit([&](GameObject& o) {
+            if (!o.active_in_hierarchy()) return true;
+            found = o.get<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    T* find_first_including_inactive() const {
+        T* found = nullptr;
+        visit([&](GameObject& o) {
+            found = o.get<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> find_all(bool include_inactive = false) const {
+        std::vector<T*> out;
+        visit([&](GameObject& o) {
+            if (include_inactive || o.active_in_hierarchy()) {
+                for (T* c : o.get_all<T>()) out.push_back(c);
+            }
+            return true;
+        });
+        return out;
+    }
+    // Depth first in scene order, inactive included; stops when `fn` returns false.
+    void visit(const std::function<bool(GameObject&)>& fn) const;
+    std::size_t object_count() const;
+
+    // The scene's sky material, by name.
+    const std::string& sky() const { return sky_; }
+    void set_sky(std::string material) { sky_ = std::move(material); }
+
+    // True once the scene is built and its objects have been awakened.
+    bool awake() const { return awake_; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class Component;
+
+    // Lifecycle plumbing, used by GameObject and Component.
+    void hierarchy_changed(GameObject& root);
+    void object_added(GameObject& object);
+    void component_added(Component& component);
+    void go_live(Component& component);
+    void go_dead(Component& component);
+    void list_add(Component& component, int pass);
+    void list_remove(Component& component, int pass);
+    void awaken();
+    void run_starts();
+    void run_pass(int pass);
+    void compact(int pass);
+    void tear_down();
+    void destroy_now(GameObject& object);
+    void destroy_now(Component& component);
+    void destroy_tree(GameObject& object);
+
+    World* world_;
+    std::string name_;
+    std::string sky_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> lists_[4];
+    bool list_dirty_[4] = {};
+    int iterating_ = -1;
+    bool awake_ = false;
+};
+
+}  // namespace host

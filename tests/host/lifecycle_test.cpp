@@ -1,0 +1,173 @@
+// The lifecycle guarantees every game component relies on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/log.h"
+#include "host/world.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public host::Component {
+public:
+    explicit Recorder(std::string label) : label_(std::move(label)) {}
+
+protected:
+    void on_create() override { note("create"); }
+    void on_enable() override { note("enable"); }
+    void on_start() override { note("start"); }
+    void on_frame() override {
+        if (frames_++ == 0) note("first frame");
+    }
+    void on_disable() override { note("disable"); }
+    void on_destroy() override { note("destroy"); }
+
+private:
+    void note(const char* what) { journal.push_back(label_ + " " + what); }
+    std::string label_;
+    int frames_ = 0;
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+
+    // Builds a scene in code and loads it, as a scene file would.
+    void load(std::function<void(host::Scene&)> build) {
+        world.register_scene("Test", [build](host::Scene& scene, std::string&) {
+            build(scene);
+            return true;
+        });
+        ASSERT_TRUE(world.load_scene_now("Test"));
+    }
+
+    host::World world;
+};
+
+TEST_F(Lifecycle, CreationAndEnableOfEveryObjectComeBeforeAnyStartThenFirstFrames) {
+    load([](host::Scene& scene) {
+        scene.create_object("A").add<Recorder>("a");
+        scene.create_object("B").add<Recorder>("b");
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"a create", "a enable", "b create", "b enable"}));
+    world.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a create", "a enable", "b create", "b enable",
+                                                 "a start", "b start", "a first frame",
+                                                 "b first frame"}));
+}
+
+TEST_F(Lifecycle, AComponentFirstEnabledLaterStartsThenAndOnlyOnce) {
+    Recorder* late = nullptr;
+    load([&](host::Scene& scene) {
+        late = &scene.create_object("Late").add<Recorder>("late");
+        late->set_enabled(false);
+    });
+    world.step_frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late create"}));
+    late->set_enabled(true);
+    world.step();
+    late->set_enabled(false);
+    late->set_enabled(true);
+    world.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"late create", "late enable", "late start",
+                                                 "late first frame", "late disable",
+                                                 "late enable"}));
+}
+
+TEST_F(Lifecycle, ObjectsStartingInactiveAreCreatedOnFirstActivation) {
+    host::GameObject* hidden = nullptr;
+    load([&](host::Scene& scene) {
+        hidden = &scene.create_object("Hidden");
+        hidden->add<Recorder>("hidden");
+        hidden->set_active(false);
+    });
+    world.step();
+    EXPECT_TRUE(journal.empty());
+    hidden->set_active(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"hidden create", "hidden enable"}));
+}
+
+TEST_F(Lifecycle, DeactivatingAParentDisablesTheChildrenOnceAndReactivatingEnablesThem) {
+    host::GameObject* parent = nullptr;
+    load([&](host::Scene& scene) {
+        parent = &scene.create_object("Parent");
+        auto& child = parent->create_child("Child");
+        child.add<Recorder>("child");
+        auto& off = parent->create_child("Off");
+        off.add<Recorder>("off");
+        off.set_active(false);
+    });
+    world.step();
+    journal.clear();
+    parent->set_active(false);
+    EXPECT_FALSE(parent->child(0).active_in_hierarchy());
+    EXPECT_TRUE(parent->child(0).active_self());
+    EXPECT_EQ(journal, (std::vector<std::string>{"child disable"}));
+    parent->set_active(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child disable", "child enable"}));
+    EXPECT_FALSE(parent->child(1).active_in_hierarchy());
+}
+
+TEST_F(Lifecycle, DestructionHappensAtTheEndOfTheFrameOrAfterADelayAndRefsEmpty) {
+    host::GameObject* doomed = nullptr;
+    host::GameObject* later = nullptr;
+    load([&](host::Scene& scene) {
+        doomed = &scene.create_object("Doomed");
+        doomed->add<Recorder>("doomed");
+        later = &scene.create_object("Later");
+    });
+    host::Ref<host::GameObject> doomed_ref(doomed), later_ref(later);
+    world.step();
+    world.destroy(*doomed);
+    EXPECT_TRUE(doomed_ref);  // still there until the frame ends
+    world.step();
+    EXPECT_FALSE(doomed_ref);
+    EXPECT_EQ(journal.back(), "doomed destroy");
+
+    world.destroy(*later, 1.0);
+    world.step_frames(59);
+    EXPECT_TRUE(later_ref);
+    world.step_frames(2);
+    EXPECT_FALSE(later_ref);
+}
+
+TEST_F(Lifecycle, DestroyingTwiceIsLoggedAndHarmless) {
+    host::GameObject* doomed = nullptr;
+    load([&](host::Scene& scene) { doomed = &scene.create_object("Doomed"); });
+    host::LogCapture log;
+    world.destroy(*doomed);
+    world.destroy(*doomed);
+    world.step();
+    EXPECT_TRUE(log.contains("\"Doomed\" is already being destroyed"));
+    EXPECT_EQ(world.scene().find_including_inactive("Doomed"), nullptr);
+}
+
+TEST_F(Lifecycle, SceneUnloadDisablesAndDestroysEverything) {
+    load([](host::Scene& scene) { scene.create_object("A").add<Recorder>("a"); });
+    world.step();
+    world.register_scene("Other", [](host::Scene&, std::string&) { return true; });
+    journal.clear();
+    world.load_scene("Other");
+    EXPECT_EQ(world.scene().name(), "Test");
+    world.step();
+    EXPECT_EQ(world.scene().name(), "Other");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a disable", "a destroy"}));
+}
+
+TEST_F(Lifecycle, SearchesSeeActiveObjectsOnlyUnlessAskedOtherwise) {
+    load([](host::Scene& scene) {
+        auto& hidden = scene.create_object("Crosshair(Clone)");
+        hidden.set_active(false);
+        scene.create_object("Crosshair(Clone)").set_tag("Shown");
+    });
+    host::GameObject* found = world.scene().find("Crosshair(Clone)");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->tag(), "Shown");
+    EXPECT_EQ(world.scene().find_including_inactive("Crosshair(Clone)")->tag(), "Untagged");
+    EXPECT_EQ(world.scene().find_with_tag("Shown"), found);
+}
+
+}  // namespace
