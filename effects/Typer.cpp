@@ -16,7 +16,10 @@ host::Routine Typer::WriteText(std::string words) {
     host::Text* display = object().get<host::Text>();
     const std::u16string units = text_units::to_utf16(words);
     // An empty objective would otherwise leave the OK button locked for good.
+    // It opens a frame later, once a typing sound started with the dialogue
+    // is playing and can be stopped.
     if (units.empty()) {
+        co_await host::next_frame();
         finished();
         co_return;
     }

@@ -25,7 +25,8 @@ public:
     void type_();
     // Shows one more 16-bit unit of `words` on the own text every 0.04 s of
     // scaled game time, the first at once; after the wait that follows the
-    // last unit the OK button is enabled and the typing sound stopped.
+    // last unit the OK button is enabled and the typing sound stopped. An
+    // empty text does both in the next routine pass.
     host::Routine WriteText(std::string words);
 
 protected:
