@@ -8,10 +8,6 @@
 // an empty line. A bad type word or a value that does not parse as a whole is refused with exit
 // status 2 before the store is touched; a store that cannot be opened or saved gives status 1.
 
-#include "app/command.h"
-#include "app/store_access.h"
-#include "host/text.h"
-
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -20,6 +16,10 @@
 #include <string>
 #include <system_error>
 #include <variant>
+
+#include "app/command.h"
+#include "app/store_access.h"
+#include "host/text.h"
 
 namespace app {
 namespace {
@@ -132,9 +132,15 @@ int get_key(const GlobalOptions& options, const Arguments& arguments) {
     const auto prefs = open_store_or_report(options, std::cerr);
     if (!prefs) return store_error;
     switch (*type) {
-        case ValueType::integer: std::cout << host::text(prefs->get_int(arguments.key)); break;
-        case ValueType::real: std::cout << host::text(prefs->get_float(arguments.key)); break;
-        case ValueType::text: std::cout << prefs->get_string(arguments.key); break;
+        case ValueType::integer:
+            std::cout << host::text(prefs->get_int(arguments.key));
+            break;
+        case ValueType::real:
+            std::cout << host::text(prefs->get_float(arguments.key));
+            break;
+        case ValueType::text:
+            std::cout << prefs->get_string(arguments.key);
+            break;
     }
     std::cout << '\n';
     return 0;
@@ -180,18 +186,16 @@ const CommandRegistration registration{
         get->fallthrough();
         get->add_option("KEY", arguments->key, "the key, exactly")->required();
         get->add_option("TYPE", arguments->type, "int, float or string")->required();
-        get->callback([&options, &exit_status, arguments] {
-            exit_status = get_key(options, *arguments);
-        });
+        get->callback(
+            [&options, &exit_status, arguments] { exit_status = get_key(options, *arguments); });
 
         CLI::App* set = command.add_subcommand("set", "write one value and save");
         set->fallthrough();
         set->add_option("KEY", arguments->key, "the key, exactly")->required();
         set->add_option("TYPE", arguments->type, "int, float or string")->required();
         set->add_option("VALUE", arguments->value, "the value, parsed as a whole")->required();
-        set->callback([&options, &exit_status, arguments] {
-            exit_status = set_key(options, *arguments);
-        });
+        set->callback(
+            [&options, &exit_status, arguments] { exit_status = set_key(options, *arguments); });
     }};
 
 }  // namespace

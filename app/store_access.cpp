@@ -1,8 +1,8 @@
 #include "app/store_access.h"
 
-#include "host/data_dir.h"
-
 #include <system_error>
+
+#include "host/data_dir.h"
 
 namespace app {
 
@@ -21,9 +21,8 @@ host::PrefsFile::Opening open_store(const GlobalOptions& options, host::WarningS
 
 std::unique_ptr<host::PrefsFile> open_store_or_report(const GlobalOptions& options,
                                                       std::ostream& err) {
-    auto opening = open_store(options, [&err](std::string_view message) {
-        err << "hunt: " << message << '\n';
-    });
+    auto opening = open_store(
+        options, [&err](std::string_view message) { err << "hunt: " << message << '\n'; });
     if (!opening.prefs) err << "hunt: " << opening.error << '\n';
     return std::move(opening.prefs);
 }

@@ -2,12 +2,12 @@
 // Opening the saved progress for a command of `hunt`: the file named by --store, or the default
 // one in the user's data folder.
 
-#include "app/command.h"
-#include "host/prefs_file.h"
-
 #include <filesystem>
 #include <memory>
 #include <ostream>
+
+#include "app/command.h"
+#include "host/prefs_file.h"
 
 namespace app {
 

@@ -22,13 +22,15 @@ constexpr int schema_version = 1;
 // The type column: values are typed, so a read with another type sees nothing.
 enum class StoredType : int { integer = 1, real = 2, text = 3 };
 
-// Companions SQLite keeps next to the database. They belong to that file: a stale log left next
-// to a fresh store would be replayed into it, so they move aside with it.
 // SQLite turns a NaN into NULL; it is kept as this text under the float type instead, or one
 // bad amount would make every later save fail.
 constexpr char not_a_number[] = "NaN";
 
-constexpr const char* companions[] = {"-wal", "-shm", "-journal"};
+// The logs SQLite keeps next to the database. A log with content belongs to that file: left next
+// to a fresh store it would be replayed into it, so it moves aside with the file. An empty log,
+// and the shared-memory index (rebuilt from the log whenever needed), hold nothing and are removed.
+constexpr const char* logs[] = {"-wal", "-journal"};
+constexpr const char* index_suffix = "-shm";
 
 enum class Verdict {
     usable,   // ours, or empty and now initialised
@@ -42,8 +44,13 @@ struct Check {
     std::string reason;
 };
 
+// The last error in words a player can act on, with the system's own words when there are some.
 std::string with_system_error(sqlite3* db) {
+    const int code = sqlite3_extended_errcode(db);
     std::string reason = sqlite3_errmsg(db);
+    if (code == SQLITE_IOERR_WRITE) reason = "writing to the disk failed; it may be full";
+    if ((code & 0xff) == SQLITE_FULL) reason = "the disk is full";
+    if ((code & 0xff) == SQLITE_READONLY) reason = "the file or its folder cannot be written";
     if (const int error = sqlite3_system_errno(db); error != 0) {
         reason += " (" + std::system_category().message(error) + ")";
     }
@@ -59,8 +66,10 @@ Check reading_failed(sqlite3* db, int rc) {
 }
 
 class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -68,7 +77,7 @@ public:
     int prepared() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_;
 };
@@ -133,8 +142,8 @@ Check load(sqlite3* db, PrefValues& values) {
                         static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         const int type = sqlite3_column_int(row, 1);
         const int storage = sqlite3_column_type(row, 2);
-        const Check bad{Verdict::damaged, "it holds a value it cannot understand under the key \"" +
-                                              key + "\""};
+        const Check bad{Verdict::damaged,
+                        "it holds a value it cannot understand under the key \"" + key + "\""};
         if (type == static_cast<int>(StoredType::integer)) {
             if (storage != SQLITE_INTEGER) return bad;
             const sqlite3_int64 value = sqlite3_column_int64(row, 2);
@@ -240,25 +249,39 @@ std::filesystem::path aside_name(const std::filesystem::path& file) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%SZ", &utc);
     const std::string base = file.string() + ".damaged-" + stamp;
+    const auto taken = [](const std::filesystem::path& name) {
+        if (is_present(name)) return true;
+        for (const char* suffix : logs) {
+            if (is_present(with_suffix(name, suffix))) return true;
+        }
+        return false;
+    };
     std::filesystem::path candidate = base;
-    for (int n = 2; is_present(candidate) || is_present(with_suffix(candidate, "-wal")); ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
+    for (int n = 2; taken(candidate); ++n) candidate = base + "-" + std::to_string(n);
     return candidate;
 }
 
-// Companions first: if the main file then cannot move, it at least never meets a stranger's log.
+// Logs first: if the main file then cannot move, a fresh store at least never meets its log.
 bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside,
                std::string& error) {
     std::error_code ec;
-    for (const char* suffix : companions) {
-        const auto companion = with_suffix(file, suffix);
-        if (!is_present(companion)) continue;
-        std::filesystem::rename(companion, with_suffix(aside, suffix), ec);
+    for (const char* suffix : logs) {
+        const auto log = with_suffix(file, suffix);
+        if (!is_present(log)) continue;
+        if (std::filesystem::file_size(log, ec) == 0 && !ec) {
+            std::filesystem::remove(log, ec);
+        } else {
+            std::filesystem::rename(log, with_suffix(aside, suffix), ec);
+        }
         if (ec) {
-            error = companion.string() + ": " + ec.message();
+            error = log.string() + ": " + ec.message();
             return false;
         }
+    }
+    std::filesystem::remove(with_suffix(file, index_suffix), ec);
+    if (ec) {
+        error = ec.message();
+        return false;
     }
     std::filesystem::rename(file, aside, ec);
     if (ec) {
@@ -270,10 +293,10 @@ bool set_aside(const std::filesystem::path& file, const std::filesystem::path& a
 
 std::string describe(const Check& check, const std::filesystem::path& file,
                      const std::filesystem::path& aside) {
-    const std::string what = check.verdict == Verdict::foreign
-                                 ? "the file at " + file.string() + " cannot be used as saved progress"
-                                 : "the saved progress at " + file.string() +
-                                       " is damaged and cannot be read";
+    const std::string what =
+        check.verdict == Verdict::foreign
+            ? "the file at " + file.string() + " cannot be used as saved progress"
+            : "the saved progress at " + file.string() + " is damaged and cannot be read";
     return what + " (" + check.reason + "); it was moved to " + aside.string() +
            " and the game starts with fresh progress";
 }
@@ -325,7 +348,8 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
     }
     if (check.verdict != Verdict::usable) {
         ::close(lock_fd);
-        return {nullptr, "cannot open the saved progress at " + file.string() + ": " + check.reason};
+        return {nullptr,
+                "cannot open the saved progress at " + file.string() + ": " + check.reason};
     }
     return {std::unique_ptr<PrefsFile>(
                 new PrefsFile(file, std::move(warn), lock_fd, db, std::move(values))),
@@ -339,17 +363,18 @@ PrefsFile::PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, 
       lock_fd_(lock_fd),
       db_(db),
       values_(std::move(values)) {
-    sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
-                       -1, SQLITE_PREPARE_PERSISTENT, &write_, nullptr);
+    sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                       SQLITE_PREPARE_PERSISTENT, &write_, nullptr);
 }
 
 PrefsFile::~PrefsFile() {
     if (!pending_.empty()) {
         std::string reason;
         if (!write_pending(reason)) {
-            warn("the last " + std::to_string(pending_.size()) +
-                 " changes could not be saved to " + path_.string() + " and are lost (" + reason +
-                 ")");
+            const std::size_t count = pending_.size();
+            warn("the last " + std::to_string(count) + (count == 1 ? " change" : " changes") +
+                 " could not be saved to " + path_.string() + " and " +
+                 (count == 1 ? "is" : "are") + " lost (" + reason + ")");
         }
     }
     sqlite3_finalize(write_);

@@ -13,8 +13,6 @@
 // - A file that is damaged, or is some other program's file, is reported once, moved aside to
 //   PATH.damaged-<UTC time> (never deleted) and replaced by a fresh store.
 
-#include "host/prefs.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -22,13 +20,15 @@
 #include <string>
 #include <string_view>
 
+#include "host/prefs.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace host {
 
 class PrefsFile final : public Prefs {
-public:
+  public:
     struct Opening {
         std::unique_ptr<PrefsFile> prefs;  // null when the store could not be opened
         std::string error;                 // why, in plain words, when prefs is null
@@ -46,9 +46,7 @@ public:
     void set_int(std::string_view key, int value) override;
     float get_float(std::string_view key) const override { return values_.get_float(key); }
     void set_float(std::string_view key, float value) override;
-    std::string get_string(std::string_view key) const override {
-        return values_.get_string(key);
-    }
+    std::string get_string(std::string_view key) const override { return values_.get_string(key); }
     void set_string(std::string_view key, std::string_view value) override;
     bool save() override;
 
@@ -58,7 +56,7 @@ public:
     // Keys written since the last successful save.
     std::size_t pending() const { return pending_.size(); }
 
-private:
+  private:
     PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, sqlite3* db,
               PrefValues values);
     void mark_pending(std::string_view key);
