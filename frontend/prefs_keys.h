@@ -68,9 +68,7 @@ inline std::string Item_Cash(std::string_view item) { return std::string(item) +
 // (flushed); read by Items_ for a rewarded item.
 inline std::string Item_video(std::string_view item) { return std::string(item) + "_Item_video"; }
 // int, absent 0. 1 = the item was bought with coins. Written by CurrentCash; read by nobody.
-inline std::string Item_Status(std::string_view item) {
-    return std::string(item) + "_Item_Status";
-}
+inline std::string Item_Status(std::string_view item) { return std::string(item) + "_Item_Status"; }
 // int, absent 0. Debug read-out of CashManager, which also reads the bare object name as an int
 // key; neither carries game meaning and nothing writes them.
 inline std::string Text_Cash(std::string_view object) {
@@ -82,9 +80,9 @@ inline std::string Text_Cash(std::string_view object) {
 // The values the game compares these keys with, letter for letter.
 namespace prefs_values {
 
-inline constexpr std::string_view GameOver = "GameOver";  // LevelEnd: the last play failed
-inline constexpr std::string_view complete = "complete";  // LevelEnd: the last play completed
-inline constexpr std::string_view Comp_Azad = "Comp_Azad";              // Comp_Lock: unlocked
+inline constexpr std::string_view GameOver = "GameOver";    // LevelEnd: the last play failed
+inline constexpr std::string_view complete = "complete";    // LevelEnd: the last play completed
+inline constexpr std::string_view Comp_Azad = "Comp_Azad";  // Comp_Lock: unlocked
 inline constexpr std::string_view carotourus_azad = "carotourus_azad";  // Carotourus_Lock: unlocked
 
 }  // namespace prefs_values
