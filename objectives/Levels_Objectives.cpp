@@ -98,9 +98,7 @@ void Levels_Objectives::Update_ObjectiveInfo(const std::string& name, int counte
     }
 }
 
-namespace {
-
-const host::Reflect<Levels_Objectives> reflect_levels_objectives = [] {
+const host::Reflect<Levels_Objectives> Levels_Objectives::registration = [] {
     host::Reflect<Levels_Objectives> r("Levels_Objectives");
     for (Species s : objectives::order::record_fields) {
         r.field_at(std::string(info(s).flag), &Levels_Objectives::IsFight_Targets, index_of(s));
@@ -124,6 +122,8 @@ const host::Reflect<Levels_Objectives> reflect_levels_objectives = [] {
         .field("Is_Heli_Level", &Levels_Objectives::Is_Heli_Level)
         .field("Hiding_Obj", &Levels_Objectives::Hiding_Obj)
         .field("msg", &Levels_Objectives::msg)
+        .field("levels_manager", &Levels_Objectives::levels_manager)
+        .field("level_Objective_Script", &Levels_Objectives::level_Objective_Script)
         .op("My_Targets", &Levels_Objectives::My_Targets)
         .check([](const Levels_Objectives& record, host::CheckReport& report) {
             if (!record.object().get_in_parent<SurvivalLevelsManager>()) {
@@ -143,5 +143,3 @@ const host::Reflect<Levels_Objectives> reflect_levels_objectives = [] {
         });
     return r;
 }();
-
-}  // namespace

@@ -80,6 +80,8 @@ protected:
 private:
     host::Ref<SurvivalLevelsManager> levels_manager;      // the tally among the ancestors
     host::Ref<Levels_Objectives> level_Objective_Script;  // this record, found on its object
+
+    static const host::Reflect<Levels_Objectives> registration;
 };
 
 template <>

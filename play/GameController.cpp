@@ -474,7 +474,9 @@ void check_child_text(const host::GameObject* panel, std::size_t child, const ch
     }
 }
 
-const host::Reflect<GameController> reflect_game_controller =
+}  // namespace
+
+const host::Reflect<GameController> GameController::registration =
     host::Reflect<GameController>("GameController")
         .field("PauseDialogue", &GameController::PauseDialogue).required().starts_inactive()
         .field("MAinCanvas", &GameController::MAinCanvas).required()
@@ -513,6 +515,8 @@ const host::Reflect<GameController> reflect_game_controller =
         .field("deathSound", &GameController::deathSound)
         .field("Managers_Audio", &GameController::Managers_Audio).required()
         .field("Is_Character_Or_FPs", &GameController::Is_Character_Or_FPs)
+        .field("SwitchControl_Btn_Btn", &GameController::SwitchControl_Btn_Btn)
+        .field("Controls_On_Off", &GameController::Controls_On_Off)
         .op("Tutorial_Or_Objective_Dialogue", &GameController::Tutorial_Or_Objective_Dialogue)
         .op("Toturial_Ok_Butten", &GameController::Toturial_Ok_Butten)
         .op("EnableObjectiveOk_Btn", &GameController::EnableObjectiveOk_Btn)
@@ -555,5 +559,3 @@ const host::Reflect<GameController> reflect_game_controller =
                 report.push_back("SwitchControl_Btn needs a Button on the same object");
             }
         });
-
-}  // namespace

@@ -18,6 +18,7 @@
 #include "host/component.h"
 #include "host/event.h"
 #include "host/object.h"
+#include "host/reflect.h"
 #include "host/ref.h"
 #include "host/routine.h"
 #include "host/ui.h"
@@ -143,4 +144,6 @@ private:
 
     host::Ref<host::Button> SwitchControl_Btn_Btn;  // the button beside SwitchControl_Btn
     bool Controls_On_Off = false;                   // whether the controls toggle last showed them
+
+    static const host::Reflect<GameController> registration;
 };

@@ -30,11 +30,9 @@ void SimpleNavMove::GotoNextPoint() {
     destPoint = static_cast<int>((index + 1) % count);
 }
 
-namespace {
-
-const host::Reflect<SimpleNavMove> reflect_simple_nav_move =
+const host::Reflect<SimpleNavMove> SimpleNavMove::registration =
     host::Reflect<SimpleNavMove>("SimpleNavMove")
         .field("points", &SimpleNavMove::points)
+        .field("destPoint", &SimpleNavMove::destPoint)
+        .field("agent", &SimpleNavMove::agent)
         .op("GotoNextPoint", &SimpleNavMove::GotoNextPoint);
-
-}  // namespace

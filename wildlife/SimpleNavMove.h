@@ -9,6 +9,7 @@
 
 #include "host/component.h"
 #include "host/object.h"
+#include "host/reflect.h"
 #include "host/ref.h"
 
 class SimpleNavMove : public host::Component {
@@ -29,4 +30,6 @@ private:
 
     int destPoint = 0;               // index of the next point
     host::Ref<host::Component> agent;  // the navigation agent of the own object
+
+    static const host::Reflect<SimpleNavMove> registration;
 };
