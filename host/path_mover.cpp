@@ -103,7 +103,7 @@ void PathMover::advance(float delta) {
                 break;
             }
             next_ = 0;
-            ++laps_;
+            ++wraps_;
         }
     }
     t.set_position(position);

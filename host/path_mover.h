@@ -28,7 +28,8 @@ public:
     // Enabled on an active object, not stopped, and not at the end of an open path.
     bool moving() const;
     int next_point() const { return next_; }
-    int laps() const { return laps_; }
+    // How often it went on from the last point to the first.
+    int wraps() const { return wraps_; }
 
 protected:
     void on_create() override;
@@ -43,7 +44,7 @@ private:
     bool point(int index, Vec3& out) const;
 
     int next_ = 0;
-    int laps_ = 0;  // times the loop has wrapped around
+    int wraps_ = 0;
     bool stopped_ = false;
     bool finished_ = false;
 };
