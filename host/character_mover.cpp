@@ -11,9 +11,9 @@
 namespace host {
 namespace {
 
-constexpr float kSkin = 0.01f;       // standing this close above ground still counts as on it
-constexpr float kTouch = 1e-5f;      // overlaps smaller than this are left alone
-constexpr int kMaxSubSteps = 64;     // bounds the work of one (teleport-sized) move
+constexpr float kSkin = 0.01f;    // standing this close above ground still counts as on it
+constexpr float kTouch = 1e-5f;   // overlaps smaller than this are left alone
+constexpr int kMaxSubSteps = 64;  // bounds the work of one (teleport-sized) move
 constexpr int kPushRounds = 4;
 
 Physics* physics_of(const Component& c) { return c.object().scene().world().system<Physics>(); }

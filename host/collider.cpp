@@ -71,7 +71,8 @@ WorldShape PlaneSurface::shape_at(const Frame& frame) const {
     s.kind = WorldShape::Kind::Plane;
     s.center = frame.point(center);
     set_axes(s, frame);
-    s.half = {std::fabs(frame.scale.x * size.x) * 0.5f, 0, std::fabs(frame.scale.z * size.y) * 0.5f};
+    s.half = {std::fabs(frame.scale.x * size.x) * 0.5f, 0,
+              std::fabs(frame.scale.z * size.y) * 0.5f};
     return s;
 }
 

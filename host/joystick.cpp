@@ -12,7 +12,7 @@ namespace host {
 
 // The world's table of virtual axes.
 class Joysticks : public System {
-public:
+  public:
     explicit Joysticks(World& world) : world_(&world) {}
 
     void simulate(float) override { refresh(); }
@@ -49,7 +49,7 @@ public:
         return it == table_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     World* world_;
     std::vector<Joystick*> sticks_;
     std::map<std::string, Axis, std::less<>> table_;

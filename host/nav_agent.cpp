@@ -24,11 +24,13 @@ std::uint32_t mask_of(int area_mask) { return static_cast<std::uint32_t>(area_ma
 }  // namespace
 
 void NavAgent::on_create() {
-    if (Physics* p = object().scene().world().system<Physics>()) p->motion_sources_changed(object());
+    if (Physics* p = object().scene().world().system<Physics>())
+        p->motion_sources_changed(object());
 }
 
 void NavAgent::on_destroy() {
-    if (Physics* p = object().scene().world().system<Physics>()) p->motion_sources_changed(object());
+    if (Physics* p = object().scene().world().system<Physics>())
+        p->motion_sources_changed(object());
 }
 
 void NavAgent::on_enable() {
@@ -150,6 +152,10 @@ void NavAgent::turn(float delta) {
     if (glm::length(level) < 1e-3f) return;
     Transform& t = transform();
     const Quat current = t.rotation();
+    const Vec3 facing = current * kForward;
+    if (std::fabs(facing.y) < 1e-4f && glm::dot(facing, level) >= glm::length(level) * 0.99999f) {
+        return;  // already facing its way, level
+    }
     const Quat wanted = look_rotation(level);
     const float cos_half = std::min(1.f, std::fabs(glm::dot(current, wanted)));
     const float angle = glm::degrees(2 * std::acos(cos_half));

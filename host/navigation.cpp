@@ -37,8 +37,7 @@ int Navigation::area_from_name(std::string_view name) const {
 int Navigation::define_area(std::string_view name) {
     if (const int known = area_from_name(name); known >= 0) return known;
     if (static_cast<int>(names_.size()) >= kAreaKinds) {
-        log("navigation: no room for the area kind \"", name, "\"; all ", kAreaKinds,
-            " are taken");
+        log("navigation: no room for the area kind \"", name, "\"; all ", kAreaKinds, " are taken");
         return -1;
     }
     names_.emplace_back(name);

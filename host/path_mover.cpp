@@ -12,7 +12,7 @@ namespace host {
 
 // Moves every live path mover once a frame.
 class PathMovers : public System {
-public:
+  public:
     explicit PathMovers(World&) {}
     void simulate(float delta) override {
         for (PathMover* mover : movers) mover->advance(delta);
@@ -24,7 +24,9 @@ namespace {
 
 const RegisterSystem<PathMovers> register_path_movers;
 
-PathMovers* movers_of(const Component& c) { return c.object().scene().world().system<PathMovers>(); }
+PathMovers* movers_of(const Component& c) {
+    return c.object().scene().world().system<PathMovers>();
+}
 Physics* physics_of(const Component& c) { return c.object().scene().world().system<Physics>(); }
 
 }  // namespace

@@ -56,7 +56,7 @@ void Physics::add(Collider& collider) {
     e.collider = &collider;
     e.serial = next_serial_++;
     refresh(e);
-    order_dirty_ = true;
+    sweep_dirty_ = true;
 }
 
 void Physics::remove(Collider& collider) {
@@ -64,8 +64,11 @@ void Physics::remove(Collider& collider) {
     std::vector<Event> exits;
     for (auto it = triggers_.begin(); it != triggers_.end();) {
         if (it->second.a == &collider || it->second.b == &collider) {
-            exits.push_back({Event::Kind::Exit, Ref<Collider>(it->second.a),
-                             Ref<Collider>(it->second.b), {}, Vec3(0)});
+            exits.push_back({Event::Kind::Exit,
+                             Ref<Collider>(it->second.a),
+                             Ref<Collider>(it->second.b),
+                             {},
+                             Vec3(0)});
             it = triggers_.erase(it);
         } else {
             ++it;
@@ -81,7 +84,7 @@ void Physics::remove(Collider& collider) {
     }
     entries_.pop_back();
     collider.slot_ = -1;
-    order_dirty_ = true;
+    sweep_dirty_ = true;
     collision_candidates_.clear();
     trigger_candidates_.clear();
     for (auto& exit : exits) post(std::move(exit));
@@ -177,38 +180,37 @@ void Physics::sweep() {
     collision_candidates_.clear();
     trigger_candidates_.clear();
     const auto count = static_cast<std::uint32_t>(entries_.size());
-    auto by_min_x = [this](std::uint32_t x, std::uint32_t y) {
-        return entries_[x].box.min.x < entries_[y].box.min.x;
+    auto by_min_x = [](const SweepItem& x, const SweepItem& y) {
+        return x.box.min.x < y.box.min.x;
     };
-    if (order_dirty_ || order_.size() != count) {
-        order_.resize(count);
-        for (std::uint32_t i = 0; i < count; ++i) order_[i] = i;
-        std::sort(order_.begin(), order_.end(), by_min_x);
-        order_dirty_ = false;
+    if (sweep_dirty_ || sweep_.size() != count) {
+        sweep_.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) sweep_[i] = {entries_[i].box, i};
+        std::sort(sweep_.begin(), sweep_.end(), by_min_x);
+        sweep_dirty_ = false;
     } else {
+        for (SweepItem& item : sweep_) item.box = entries_[item.entry].box;
         // Nearly sorted from the last step: insertion sort is linear then.
-        for (std::size_t i = 1; i < order_.size(); ++i) {
-            const std::uint32_t moving = order_[i];
+        for (std::size_t i = 1; i < sweep_.size(); ++i) {
+            const SweepItem moving = sweep_[i];
             std::size_t j = i;
-            while (j > 0 && by_min_x(moving, order_[j - 1])) {
-                order_[j] = order_[j - 1];
+            while (j > 0 && by_min_x(moving, sweep_[j - 1])) {
+                sweep_[j] = sweep_[j - 1];
                 --j;
             }
-            order_[j] = moving;
+            sweep_[j] = moving;
         }
     }
-    for (std::size_t a = 0; a < order_.size(); ++a) {
-        const std::uint32_t i = order_[a];
-        const Aabb& box = entries_[i].box;
-        for (std::size_t b = a + 1; b < order_.size(); ++b) {
-            const std::uint32_t j = order_[b];
-            const Aabb& other = entries_[j].box;
+    for (std::size_t a = 0; a < sweep_.size(); ++a) {
+        const Aabb& box = sweep_[a].box;
+        for (std::size_t b = a + 1; b < sweep_.size(); ++b) {
+            const Aabb& other = sweep_[b].box;
             if (other.min.x > box.max.x) break;
             if (other.min.y > box.max.y || box.min.y > other.max.y || other.min.z > box.max.z ||
                 box.min.z > other.max.z) {
                 continue;
             }
-            consider(i, j);
+            consider(sweep_[a].entry, sweep_[b].entry);
         }
     }
 }
@@ -315,14 +317,20 @@ void Physics::update_triggers() {
             continue;
         }
         triggers_.emplace(k, Pair{x.collider, y.collider, stamp, true});
-        enters.push_back(
-            {Event::Kind::Enter, Ref<Collider>(x.collider), Ref<Collider>(y.collider), {}, Vec3(0)});
+        enters.push_back({Event::Kind::Enter,
+                          Ref<Collider>(x.collider),
+                          Ref<Collider>(y.collider),
+                          {},
+                          Vec3(0)});
     }
     std::vector<Event> exits;
     for (auto it = triggers_.begin(); it != triggers_.end();) {
         if (it->second.stamp != stamp) {
-            exits.push_back({Event::Kind::Exit, Ref<Collider>(it->second.a),
-                             Ref<Collider>(it->second.b), {}, Vec3(0)});
+            exits.push_back({Event::Kind::Exit,
+                             Ref<Collider>(it->second.a),
+                             Ref<Collider>(it->second.b),
+                             {},
+                             Vec3(0)});
             it = triggers_.erase(it);
         } else {
             ++it;
@@ -368,13 +376,17 @@ void Physics::deliver(const Event& event) {
             Component* c = ref.get();
             if (!c || !c->active_and_enabled()) continue;
             switch (event.kind) {
-                case Event::Kind::Enter: c->on_trigger_enter(other); break;
-                case Event::Kind::Exit: c->on_trigger_exit(other); break;
+                case Event::Kind::Enter:
+                    c->on_trigger_enter(other);
+                    break;
+                case Event::Kind::Exit:
+                    c->on_trigger_exit(other);
+                    break;
                 case Event::Kind::Collide: {
-                    const Collision collision{other, self, event.contact.point,
-                                              first ? event.contact.normal : -event.contact.normal,
-                                              first ? event.relative_velocity
-                                                    : -event.relative_velocity};
+                    const Collision collision{
+                        other, self, event.contact.point,
+                        first ? event.contact.normal : -event.contact.normal,
+                        first ? event.relative_velocity : -event.relative_velocity};
                     c->on_collision(collision);
                     break;
                 }

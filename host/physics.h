@@ -3,8 +3,8 @@
 // frame's calls) it
 //   1. integrates the dynamic bodies (gravity, velocity) and measures the
 //      velocity of the kinematic ones,
-//   2. finds candidate pairs with a sort-and-sweep on x (unbounded planes are
-//      paired with every collider separately),
+//   2. finds candidate pairs with a sort-and-sweep on x (an unbounded plane's
+//      box spans everything, so it meets every collider),
 //   3. pushes dynamic bodies out of what they touch, and reports each new
 //      blocking contact once through Component::on_collision,
 //   4. compares trigger overlaps with the previous step and reports the
@@ -43,10 +43,10 @@ class CharacterMover;
 
 // A new blocking contact, as the component on one side sees it.
 struct Collision {
-    Collider& other;          // the other party's collider
-    Collider& self;           // this side's collider
-    Vec3 point{0};            // roughly where they touch, world
-    Vec3 normal{0};           // unit, pointing from the other party toward this side
+    Collider& other;            // the other party's collider
+    Collider& self;             // this side's collider
+    Vec3 point{0};              // roughly where they touch, world
+    Vec3 normal{0};             // unit, pointing from the other party toward this side
     Vec3 relative_velocity{0};  // this side's velocity minus the other's, world units per second
     GameObject& object() const { return other.object(); }
 };
@@ -68,7 +68,7 @@ struct RayHit {
 };
 
 class Physics : public System {
-public:
+  public:
     explicit Physics(World& world);
     ~Physics() override;
 
@@ -103,7 +103,7 @@ public:
     };
     std::vector<Blocker> blockers(const CharacterMover& mover, const Aabb& region) const;
 
-private:
+  private:
     struct Entry {
         Collider* collider = nullptr;
         std::uint32_t serial = 0;
@@ -113,9 +113,9 @@ private:
         Ref<Body> body;             // nearest body on the object or an ancestor
         bool mobile = false;
         bool trigger = false;
-        bool dynamic = false;       // under a body the physics moves
+        bool dynamic = false;  // under a body the physics moves
         bool roles_known = false;
-        Vec3 reference{0};          // shape centre before this step's integration
+        Vec3 reference{0};  // shape centre before this step's integration
     };
     struct Pair {
         Collider* a;
@@ -146,9 +146,12 @@ private:
 
     World* world_;
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> order_;  // entries by box.min.x
-    std::vector<std::uint32_t> unbounded_;
-    bool order_dirty_ = true;
+    struct SweepItem {
+        Aabb box;
+        std::uint32_t entry;
+    };
+    std::vector<SweepItem> sweep_;  // kept sorted by box.min.x, compact for the sweep
+    bool sweep_dirty_ = true;
     std::vector<Body*> bodies_;
     std::unordered_map<std::uint64_t, Pair> triggers_;  // overlapping trigger pairs
     std::unordered_map<std::uint64_t, Pair> contacts_;  // touching blocking pairs

@@ -73,10 +73,14 @@ float box_reach(const WorldShape& box, Vec3 direction) {
 
 float bounding_radius(const WorldShape& s) {
     switch (s.kind) {
-        case Kind::Box: return glm::length(s.half);
-        case Kind::Sphere: return s.radius;
-        case Kind::Capsule: return glm::length(s.b - s.a) * 0.5f + s.radius;
-        case Kind::Plane: return 0;
+        case Kind::Box:
+            return glm::length(s.half);
+        case Kind::Sphere:
+            return s.radius;
+        case Kind::Capsule:
+            return glm::length(s.b - s.a) * 0.5f + s.radius;
+        case Kind::Plane:
+            return 0;
     }
     return 0;
 }
@@ -136,7 +140,8 @@ std::optional<Contact> box_box(const WorldShape& a, const WorldShape& b, float r
         const float overlap =
             box_reach(a, axis) + box_reach(b, axis) - std::fabs(glm::dot(between, axis));
         if (overlap < -reach) return false;
-        // Face axes are preferred over edge axes of nearly the same depth: steadier resting contacts.
+        // Face axes are preferred over edge axes of nearly the same depth: steadier resting
+        // contacts.
         if (overlap * bias < best_depth) {
             best_depth = overlap * bias;
             best_axis = glm::dot(between, axis) < 0 ? -axis : axis;
@@ -156,8 +161,8 @@ std::optional<Contact> box_box(const WorldShape& a, const WorldShape& b, float r
     }
     Contact c;
     c.normal = best_axis;
-    c.depth = box_reach(a, best_axis) + box_reach(b, best_axis) -
-              std::fabs(glm::dot(between, best_axis));
+    c.depth =
+        box_reach(a, best_axis) + box_reach(b, best_axis) - std::fabs(glm::dot(between, best_axis));
     c.point = a.center - best_axis * (box_reach(a, best_axis) - c.depth * 0.5f);
     return c;
 }
@@ -176,13 +181,16 @@ std::optional<Contact> shape_plane(const WorldShape& s, const WorldShape& plane,
     }
     float lowest = 0;
     switch (s.kind) {
-        case Kind::Box: lowest = glm::dot(s.center - plane.center, n) - box_reach(s, n); break;
+        case Kind::Box:
+            lowest = glm::dot(s.center - plane.center, n) - box_reach(s, n);
+            break;
         case Kind::Sphere:
         case Kind::Capsule:
             lowest = std::min(glm::dot(s.a - plane.center, n), glm::dot(s.b - plane.center, n)) -
                      s.radius;
             break;
-        case Kind::Plane: return std::nullopt;
+        case Kind::Plane:
+            return std::nullopt;
     }
     if (-lowest < -reach) return std::nullopt;
     Contact c;
@@ -256,8 +264,10 @@ bool contains(const WorldShape& s, Vec3 p) {
             return local.x < s.half.x && local.y < s.half.y && local.z < s.half.z;
         }
         case Kind::Sphere:
-        case Kind::Capsule: return glm::length(p - closest_on_segment(s.a, s.b, p)) < s.radius;
-        case Kind::Plane: return false;
+        case Kind::Capsule:
+            return glm::length(p - closest_on_segment(s.a, s.b, p)) < s.radius;
+        case Kind::Plane:
+            return false;
     }
     return false;
 }

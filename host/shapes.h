@@ -37,8 +37,10 @@ struct WorldShape {
     enum class Kind : unsigned char { Box, Sphere, Capsule, Plane };
     Kind kind = Kind::Sphere;
     Vec3 center{0};  // box and sphere centre, capsule mid-point, a point on a plane
-    Vec3 axis[3] = {kRight, kUp, kForward};  // box and plane axes (unit); a plane's normal is axis[1]
-    Vec3 half{0};      // box half extents; a plane's half extents along axis[0] and axis[2], 0 = unbounded
+    Vec3 axis[3] = {kRight, kUp,
+                    kForward};  // box and plane axes (unit); a plane's normal is axis[1]
+    Vec3 half{
+        0};  // box half extents; a plane's half extents along axis[0] and axis[2], 0 = unbounded
     float radius = 0;  // sphere and capsule
     Vec3 a{0}, b{0};   // capsule segment ends; a sphere has both at its centre
 

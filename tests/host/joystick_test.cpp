@@ -1,8 +1,9 @@
 // The on-screen joystick's virtual axes, and the input set-up.
+#include "host/joystick.h"
+
 #include <gtest/gtest.h>
 
 #include "host/input_setup.h"
-#include "host/joystick.h"
 #include "host/reflect.h"
 #include "test_world.h"
 
@@ -11,7 +12,7 @@ namespace {
 using host::Joystick;
 
 class Joysticks : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         load([](host::Scene& s) {
             s.create_object("MoveStick").add<Joystick>();
@@ -83,7 +84,7 @@ TEST_F(Joysticks, ScriptsDriveItThroughOperationsOrTheInputAxisOfTheSameName) {
     world.step();
     EXPECT_FLOAT_EQ(Joystick::axis_raw("Horizontal"), -1);
     EXPECT_FLOAT_EQ(Joystick::axis_raw("Vertical"), -0.2f);  // untouched by the feed
-    stick->set_horizontal(0.25f);  // the latest change wins
+    stick->set_horizontal(0.25f);                            // the latest change wins
     world.step();
     EXPECT_FLOAT_EQ(Joystick::axis_raw("Horizontal"), 0.25f);
     EXPECT_EQ(host::send_message(stick->object(), "release"), 1);

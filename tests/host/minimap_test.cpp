@@ -1,8 +1,9 @@
 // The minimap overlay: following by key, and markers.
+#include "host/minimap.h"
+
 #include <gtest/gtest.h>
 
 #include "host/log.h"
-#include "host/minimap.h"
 #include "host/minimap_marker.h"
 #include "host/reflect.h"
 #include "test_world.h"
@@ -10,7 +11,7 @@
 namespace {
 
 class Minimap : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         load([](host::Scene& s) {
             auto& map = s.create_object("MiniMap").add<host::Minimap>();

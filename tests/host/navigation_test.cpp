@@ -1,4 +1,6 @@
 // Walkable areas, the nearest walkable point and agents walking to destinations.
+#include "host/navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "host/log.h"
 #include "host/nav_agent.h"
 #include "host/nav_area.h"
-#include "host/navigation.h"
 #include "test_world.h"
 
 namespace {
@@ -26,7 +27,7 @@ host::NavArea& area(host::Scene& s, const char* name, Vec3 at, host::Vec2 size,
 }
 
 class Navigation : public WorldTest {
-protected:
+  protected:
     // A 100 × 100 field of default ground and one agent at the origin.
     host::NavAgent& field_with_agent(std::function<void(host::NavAgent&)> tune = {}) {
         load([&](host::Scene& s) {
@@ -228,8 +229,8 @@ TEST_F(Navigation, AreaKindsAreBitsOfAMask) {
     EXPECT_EQ(nav.area_from_name("Lava"), -1);
     EXPECT_EQ(host::area_bit(0), 1u);
     EXPECT_EQ(host::area_bit(2), 4u);
-    EXPECT_EQ(host::area_bit(33), 2u);          // index taken modulo 32
-    EXPECT_EQ(host::area_bit(-1), 1u << 31);    // an unknown name's -1
+    EXPECT_EQ(host::area_bit(33), 2u);        // index taken modulo 32
+    EXPECT_EQ(host::area_bit(-1), 1u << 31);  // an unknown name's -1
     for (int i = 0; i < 40; ++i) nav.define_area("Kind " + std::to_string(i));
     EXPECT_EQ(nav.area_names().size(), 32u);
     EXPECT_EQ(nav.define_area("One too many"), -1);

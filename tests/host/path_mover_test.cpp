@@ -1,7 +1,8 @@
 // The waypoint path mover: order, looping, stopping.
+#include "host/path_mover.h"
+
 #include <gtest/gtest.h>
 
-#include "host/path_mover.h"
 #include "host/reflect.h"
 #include "test_world.h"
 
@@ -10,7 +11,7 @@ namespace {
 using host::Vec3;
 
 class PathMover : public WorldTest {
-protected:
+  protected:
     // A 10 × 10 square walked at 10 units per second: one lap takes 4 seconds.
     host::PathMover& square(bool loop) {
         load([&](host::Scene& s) {
@@ -32,8 +33,8 @@ struct LapCase {
 
 TEST_F(PathMover, ALoopingPathGoesRoundAndRound) {
     const LapCase cases[] = {
-        {0.5f, {5, 0, 0}, 0},  {1.5f, {10, 0, 5}, 0}, {3.5f, {0, 0, 5}, 1},
-        {4.5f, {5, 0, 0}, 1},  {8.5f, {5, 0, 0}, 2},
+        {0.5f, {5, 0, 0}, 0}, {1.5f, {10, 0, 5}, 0}, {3.5f, {0, 0, 5}, 1},
+        {4.5f, {5, 0, 0}, 1}, {8.5f, {5, 0, 0}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);

@@ -1,4 +1,6 @@
 // Triggers, blocking contacts, bodies, ray casts and the character mover.
+#include "host/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "host/nav_agent.h"
 #include "host/nav_area.h"
 #include "host/path_mover.h"
-#include "host/physics.h"
 #include "test_world.h"
 
 namespace {
@@ -22,12 +23,12 @@ std::vector<std::string> journal;
 
 // Writes every contact call its object hears as "<object> <call> <other>".
 class Ears : public host::Component {
-public:
+  public:
     void on_trigger_enter(host::Collider& other) override { note("enter", other); }
     void on_trigger_exit(host::Collider& other) override { note("exit", other); }
     void on_collision(const host::Collision& c) override { note("hit", c.other); }
 
-private:
+  private:
     void note(const char* what, const host::Collider& other) {
         journal.push_back(object().name() + " " + what + " " + other.object().name());
     }
@@ -35,10 +36,10 @@ private:
 
 // Moves a character mover at a steady velocity each frame.
 class Walker : public host::Component {
-public:
+  public:
     Vec3 velocity{0};
 
-protected:
+  protected:
     void on_frame() override {
         object().get<host::CharacterMover>()->move(velocity * host::time().delta);
     }
@@ -67,7 +68,7 @@ host::Body& floating_body(host::GameObject& o, Vec3 velocity = Vec3(0)) {
 }
 
 class Physics : public WorldTest {
-protected:
+  protected:
     void SetUp() override { journal.clear(); }
 };
 
@@ -125,9 +126,9 @@ TEST_F(Physics, SomethingPassingThroughATriggerEntersOnceAndLeavesOnce) {
         });
         run_seconds(c.seconds);
         EXPECT_GT(world.scene().find("Mover")->transform().position().x, 2.f);
-        EXPECT_EQ(sorted(journal), (std::vector<std::string>{"Gate enter Mover", "Gate exit Mover",
-                                                             "Mover enter Gate",
-                                                             "Mover exit Gate"}));
+        EXPECT_EQ(sorted(journal),
+                  (std::vector<std::string>{"Gate enter Mover", "Gate exit Mover",
+                                            "Mover enter Gate", "Mover exit Gate"}));
         // Entries come before exits for each side.
         EXPECT_LT(std::find(journal.begin(), journal.end(), "Gate enter Mover"),
                   std::find(journal.begin(), journal.end(), "Gate exit Mover"));
@@ -155,24 +156,30 @@ struct LeaveCase {
 
 TEST_F(Physics, ACollidersOverlapEndsWithAnExitWhenItIsTakenAwayInsideTheTrigger) {
     const LeaveCase cases[] = {
-        {"ball deactivated", [](host::World&, host::GameObject&, host::GameObject& b) {
-             b.set_active(false);
-         }, {"Gate exit Ball"}},
-        {"ball's collider disabled", [](host::World&, host::GameObject&, host::GameObject& b) {
+        {"ball deactivated",
+         [](host::World&, host::GameObject&, host::GameObject& b) { b.set_active(false); },
+         {"Gate exit Ball"}},
+        {"ball's collider disabled",
+         [](host::World&, host::GameObject&, host::GameObject& b) {
              b.get<host::Collider>()->set_enabled(false);
-         }, {"Ball exit Gate", "Gate exit Ball"}},
-        {"ball destroyed", [](host::World& w, host::GameObject&, host::GameObject& b) {
-             w.destroy(b);
-         }, {"Gate exit Ball"}},
-        {"ball's collider destroyed", [](host::World& w, host::GameObject&, host::GameObject& b) {
+         },
+         {"Ball exit Gate", "Gate exit Ball"}},
+        {"ball destroyed",
+         [](host::World& w, host::GameObject&, host::GameObject& b) { w.destroy(b); },
+         {"Gate exit Ball"}},
+        {"ball's collider destroyed",
+         [](host::World& w, host::GameObject&, host::GameObject& b) {
              w.destroy(*b.get<host::Collider>());
-         }, {"Ball exit Gate", "Gate exit Ball"}},
-        {"gate deactivated", [](host::World&, host::GameObject& g, host::GameObject&) {
-             g.set_active(false);
-         }, {"Ball exit Gate"}},
-        {"ball's parent deactivated", [](host::World&, host::GameObject&, host::GameObject& b) {
+         },
+         {"Ball exit Gate", "Gate exit Ball"}},
+        {"gate deactivated",
+         [](host::World&, host::GameObject& g, host::GameObject&) { g.set_active(false); },
+         {"Ball exit Gate"}},
+        {"ball's parent deactivated",
+         [](host::World&, host::GameObject&, host::GameObject& b) {
              b.parent()->set_active(false);
-         }, {"Gate exit Ball"}},
+         },
+         {"Gate exit Ball"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +193,8 @@ TEST_F(Physics, ACollidersOverlapEndsWithAnExitWhenItIsTakenAwayInsideTheTrigger
         host::GameObject& g = *world.scene().find("Gate");
         host::GameObject& ball = *world.scene().find("Ball");
         world.step_frames(2);  // the first physics step falls in the second frame
-        ASSERT_EQ(sorted(journal), (std::vector<std::string>{"Ball enter Gate", "Gate enter Ball"}));
+        ASSERT_EQ(sorted(journal),
+                  (std::vector<std::string>{"Ball enter Gate", "Gate enter Ball"}));
         journal.clear();
         c.leave(world, g, ball);
         world.step();
@@ -238,7 +246,9 @@ TEST_F(Physics, AFallingBodyStopsOnTheGroundAndReportsTheContactOnce) {
         {"box from high above", 200, 8, [](host::GameObject& g) { g.add<host::PlaneSurface>(); },
          [](host::GameObject& a) { a.add<host::BoxVolume>(); }, 0.5f},
         {"box onto a bounded plane", 5, 3,
-         [](host::GameObject& g) { g.add<host::PlaneSurface>().size = {4, 4}; },
+         [](host::GameObject& g) {
+             g.add<host::PlaneSurface>().size = {4, 4};
+         },
          [](host::GameObject& a) { a.add<host::BoxVolume>(); }, 0.5f},
     };
     for (const auto& c : cases) {
@@ -277,8 +287,27 @@ TEST_F(Physics, EachNewContactIsReportedARockFirstThenTheGround) {
         animal.add<host::Body>();
     });
     run_seconds(4);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Animal hit Rock", "Animal hit PlaneWaterGround"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Animal hit Rock", "Animal hit PlaneWaterGround"}));
     EXPECT_NEAR(world.scene().find("Animal")->transform().position().y, 0.25f, 0.02f);
+}
+
+TEST_F(Physics, ABodyAddedAtRunTimeMakesItsObjectFall) {
+    load([](host::Scene& s) {
+        host::GameObject& ground = s.create_object("PlaneWaterGround");
+        ground.add<host::PlaneSurface>();
+        host::GameObject& deer = s.create_object("Deer");
+        deer.transform().set_position({0, 3, 0});
+        deer.add<Ears>();
+        deer.add<host::BoxVolume>();
+    });
+    run_seconds(0.5f);
+    host::GameObject& deer = *world.scene().find("Deer");
+    EXPECT_FLOAT_EQ(deer.transform().position().y, 3);
+    deer.add<host::Body>();  // as a death does
+    run_seconds(2);
+    EXPECT_NEAR(deer.transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(journal, std::vector<std::string>{"Deer hit PlaneWaterGround"});
 }
 
 TEST_F(Physics, ABodyBeneathAPlanePassesFreely) {
@@ -297,7 +326,7 @@ TEST_F(Physics, ABodyBeneathAPlanePassesFreely) {
 
 // Drives a kinematic body the way a vehicle kit does, in physics steps.
 class Driver : public host::Component {
-protected:
+  protected:
     void on_physics_step() override {
         transform().translate_world({4 * host::time().fixed_delta, 0, 0});
     }

@@ -1,6 +1,7 @@
 // Opening web addresses: what is refused, and how an accepted one is handed over.
-#include <gtest/gtest.h>
+#include "host/url.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,12 +13,11 @@
 #include <thread>
 
 #include "host/log.h"
-#include "host/url.h"
 
 namespace {
 
 class Url : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { host::clear_opened_urls(); }
     void TearDown() override {
         host::set_real_url_opening(false);
@@ -70,15 +70,14 @@ TEST_F(Url, HeadlessAnAcceptedAddressIsRecordedAndLoggedARefusedOneOnlyLogged) {
 // down the arguments it was given: the address must arrive as one argument,
 // untouched by any shell.
 TEST_F(Url, RealOpeningHandsTheAddressToTheOpenerAsOneArgument) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("hunt-url-test-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hunt-url-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto seen = dir / "seen";
     {
         std::ofstream opener(dir / "xdg-open");
         opener << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << (dir / "seen.part").string()
-               << "\"\nmv \"" << (dir / "seen.part").string() << "\" \"" << seen.string()
-               << "\"\n";
+               << "\"\nmv \"" << (dir / "seen.part").string() << "\" \"" << seen.string() << "\"\n";
     }
     std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
     const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
