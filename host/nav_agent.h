@@ -14,8 +14,10 @@
 //   any destination, 0 once it has settled on it.
 // - A disabled agent (or one on an inactive object) stands still and keeps its
 //   destination; a destination set meanwhile is stored. Re-enabled, it goes on.
-// - An agent more than Navigation::kPlacementReach from any walkable ground of
-//   its mask is off the navigation mesh: it stands still (logged once).
+// - It keeps its object's origin on the walkable ground (the first step puts
+//   it there). An agent more than Navigation::kPlacementReach from any
+//   walkable ground of its mask is off the navigation mesh: it stands still
+//   (logged once).
 
 #include <cstdint>
 #include <vector>

@@ -61,19 +61,8 @@ void Physics::add(Collider& collider) {
 
 void Physics::remove(Collider& collider) {
     if (collider.slot_ < 0) return;
-    std::vector<Event> exits;
-    for (auto it = triggers_.begin(); it != triggers_.end();) {
-        if (it->second.a == &collider || it->second.b == &collider) {
-            exits.push_back({Event::Kind::Exit,
-                             Ref<Collider>(it->second.a),
-                             Ref<Collider>(it->second.b),
-                             {},
-                             Vec3(0)});
-            it = triggers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<Event> exits =
+        end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; });
     std::erase_if(contacts_, [&](const auto& kv) {
         return kv.second.a == &collider || kv.second.b == &collider;
     });
@@ -323,25 +312,34 @@ void Physics::update_triggers() {
                           {},
                           Vec3(0)});
     }
-    std::vector<Event> exits;
-    for (auto it = triggers_.begin(); it != triggers_.end();) {
-        if (it->second.stamp != stamp) {
-            exits.push_back({Event::Kind::Exit,
-                             Ref<Collider>(it->second.a),
-                             Ref<Collider>(it->second.b),
-                             {},
-                             Vec3(0)});
-            it = triggers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<Event> exits = end_overlaps([&](const Pair& p) { return p.stamp != stamp; });
     // Collisions found while resolving are already queued; a body that left
     // one volume for the next hears the exit before the entry.
     std::vector<Event> collisions = std::exchange(queue_, {});
     for (auto& e : exits) queue_.push_back(std::move(e));
     for (auto& e : enters) queue_.push_back(std::move(e));
     for (auto& e : collisions) queue_.push_back(std::move(e));
+}
+
+std::vector<Physics::Event> Physics::end_overlaps(const std::function<bool(const Pair&)>& ends) {
+    std::vector<std::pair<std::uint64_t, Pair>> ended;
+    for (auto it = triggers_.begin(); it != triggers_.end();) {
+        if (ends(it->second)) {
+            ended.emplace_back(it->first, it->second);
+            it = triggers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A stable order, whatever the hashing.
+    std::sort(ended.begin(), ended.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<Event> exits;
+    for (const auto& [k, pair] : ended) {
+        exits.push_back(
+            {Event::Kind::Exit, Ref<Collider>(pair.a), Ref<Collider>(pair.b), {}, Vec3(0)});
+    }
+    return exits;
 }
 
 // --- reports -------------------------------------------------------------------

@@ -28,6 +28,7 @@
 // every overlap silently.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -140,6 +141,8 @@ class Physics : public System {
     void consider(std::size_t i, std::size_t j);
     void resolve_collisions();
     void update_triggers();
+    // Drops the overlapping pairs `ends` picks and returns their exits.
+    std::vector<Event> end_overlaps(const std::function<bool(const Pair&)>& ends);
     void post(Event event);
     void drain();
     void deliver(const Event& event);
