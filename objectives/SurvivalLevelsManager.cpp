@@ -4,12 +4,12 @@
 
 #include "frontend/prefs_keys.h"
 #include "host/log.h"
+#include "host/minimap_marker.h"
 #include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/world.h"
 #include "objectives/Levels_Objectives.h"
 #include "play/GameController.h"
-#include "play/kit_links.h"
 
 using objectives::Species;
 
@@ -119,14 +119,10 @@ void SurvivalLevelsManager::Enable_MiniMaps_All_Animals() {
     if (!record) return;
     for (const auto& child : record->object().children()) {
         if (child->tag() == "Flesh") {
-            if (host::Component* marker = kit_links::minimap_marker(*child)) {
-                marker->set_enabled(true);
-            }
+            if (auto* marker = child->get<host::MinimapMarker>()) marker->set_enabled(true);
         }
         for (const auto& grandchild : child->children()) {
-            if (host::Component* marker = kit_links::minimap_marker(*grandchild)) {
-                marker->set_enabled(true);
-            }
+            if (auto* marker = grandchild->get<host::MinimapMarker>()) marker->set_enabled(true);
         }
     }
 }

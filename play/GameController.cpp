@@ -150,7 +150,7 @@ void GameController::FadeAnim() {
 // Raises the player-view event and points the minimap at the same player.
 void GameController::raise_player(const char* key) {
     Player_Updated_Info.raise(key);
-    kit_links::minimap_follow(mini_map.get(), key);
+    if (mini_map) mini_map->follow(key);
 }
 
 // --- pause and leaving ------------------------------------------------------------
@@ -414,7 +414,7 @@ void GameController::switch_to_character() {
     }
     set_active(Jeep, true);
     Is_Character_Or_FPs = false;
-    kit_links::minimap_follow(mini_map.get(), "chrt");
+    if (mini_map) mini_map->follow("chrt");
     if (SwitchControl_Btn) SwitchControl_Btn->sprite = Gun_Image;
     Player_Updated_Info.raise("chrt");
     host::log("info", event_text(Player_Updated_Info));
@@ -435,7 +435,7 @@ void GameController::switch_to_first_person() {
     }
     set_active(Jeep, true);
     Is_Character_Or_FPs = true;
-    kit_links::minimap_follow(mini_map.get(), "fps");
+    if (mini_map) mini_map->follow("fps");
     if (SwitchControl_Btn) SwitchControl_Btn->sprite = Character_Image;
     Player_Updated_Info.raise("fps");
     set_active(Cross_Hair_Obj, true);

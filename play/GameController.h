@@ -17,6 +17,7 @@
 #include "host/audio.h"
 #include "host/component.h"
 #include "host/event.h"
+#include "host/minimap.h"
 #include "host/object.h"
 #include "host/reflect.h"
 #include "host/ref.h"
@@ -75,7 +76,7 @@ public:
     host::Sprite Gun_Image;                         // switch icon while the character is active
     host::Sprite Character_Image;                   // switch icon while first person is active
     host::Ref<host::GameObject> JeepMini_Map;       // minimap panel shown at play start
-    host::Ref<host::Component> mini_map;            // the minimap overlay; follows "fps"/"chrt"
+    host::Ref<host::Minimap> mini_map;              // the minimap overlay; follows "fps"/"chrt"
     host::Ref<SurvivalLevelsManager> All_Levels;    // the hunt tally, may be empty
     host::Ref<host::GameObject> Cross_Hair_Obj;     // found by name at start, may be absent
     host::Ref<host::GameObject> Jungle_Env;         // land environment

@@ -2,20 +2,19 @@
 
 #include "host/animation.h"
 #include "host/reflect.h"
-#include "play/kit_links.h"
 
 void SimpleNavMove::on_start() {
-    agent = kit_links::nav_agent(object());
+    agent = object().get<host::NavAgent>();
     if (auto* animator = object().get<host::StateMachine>()) {
         animator->set_bool("idle", false);
         animator->set_bool("walk", true);
     }
-    if (agent) kit_links::set_nav_auto_braking(*agent, false);
+    if (agent) agent->auto_braking = false;
     if (agent_enabled()) GotoNextPoint();
 }
 
 void SimpleNavMove::on_frame() {
-    if (agent_enabled() && kit_links::nav_remaining_distance(*agent) < 0.5f) GotoNextPoint();
+    if (agent_enabled() && agent->remaining_distance() < 0.5f) GotoNextPoint();
 }
 
 bool SimpleNavMove::agent_enabled() const { return agent && agent->enabled(); }
@@ -25,7 +24,7 @@ void SimpleNavMove::GotoNextPoint() {
     const std::size_t count = points.size();
     const std::size_t index = static_cast<std::size_t>(destPoint) % count;
     if (host::GameObject* point = points[index].get()) {
-        kit_links::set_nav_destination(*agent, point->transform().position());
+        agent->set_destination(point->transform().position());
     }
     destPoint = static_cast<int>((index + 1) % count);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/component.h"
+#include "host/nav_agent.h"
 #include "host/object.h"
 #include "host/reflect.h"
 #include "host/ref.h"
@@ -28,8 +29,8 @@ protected:
 private:
     bool agent_enabled() const;
 
-    int destPoint = 0;               // index of the next point
-    host::Ref<host::Component> agent;  // the navigation agent of the own object
+    int destPoint = 0;                // index of the next point
+    host::Ref<host::NavAgent> agent;  // the navigation agent of the own object
 
     static const host::Reflect<SimpleNavMove> registration;
 };

@@ -169,13 +169,13 @@ TEST(HuntTally, ThePanelBackgroundFollowsTheFirstEmptySlot) {
 TEST(HuntTally, MinimapMarkersOfTheLevelsAnimalsAndTheirChildrenAreSwitchedOn) {
     PlayWorld play;
     struct Animals {
-        fakes::MinimapMarker *gazelle, *rock, *zebra, *calf, *other_level;
+        host::MinimapMarker *gazelle, *rock, *zebra, *calf, *other_level;
     } a{};
     play.load(2, [&](PlayScene& s) {
         auto marker = [&](host::GameObject& parent, const char* name, const char* tag) {
             host::GameObject& o = parent.scene().create_object(name, &parent);
             o.set_tag(tag);
-            auto& m = o.add<fakes::MinimapMarker>();
+            auto& m = o.add<host::MinimapMarker>();
             m.set_enabled(false);
             return &m;
         };

@@ -69,10 +69,10 @@ struct RoleCase {
 };
 
 const RoleCase kRoles[] = {
-    {"route jeep", Role::jeep, 150, -90, 90, "", "Is_Jeep_On_Way_LevelTrue"},
-    {"helicopter", Role::heli, 2000, -40, 90, "", "Is_Heli_LevelTrue"},
-    {"under water", Role::under_water, 150, -90, 35, "UnderWaterSky", "Is_UnderWaterLevelTrue"},
-    {"on foot", Role::on_foot, 150, -90, 90, "", "switccccc"},
+    {"route jeep", Role::jeep, 150, -80, 80, "", "Is_Jeep_On_Way_LevelTrue"},
+    {"helicopter", Role::heli, 2000, -40, 80, "", "Is_Heli_LevelTrue"},
+    {"under water", Role::under_water, 150, -80, 35, "UnderWaterSky", "Is_UnderWaterLevelTrue"},
+    {"on foot", Role::on_foot, 150, -80, 80, "", "switccccc"},
 };
 
 TEST(Roles, TheOkClickPlacesThePlayerAndSetsUpTheRole) {
@@ -91,13 +91,15 @@ TEST(Roles, TheOkClickPlacesThePlayerAndSetsUpTheRole) {
         s.controller->ObjectiveDialogueOk_Button_Click();
 
         EXPECT_FLOAT_EQ(s.fps_camera->far_clip, c.far_clip) << c.name;
-        EXPECT_FLOAT_EQ(s.look->min_pitch, c.lower_look) << c.name;
-        EXPECT_FLOAT_EQ(s.look->max_pitch, c.upper_look) << c.name;
+        EXPECT_FLOAT_EQ(s.look->lower_limit, c.lower_look) << c.name;
+        EXPECT_FLOAT_EQ(s.look->upper_limit, c.upper_look) << c.name;
         EXPECT_EQ(host::scene().sky(), c.sky) << c.name;
         EXPECT_TRUE(log.contains(c.log_line)) << c.name;
         // Every role ends with one "fps" event; on foot it comes from the view switch.
         EXPECT_EQ(play.player_events, std::vector<std::string>{"fps"}) << c.name;
-        EXPECT_EQ(s.minimap->followed, std::vector<std::string>{"fps"}) << c.name;
+        EXPECT_EQ(s.minimap->follow_count(), 1) << c.name;
+        EXPECT_EQ(s.minimap->followed_key(), "fps") << c.name;
+        EXPECT_EQ(s.minimap->followed(), s.fps_player) << c.name;
         // The fade plays twice: in the role set-up and at the start of play.
         EXPECT_EQ(count(log.lines(), "fadeAnim"), 2) << c.name;
         EXPECT_EQ(count(s.fade->history(), "play fadeAnimation"), 2) << c.name;
@@ -160,7 +162,8 @@ TEST(ViewSwitch, OnFootTheStartSwitchInvertsTheDesignersView) {
         PlayScene& s = play.scene;
         s.controller->ObjectiveDialogueOk_Button_Click();
         EXPECT_EQ(play.player_events, std::vector<std::string>{c.event});
-        EXPECT_EQ(s.minimap->followed, std::vector<std::string>{c.event});
+        EXPECT_EQ(s.minimap->follow_count(), 1);
+        EXPECT_EQ(s.minimap->followed_key(), c.event);
         EXPECT_EQ(s.switch_image->sprite.name, c.icon);
         EXPECT_EQ(s.controller->Is_Character_Or_FPs, !c.designer_first_person);
         const bool character = c.designer_first_person;

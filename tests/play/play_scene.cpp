@@ -98,7 +98,7 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     s.heli = &make(scene, "Heli", nullptr, false);
     s.heli->transform().set_position({0, 50, 0});
     for (host::GameObject* vehicle : {s.jeep_mover, s.heli}) {
-        vehicle->add<fakes::NavAgent>();
+        vehicle->add<host::NavAgent>();
         auto& walker = vehicle->add<SimpleNavMove>();
         walker.set_enabled(false);
         for (int p = 0; p < 3; ++p) {
@@ -119,7 +119,10 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     s.switch_image = &s.switch_button->add<host::Image>();
     s.switch_button->add<host::Button>();
     s.jeep_minimap = &make(scene, "JeepMiniMap", nullptr, false);
-    s.minimap = &make(scene, "Minimap", nullptr, false).add<fakes::Minimap>();
+    s.minimap = &make(scene, "Minimap", nullptr, false).add<host::Minimap>();
+    s.minimap->keys = {"fps", "chrt", "jeep"};
+    s.minimap->targets = {s.fps_player, s.character, s.jeep};
+    make(scene, "Ground", nullptr).add<host::NavArea>().size = {1000, 1000};
     s.crosshair = &make(scene, "Crosshair(Clone)", nullptr);
     s.jungle = &make(scene, "Jungle", nullptr);
     s.under_water = &make(scene, "UnderWater", nullptr, false);

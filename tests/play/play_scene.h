@@ -15,6 +15,10 @@
 #include "host/audio.h"
 #include "host/camera.h"
 #include "host/log.h"
+#include "host/minimap.h"
+#include "host/minimap_marker.h"
+#include "host/nav_agent.h"
+#include "host/nav_area.h"
 #include "host/prefs.h"
 #include "host/ui.h"
 #include "host/world.h"
@@ -63,7 +67,7 @@ struct PlayScene {
     host::GameObject* switch_button = nullptr;
     host::Image* switch_image = nullptr;
     host::GameObject* jeep_minimap = nullptr;
-    fakes::Minimap* minimap = nullptr;
+    host::Minimap* minimap = nullptr;
     host::GameObject* crosshair = nullptr;
     host::GameObject* jungle = nullptr;
     host::GameObject* under_water = nullptr;

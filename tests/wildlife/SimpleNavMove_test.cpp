@@ -1,11 +1,12 @@
-// The route walker: a loop of points, taken before the agent stops.
+// The route walker: a loop of points, each taken before the agent stops.
 #include "wildlife/SimpleNavMove.h"
 
 #include <gtest/gtest.h>
 
 #include "host/animation.h"
+#include "host/nav_agent.h"
+#include "host/nav_area.h"
 #include "host/world.h"
-#include "play/kit_fakes.h"
 
 namespace {
 
@@ -15,57 +16,66 @@ protected:
         world.register_scene("S", [](host::Scene&, std::string&) { return true; });
         world.load_scene_now("S");
         host::Scene& scene = world.scene();
+        scene.create_object("Ground").add<host::NavArea>().size = {200, 200};
         host::GameObject& jeep = scene.create_object("JeepMover");
-        agent = &jeep.add<fakes::NavAgent>();
+        agent = &jeep.add<host::NavAgent>();
+        agent->speed = 8;
         animator = &jeep.add<host::StateMachine>();
         walker = &jeep.add<SimpleNavMove>();
         walker->set_enabled(false);
-        for (int i = 0; i < 3; ++i) {
-            host::GameObject& point = scene.create_object("Point" + std::to_string(i));
-            point.transform().set_position({10.f * i, 0, 1});
+        for (host::Vec3 p : points) {
+            host::GameObject& point = scene.create_object("Point");
+            point.transform().set_position(p);
             walker->points.emplace_back(&point);
         }
         world.step();
     }
-    host::Vec3 point(int i) const { return {10.f * i, 0, 1}; }
 
+    const std::vector<host::Vec3> points{{20, 0, 0}, {20, 0, 20}, {0, 0, 20}};
     host::World world;
-    fakes::NavAgent* agent = nullptr;
+    host::NavAgent* agent = nullptr;
     host::StateMachine* animator = nullptr;
     SimpleNavMove* walker = nullptr;
 };
 
 TEST_F(Walker, EnablingStartsTheWalkTowardTheFirstPoint) {
-    EXPECT_TRUE(agent->destinations.empty());
+    EXPECT_FALSE(agent->has_destination());
+    world.step_frames(10);
+    EXPECT_FALSE(agent->has_destination());
     walker->set_enabled(true);
-    agent->remaining_distance = 20;
     world.step();
-    EXPECT_EQ(agent->destinations, std::vector<host::Vec3>{point(0)});
+    EXPECT_EQ(agent->destination(), points[0]);
     EXPECT_FALSE(agent->auto_braking);
     EXPECT_TRUE(animator->get_bool("walk"));
     EXPECT_FALSE(animator->get_bool("idle"));
 }
 
-TEST_F(Walker, TheNextPointIsTakenBelowHalfAUnitAndTheLoopWraps) {
+TEST_F(Walker, VisitsTheLoopInOrderTakingEachPointBeforeStopping) {
     walker->set_enabled(true);
-    agent->remaining_distance = 20;
-    world.step();
-    agent->remaining_distance = 0.5f;
-    world.step();
-    EXPECT_EQ(agent->destinations.size(), 1u);
-    for (int expected : {1, 2, 0, 1}) {
-        agent->remaining_distance = 0.49f;
+    std::vector<host::Vec3> visited;
+    float slowest_at_switch = 1e9f;
+    float remaining_before = 0;
+    for (int frame = 0; frame < 60 * 20 && visited.size() < 5; ++frame) {
         world.step();
-        EXPECT_EQ(agent->destinations.back(), point(expected));
+        if (visited.empty() || agent->destination() != visited.back()) {
+            if (!visited.empty()) {
+                EXPECT_LT(remaining_before, 0.5f);
+                slowest_at_switch = std::min(slowest_at_switch, glm::length(agent->velocity()));
+            }
+            visited.push_back(agent->destination());
+        }
+        remaining_before = agent->remaining_distance();
     }
-    EXPECT_EQ(agent->destinations.size(), 5u);
+    EXPECT_EQ(visited, (std::vector<host::Vec3>{points[0], points[1], points[2], points[0],
+                                                 points[1]}));
+    EXPECT_GT(slowest_at_switch, 1);  // it never came to a stop
 }
 
 TEST_F(Walker, ADisabledAgentIsNotSentAnywhere) {
     agent->set_enabled(false);
     walker->set_enabled(true);
     world.step_frames(3);
-    EXPECT_TRUE(agent->destinations.empty());
+    EXPECT_FALSE(agent->has_destination());
 }
 
 TEST_F(Walker, WithoutPointsNothingHappens) {
@@ -73,7 +83,7 @@ TEST_F(Walker, WithoutPointsNothingHappens) {
     walker->set_enabled(true);
     world.step_frames(3);
     walker->GotoNextPoint();
-    EXPECT_TRUE(agent->destinations.empty());
+    EXPECT_FALSE(agent->has_destination());
 }
 
 }  // namespace
