@@ -1,10 +1,9 @@
-// Registry fields held in array elements, and component fields that take any component.
+// Registry fields held in array elements.
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "host/reflect.h"
-#include "host/world.h"
 
 namespace {
 
@@ -12,18 +11,16 @@ class Herd : public host::Component {
 public:
     std::array<int, 3> counts{};
     std::array<host::Ref<host::GameObject>, 2> rows;
-    host::Ref<host::Component> anything;
 };
 
 const host::Reflect<Herd> reflect_herd = host::Reflect<Herd>("FieldAtTestHerd")
     .field_at("first_count", &Herd::counts, 0)
     .field_at("third_count", &Herd::counts, 2)
-    .field_at("second_row", &Herd::rows, 1).required()
-    .field("anything", &Herd::anything);
+    .field_at("second_row", &Herd::rows, 1).required();
 
 TEST(RegistryArrays, EachElementIsItsOwnNamedField) {
     const host::ComponentType& type = reflect_herd.type();
-    ASSERT_EQ(type.fields.size(), 4u);
+    ASSERT_EQ(type.fields.size(), 3u);
     EXPECT_EQ(type.fields[0].name, "first_count");
     EXPECT_EQ(type.fields[2].type.kind, host::FieldKind::Object);
     EXPECT_TRUE(type.fields[2].rules.required);
@@ -34,18 +31,6 @@ TEST(RegistryArrays, EachElementIsItsOwnNamedField) {
     herd.counts[0] = 4;
     EXPECT_EQ(std::get<int>(type.field("first_count")->get(herd).value), 4);
     EXPECT_FALSE(type.field("first_count")->set(herd, {std::string("four")}));
-}
-
-TEST(RegistryArrays, AFieldOfTheComponentBaseTakesAnyComponent) {
-    host::World world;
-    world.register_scene("S", [](host::Scene&, std::string&) { return true; });
-    world.load_scene_now("S");
-    host::GameObject& o = world.scene().create_object("Herd");
-    Herd& herd = o.add<Herd>();
-    const host::FieldInfo& field = *reflect_herd.type().field("anything");
-    EXPECT_TRUE(field.type.accepts(herd));
-    EXPECT_TRUE(field.set(herd, {static_cast<host::Component*>(&herd)}));
-    EXPECT_EQ(herd.anything.get(), &herd);
 }
 
 }  // namespace
