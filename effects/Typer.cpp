@@ -40,9 +40,11 @@ void Typer::finished() {
 namespace {
 
 const host::Reflect<Typer> reflect_typer = host::Reflect<Typer>("Typer")
-    .field("UIText", &Typer::UIText).required()
-    .field("words_", &Typer::words_)
-    .field("gameController_", &Typer::gameController_).required()
-    .op("type_", &Typer::type_);
+                                               .field("UIText", &Typer::UIText)
+                                               .required()
+                                               .field("words_", &Typer::words_)
+                                               .field("gameController_", &Typer::gameController_)
+                                               .required()
+                                               .op("type_", &Typer::type_);
 
 }  // namespace

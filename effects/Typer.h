@@ -17,8 +17,8 @@ class Typer : public host::Component {
 public:
     static constexpr double kSecondsPerUnit = 0.04;  // scaled game time per 16-bit text unit
 
-    host::Ref<host::Text> UIText;  // source: its text at start is what gets typed
-    std::string words_;            // the text being typed
+    host::Ref<host::Text> UIText;               // source: its text at start is what gets typed
+    std::string words_;                         // the text being typed
     host::Ref<GameController> gameController_;  // told when the text is out
 
     // Reads the source and starts typing it.

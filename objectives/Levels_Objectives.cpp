@@ -35,7 +35,8 @@ void Levels_Objectives::My_Targets() {
                   "\": no SurvivalLevelsManager among its ancestors; the objective cannot run");
         return;
     }
-    if (Levels_Objectives* record = level_Objective_Script.get()) tally->Level_wise_Targets(*record);
+    if (Levels_Objectives* record = level_Objective_Script.get())
+        tally->Level_wise_Targets(*record);
     if (Is_Start_Activity) {
         start_routine(delay_Extra_Aniation());
     } else if (GameController* controller = tally->game_Controller.get()) {
@@ -94,7 +95,8 @@ void Levels_Objectives::Update_ObjectiveInfo(const std::string& name, int counte
     for (Species s : objectives::order::count_refresh) {
         const int total = tally->total(s);
         if (total > target(s)) continue;
-        if (host::Text* text = tally->Total_texts[index_of(s)].get()) text->text = host::text(total);
+        if (host::Text* text = tally->Total_texts[index_of(s)].get())
+            text->text = host::text(total);
     }
 }
 
@@ -111,7 +113,8 @@ const host::Reflect<Levels_Objectives> Levels_Objectives::registration = [] {
         r.field_at("Icon_Position_" + std::to_string(k + 1), &Levels_Objectives::Icon_Positions, k);
     }
     r.field("IsAddFade", &Levels_Objectives::IsAddFade)
-        .field("isNextObjective", &Levels_Objectives::isNextObjective).starts_inactive()
+        .field("isNextObjective", &Levels_Objectives::isNextObjective)
+        .starts_inactive()
         .field("Is_Start_Activity", &Levels_Objectives::Is_Start_Activity)
         .field("ExtraActivity", &Levels_Objectives::ExtraActivity)
         .field("ExtraActivity_Strip", &Levels_Objectives::ExtraActivity_Strip)
@@ -134,7 +137,8 @@ const host::Reflect<Levels_Objectives> Levels_Objectives::registration = [] {
             const host::GameObject* next = record.isNextObjective.get();
             if (next && (next == &record.object() || next->is_descendant_of(record.object()))) {
                 report.push_back(
-                    "isNextObjective is this record's own object or lies under it, which is hidden at the "
+                    "isNextObjective is this record's own object or lies under it, which is hidden "
+                    "at the "
                     "handover, so the follow-up would never start; move it beside the record");
             }
             if (next && !next->get<Levels_Objectives>()) {

@@ -16,8 +16,8 @@
 
 #include "host/component.h"
 #include "host/object.h"
-#include "host/reflect.h"
 #include "host/ref.h"
+#include "host/reflect.h"
 #include "objectives/species_catalogue.h"
 
 class GameController;
@@ -26,11 +26,13 @@ class SurvivalLevelsManager;
 class Levels_Objectives : public host::Component {
 public:
     // A quest-panel slot: empty, or one species by its slot number.
+    // clang-format off
     enum class Positions : std::int32_t {
         none = 0,
         deer, giraffe, zebra, lion, lioness, tiger, cheetah, buffalo,
         hipo, heyna, gorilla, elephant, shark, dino, croco,
     };
+    // clang-format on
 
     Levels_Objectives();
 
@@ -44,18 +46,18 @@ public:
     // Icon_Position_1 ... Icon_Position_5: the species of each quest-panel
     // slot; filled slots are contiguous from slot 1.
     std::array<Positions, 5> Icon_Positions{};
-    bool IsAddFade = false;                      // read by nothing
+    bool IsAddFade = false;                       // read by nothing
     host::Ref<host::GameObject> isNextObjective;  // follow-up objective (inactive), may be empty
-    bool Is_Start_Activity = false;              // play the extra activity before the dialogue
-    host::Ref<host::GameObject> ExtraActivity;        // hidden when it ends, may be empty
+    bool Is_Start_Activity = false;               // play the extra activity before the dialogue
+    host::Ref<host::GameObject> ExtraActivity;    // hidden when it ends, may be empty
     host::Ref<host::GameObject> ExtraActivity_Strip;  // shown while it runs, may be empty
     std::vector<host::Ref<host::GameObject>> ExtraActivity_H_Canvas;  // shown at its end
-    float Extra_Act_Off_Time = 0;                // seconds of scaled game time the strip shows, >= 0
-    bool Is_Jeep_On_Way_Level = false;           // played from the route jeep
-    bool Is_UnderWaterLevel = false;             // played under water
-    bool Is_Heli_Level = false;                  // played from the helicopter
-    host::Ref<host::GameObject> Hiding_Obj;      // hidden at completion, may be empty
-    std::string msg;                             // the objective message
+    float Extra_Act_Off_Time = 0;            // seconds of scaled game time the strip shows, >= 0
+    bool Is_Jeep_On_Way_Level = false;       // played from the route jeep
+    bool Is_UnderWaterLevel = false;         // played under water
+    bool Is_Heli_Level = false;              // played from the helicopter
+    host::Ref<host::GameObject> Hiding_Obj;  // hidden at completion, may be empty
+    std::string msg;                         // the objective message
 
     bool is_target(objectives::Species s) const { return IsFight_Targets[index_of(s)]; }
     int target(objectives::Species s) const { return Targets[index_of(s)]; }

@@ -53,10 +53,8 @@ constexpr SoundEntry kDeathSounds[] = {
 };
 
 constexpr SoundEntry kHitSounds[] = {
-    {"Deer", &SurvivalLevelsManager::Gethit1},
-    {"Gazelle", &SurvivalLevelsManager::Gethit1},
-    {"STAG", &SurvivalLevelsManager::Gethit1},
-    {"Giraffe", &SurvivalLevelsManager::Gethit1},
+    {"Deer", &SurvivalLevelsManager::Gethit1},  {"Gazelle", &SurvivalLevelsManager::Gethit1},
+    {"STAG", &SurvivalLevelsManager::Gethit1},  {"Giraffe", &SurvivalLevelsManager::Gethit1},
     {"Zebra", &SurvivalLevelsManager::Gethit2},
 };
 
@@ -81,8 +79,8 @@ void SurvivalLevelsManager::ActivateLevels() {
     // A missing or edited key must not index outside the list; the scene then
     // stays in its briefing with no record.
     if (level < 1 || static_cast<std::size_t>(level) > AllLevels.size()) {
-        host::log("SurvivalLevelsManager: no level object for \"Level\" ", level, " (AllLevels has ",
-                  AllLevels.size(), " entries); no objective runs");
+        host::log("SurvivalLevelsManager: no level object for \"Level\" ", level,
+                  " (AllLevels has ", AllLevels.size(), " entries); no objective runs");
         return;
     }
     if (host::GameObject* level_object = AllLevels[static_cast<std::size_t>(level - 1)].get()) {
@@ -183,8 +181,7 @@ void SurvivalLevelsManager::play_fade(float speed, bool from_end) {
 namespace {
 
 template <std::size_t... I>
-void register_tally_operations(host::Reflect<SurvivalLevelsManager>& r,
-                               std::index_sequence<I...>) {
+void register_tally_operations(host::Reflect<SurvivalLevelsManager>& r, std::index_sequence<I...>) {
     (r.op(std::string(objectives::kSpecies[I].tally_op),
           &SurvivalLevelsManager::tally_operation<I>),
      ...);
@@ -204,10 +201,15 @@ const host::Reflect<SurvivalLevelsManager> reflect_survival_levels_manager = [] 
     for (Species s : objectives::order::tally_icons) {
         r.field_at(std::string(info(s).icon), &M::Iocns, index_of(s)).required().starts_inactive();
     }
-    r.field("icon_Pos", &M::icon_Pos).required().min_size(5)
-        .field("game_Controller", &M::game_Controller).required()
-        .field("ObjectiveDialogue_text", &M::ObjectiveDialogue_text).required()
-        .field("fade_Anim", &M::fade_Anim).required()
+    r.field("icon_Pos", &M::icon_Pos)
+        .required()
+        .min_size(5)
+        .field("game_Controller", &M::game_Controller)
+        .required()
+        .field("ObjectiveDialogue_text", &M::ObjectiveDialogue_text)
+        .required()
+        .field("fade_Anim", &M::fade_Anim)
+        .required()
         .field("levels_objectives_obj", &M::levels_objectives_obj)
         .field("deer_Sound", &M::deer_Sound)
         .field("Bear_Sound", &M::Bear_Sound)
@@ -229,8 +231,10 @@ const host::Reflect<SurvivalLevelsManager> reflect_survival_levels_manager = [] 
         .field("carSound", &M::carSound)
         .field("Gethit1", &M::Gethit1)
         .field("Gethit2", &M::Gethit2)
-        .field("audio_", &M::audio_).required()
-        .field("Quest_Bg", &M::Quest_Bg).required()
+        .field("audio_", &M::audio_)
+        .required()
+        .field("Quest_Bg", &M::Quest_Bg)
+        .required()
         .op("ActivateLevels", &M::ActivateLevels)
         .op("Rect_Quest_Bg", &M::Rect_Quest_Bg)
         .op("Enable_MiniMaps_All_Animals", &M::Enable_MiniMaps_All_Animals)

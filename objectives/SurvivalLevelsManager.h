@@ -46,15 +46,14 @@ public:
     std::array<host::Ref<host::Text>, kSpecies> Total_texts;
     // Deer_Iocn ... : the quest panel's row of each species (inactive in the scene).
     std::array<host::Ref<host::GameObject>, kSpecies> Iocns;
-    std::vector<host::Ref<host::GameObject>> icon_Pos;  // slot markers; entry k-1 is slot k (5)
-    host::Ref<GameController> game_Controller;          // asked for the objective dialogue
-    host::Ref<host::Text> ObjectiveDialogue_text;       // text of the objective dialogue
-    host::Ref<host::ClipPlayer> fade_Anim;              // fade overlay, clip "fadeAnimation"
+    std::vector<host::Ref<host::GameObject>> icon_Pos;   // slot markers; entry k-1 is slot k (5)
+    host::Ref<GameController> game_Controller;           // asked for the objective dialogue
+    host::Ref<host::Text> ObjectiveDialogue_text;        // text of the objective dialogue
+    host::Ref<host::ClipPlayer> fade_Anim;               // fade overlay, clip "fadeAnimation"
     host::Ref<Levels_Objectives> levels_objectives_obj;  // the current record; empty until set
     host::SoundClip deer_Sound, Bear_Sound, Stag_Sound, Zebra_Sound, Elephant_Sound, Buffalo_Sound,
         leoLioness_Sound, Hipo_Sound, coughr_Sound, tiger1_Sound, tiger2_Sound, Giraffe_Sound,
-        EleHipo_Sound, SharkSound1, SharkSound2, CrocoSound, dinoSound, carSound, Gethit1,
-        Gethit2;
+        EleHipo_Sound, SharkSound1, SharkSound2, CrocoSound, dinoSound, carSound, Gethit1, Gethit2;
     host::Ref<host::SoundSource> audio_;  // plays every hit and death sound as a one-shot
     host::Ref<host::UiRect> Quest_Bg;     // background of the quest panel
 

@@ -12,22 +12,24 @@
 
 namespace objectives {
 
+// clang-format off
 // Index into per-species arrays: the slot number minus one.
 enum class Species : std::size_t {
     deer, giraffe, zebra, lion, lioness, tiger, cheetah, buffalo,
     hipo, heyna, gorilla, elephant, shark, dino, croco,
 };
+// clang-format on
 inline constexpr std::size_t kSpeciesCount = 15;
 
 constexpr std::size_t index_of(Species s) { return static_cast<std::size_t>(s); }
 
 struct SpeciesInfo {
     Species species;
-    std::string_view key;     // name of the slot value, "deer"
-    int number;               // slot value, 1..15
+    std::string_view key;  // name of the slot value, "deer"
+    int number;            // slot value, 1..15
     // Case-sensitive substrings of a killed animal's object name; the second may be empty.
     std::array<std::string_view, 2> fragments;
-    int test_order;           // 1 is tested first
+    int test_order;                // 1 is tested first
     std::string_view event_label;  // passed with the tally in the objective-type event
     // The tally stops at the record's target instead of counting every kill.
     bool capped;
@@ -48,6 +50,7 @@ inline constexpr std::string_view kLogPrefix = "totalst----";
 inline constexpr std::string_view kLogMiddle = "-----Targetst----";
 
 // In slot-number order, so kSpecies[index_of(s)].species == s.
+// clang-format off
 inline constexpr std::array<SpeciesInfo, kSpeciesCount> kSpecies{{
     {Species::deer, "deer", 1, {"Gazelle", ""}, 1, "Deers", true,
      "IsFight_Deer_Target", "Deer_Target", "total_Deer_Hunt", "Deer_Iocn", "Target_deer_t",
@@ -96,6 +99,7 @@ inline constexpr std::array<SpeciesInfo, kSpeciesCount> kSpecies{{
      "IsFight_croco_Target", "Croco_Target", "total_croco_Hunt", "croco_Iocn", "Target_croco_t",
      "Total_croco_t", "Update_Croco_Hunt_Status", kLogPrefix, kLogMiddle},
 }};
+// clang-format on
 
 constexpr const SpeciesInfo& info(Species s) { return kSpecies[index_of(s)]; }
 
@@ -103,33 +107,35 @@ constexpr const SpeciesInfo& info(Species s) { return kSpecies[index_of(s)]; }
 // per-species fields, and in which the quest panel is walked. They differ
 // from the slot order and from each other; scene files follow them.
 using SpeciesOrder = std::array<Species, kSpeciesCount>;
+// clang-format off
 namespace order {
 using enum Species;
 // The record's objective flags and target counts.
-inline constexpr SpeciesOrder record_fields{deer, zebra, giraffe, lion, lioness, buffalo, cheetah,
-                                            tiger, gorilla, hipo, heyna, elephant, shark, dino,
-                                            croco};
+inline constexpr SpeciesOrder record_fields{
+    deer, zebra, giraffe, lion, lioness, buffalo, cheetah, tiger,
+    gorilla, hipo, heyna, elephant, shark, dino, croco};
 // The tally's counters.
-inline constexpr SpeciesOrder tally_counters{deer, giraffe, zebra, lion, lioness, cheetah, tiger,
-                                             buffalo, hipo, gorilla, elephant, heyna, shark, dino,
-                                             croco};
+inline constexpr SpeciesOrder tally_counters{
+    deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo,
+    hipo, gorilla, elephant, heyna, shark, dino, croco};
 // The tally's target and total texts.
-inline constexpr SpeciesOrder tally_texts{deer, giraffe, zebra, lion, lioness, cheetah, tiger,
-                                          buffalo, hipo, elephant, gorilla, heyna, shark, dino,
-                                          croco};
+inline constexpr SpeciesOrder tally_texts{
+    deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo,
+    hipo, elephant, gorilla, heyna, shark, dino, croco};
 // The tally's icon rows.
-inline constexpr SpeciesOrder tally_icons{deer, zebra, giraffe, lion, lioness, buffalo, cheetah,
-                                          tiger, gorilla, hipo, heyna, elephant, shark, croco,
-                                          dino};
+inline constexpr SpeciesOrder tally_icons{
+    deer, zebra, giraffe, lion, lioness, buffalo, cheetah, tiger,
+    gorilla, hipo, heyna, elephant, shark, croco, dino};
 // Filling the quest panel.
-inline constexpr SpeciesOrder panel_fill{deer, giraffe, zebra, lion, lioness, cheetah, tiger,
-                                         buffalo, hipo, elephant, heyna, gorilla, shark, dino,
-                                         croco};
+inline constexpr SpeciesOrder panel_fill{
+    deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo,
+    hipo, elephant, heyna, gorilla, shark, dino, croco};
 // Refreshing the running counts after a kill.
-inline constexpr SpeciesOrder count_refresh{deer, giraffe, zebra, lion, lioness, cheetah, tiger,
-                                            buffalo, hipo, heyna, elephant, gorilla, shark, dino,
-                                            croco};
+inline constexpr SpeciesOrder count_refresh{
+    deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo,
+    hipo, heyna, elephant, gorilla, shark, dino, croco};
 }  // namespace order
+// clang-format on
 
 // The species whose fragment first matches `object_name`, testing species in
 // their test order; none when no fragment is a substring of the name.

@@ -54,8 +54,8 @@ host::Camera* GameController::fps_camera() const {
 // --- start of the scene -------------------------------------------------------
 
 void GameController::on_create() {
-    SwitchControl_Btn_Btn = SwitchControl_Btn ? SwitchControl_Btn->object().get<host::Button>()
-                                              : nullptr;
+    SwitchControl_Btn_Btn =
+        SwitchControl_Btn ? SwitchControl_Btn->object().get<host::Button>() : nullptr;
     if (SwitchControl_Btn) SwitchControl_Btn->set_enabled(true);
     if (SwitchControl_Btn_Btn) SwitchControl_Btn_Btn->set_enabled(true);
 }
@@ -293,11 +293,22 @@ namespace {
 // where the scene put them.
 int placement_slot(int level) {
     switch (level) {
-        case 5: case 9: case 17: return 0;
-        case 6: case 10: case 18: return 1;
-        case 7: case 13: return 2;
-        case 8: case 14: return 3;
-        default: return -1;
+        case 5:
+        case 9:
+        case 17:
+            return 0;
+        case 6:
+        case 10:
+        case 18:
+            return 1;
+        case 7:
+        case 13:
+            return 2;
+        case 8:
+        case 14:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -372,9 +383,15 @@ void GameController::Current_Role_Activator() {
     set_active(Cross_Hair_Obj, true);
     FadeAnim();
     switch (role) {
-        case Role::jeep: host::log("Is_Jeep_On_Way_Level", level->Is_Jeep_On_Way_Level); break;
-        case Role::heli: host::log("Is_Heli_Level", level->Is_Heli_Level); break;
-        default: host::log("Is_UnderWaterLevel", level->Is_UnderWaterLevel); break;
+        case Role::jeep:
+            host::log("Is_Jeep_On_Way_Level", level->Is_Jeep_On_Way_Level);
+            break;
+        case Role::heli:
+            host::log("Is_Heli_Level", level->Is_Heli_Level);
+            break;
+        default:
+            host::log("Is_UnderWaterLevel", level->Is_UnderWaterLevel);
+            break;
     }
 }
 
@@ -478,42 +495,78 @@ void check_child_text(const host::GameObject* panel, std::size_t child, const ch
 
 const host::Reflect<GameController> GameController::registration =
     host::Reflect<GameController>("GameController")
-        .field("PauseDialogue", &GameController::PauseDialogue).required().starts_inactive()
-        .field("MAinCanvas", &GameController::MAinCanvas).required()
-        .field("GeneralCanvas", &GameController::GeneralCanvas).required()
-        .field("ObjectiveDialogue", &GameController::ObjectiveDialogue).required()
+        .field("PauseDialogue", &GameController::PauseDialogue)
+        .required()
         .starts_inactive()
-        .field("ObjectiveDialogue_Ok_Btn", &GameController::ObjectiveDialogue_Ok_Btn).required()
-        .field("FailDialogue", &GameController::FailDialogue).required().starts_inactive()
-        .field("Tutorial", &GameController::Tutorial).required().starts_inactive()
-        .field("Tutorial_First", &GameController::Tutorial_First).required().starts_inactive()
-        .field("GeneralCanvas_Objects", &GameController::GeneralCanvas_Objects).required()
-        .field("Fps_Objects", &GameController::Fps_Objects).required().min_size(7)
-        .field("Character_Objects", &GameController::Character_Objects).required().min_size(4)
-        .field("Jeep", &GameController::Jeep).required()
-        .field("fade_Bg", &GameController::fade_Bg).required()
-        .field("Fps_Player", &GameController::Fps_Player).required()
-        .field("ThirdpersonPlayer_", &GameController::ThirdpersonPlayer_).required()
-        .field("JeepMover", &GameController::JeepMover).required()
-        .field("Heli_", &GameController::Heli_).required()
-        .field("JeepMover_Pos", &GameController::JeepMover_Pos).required()
-        .field("Under_Water_Pos", &GameController::Under_Water_Pos).required()
-        .field("Heli_Pos", &GameController::Heli_Pos).required()
-        .field("fps_pos", &GameController::fps_pos).required().min_size(4)
-        .field("jeep_pos", &GameController::jeep_pos).required().min_size(4)
-        .field("SwitchControl_Btn", &GameController::SwitchControl_Btn).required()
+        .field("MAinCanvas", &GameController::MAinCanvas)
+        .required()
+        .field("GeneralCanvas", &GameController::GeneralCanvas)
+        .required()
+        .field("ObjectiveDialogue", &GameController::ObjectiveDialogue)
+        .required()
+        .starts_inactive()
+        .field("ObjectiveDialogue_Ok_Btn", &GameController::ObjectiveDialogue_Ok_Btn)
+        .required()
+        .field("FailDialogue", &GameController::FailDialogue)
+        .required()
+        .starts_inactive()
+        .field("Tutorial", &GameController::Tutorial)
+        .required()
+        .starts_inactive()
+        .field("Tutorial_First", &GameController::Tutorial_First)
+        .required()
+        .starts_inactive()
+        .field("GeneralCanvas_Objects", &GameController::GeneralCanvas_Objects)
+        .required()
+        .field("Fps_Objects", &GameController::Fps_Objects)
+        .required()
+        .min_size(7)
+        .field("Character_Objects", &GameController::Character_Objects)
+        .required()
+        .min_size(4)
+        .field("Jeep", &GameController::Jeep)
+        .required()
+        .field("fade_Bg", &GameController::fade_Bg)
+        .required()
+        .field("Fps_Player", &GameController::Fps_Player)
+        .required()
+        .field("ThirdpersonPlayer_", &GameController::ThirdpersonPlayer_)
+        .required()
+        .field("JeepMover", &GameController::JeepMover)
+        .required()
+        .field("Heli_", &GameController::Heli_)
+        .required()
+        .field("JeepMover_Pos", &GameController::JeepMover_Pos)
+        .required()
+        .field("Under_Water_Pos", &GameController::Under_Water_Pos)
+        .required()
+        .field("Heli_Pos", &GameController::Heli_Pos)
+        .required()
+        .field("fps_pos", &GameController::fps_pos)
+        .required()
+        .min_size(4)
+        .field("jeep_pos", &GameController::jeep_pos)
+        .required()
+        .min_size(4)
+        .field("SwitchControl_Btn", &GameController::SwitchControl_Btn)
+        .required()
         .starts_inactive()
         .field("Gun_Image", &GameController::Gun_Image)
         .field("Character_Image", &GameController::Character_Image)
-        .field("JeepMini_Map", &GameController::JeepMini_Map).required()
-        .field("mini_map", &GameController::mini_map).required()
+        .field("JeepMini_Map", &GameController::JeepMini_Map)
+        .required()
+        .field("mini_map", &GameController::mini_map)
+        .required()
         .field("All_Levels", &GameController::All_Levels)
         .field("Cross_Hair_Obj", &GameController::Cross_Hair_Obj)
-        .field("Jungle_Env", &GameController::Jungle_Env).required()
-        .field("UnderWater_Env", &GameController::UnderWater_Env).required()
+        .field("Jungle_Env", &GameController::Jungle_Env)
+        .required()
+        .field("UnderWater_Env", &GameController::UnderWater_Env)
+        .required()
         .field("UnderWater_Sky", &GameController::UnderWater_Sky)
         .field("deathSound", &GameController::deathSound)
-        .field("Managers_Audio", &GameController::Managers_Audio).required()
+        .field("Managers_Audio", &GameController::Managers_Audio)
+        .required()
         .field("Is_Character_Or_FPs", &GameController::Is_Character_Or_FPs)
         .field("SwitchControl_Btn_Btn", &GameController::SwitchControl_Btn_Btn)
         .field("Controls_On_Off", &GameController::Controls_On_Off)
@@ -545,15 +598,17 @@ const host::Reflect<GameController> GameController::registration =
                              "the failure, time-up and completion message", report);
             if (const host::GameObject* dialogue = c.ObjectiveDialogue.get()) {
                 if (dialogue->child_count() < 2) {
-                    report.push_back("ObjectiveDialogue needs a child 1 (hidden for the "
-                                     "next-objective message)");
+                    report.push_back(
+                        "ObjectiveDialogue needs a child 1 (hidden for the "
+                        "next-objective message)");
                 }
                 check_child_text(dialogue->child_or_null(0), 1, "ObjectiveDialogue child 0",
                                  "the next-objective message", report);
             }
             if (c.ObjectiveDialogue_Ok_Btn && c.ObjectiveDialogue_Ok_Btn->interactable) {
-                report.push_back("ObjectiveDialogue_Ok_Btn must start non-interactable: the "
-                                 "objective text makes it usable once it is typed out");
+                report.push_back(
+                    "ObjectiveDialogue_Ok_Btn must start non-interactable: the "
+                    "objective text makes it usable once it is typed out");
             }
             if (c.SwitchControl_Btn && !c.SwitchControl_Btn->object().get<host::Button>()) {
                 report.push_back("SwitchControl_Btn needs a Button on the same object");

@@ -19,8 +19,8 @@
 #include "host/event.h"
 #include "host/minimap.h"
 #include "host/object.h"
-#include "host/reflect.h"
 #include "host/ref.h"
+#include "host/reflect.h"
 #include "host/routine.h"
 #include "host/ui.h"
 
@@ -42,9 +42,9 @@ public:
     static bool Level_End;
     static void reset_statics();
 
-    host::Ref<host::GameObject> PauseDialogue;      // pause panel (inactive)
-    host::Ref<host::GameObject> MAinCanvas;         // on-screen play controls
-    host::Ref<host::GameObject> GeneralCanvas;      // general play canvas
+    host::Ref<host::GameObject> PauseDialogue;  // pause panel (inactive)
+    host::Ref<host::GameObject> MAinCanvas;     // on-screen play controls
+    host::Ref<host::GameObject> GeneralCanvas;  // general play canvas
     // Objective panel (inactive). Child 1 is hidden for the next-objective
     // message; child 0's child 1 holds that message's text.
     host::Ref<host::GameObject> ObjectiveDialogue;
@@ -52,8 +52,8 @@ public:
     // Result panel of every ending (inactive). Child 2 holds the failure,
     // time-up and completion text; child 1 the missed-target text.
     host::Ref<host::GameObject> FailDialogue;
-    host::Ref<host::GameObject> Tutorial;           // tutorial of levels 5 to 20 (inactive)
-    host::Ref<host::GameObject> Tutorial_First;     // tutorial of levels 1 to 4 (inactive)
+    host::Ref<host::GameObject> Tutorial;        // tutorial of levels 5 to 20 (inactive)
+    host::Ref<host::GameObject> Tutorial_First;  // tutorial of levels 1 to 4 (inactive)
     std::vector<host::Ref<host::GameObject>> GeneralCanvas_Objects;  // the HUD
     // The first-person set (>= 7): entry 3 holds the first-person camera and
     // look; entries 5 and 6 are hidden in the vehicle and underwater roles.
@@ -61,30 +61,30 @@ public:
     // The third-person set (>= 4): entry 2 is the camera rig with the follow
     // camera; entry 3 is hidden with the controls.
     std::vector<host::Ref<host::GameObject>> Character_Objects;
-    host::Ref<host::GameObject> Jeep;               // the drivable jeep
-    host::Ref<host::ClipPlayer> fade_Bg;            // fade overlay, clip "fadeAnimation"
-    host::Ref<host::GameObject> Fps_Player;         // root of the first-person player
-    host::Ref<host::GameObject> ThirdpersonPlayer_;  // the character; state machine trigger "die"
-    host::Ref<host::GameObject> JeepMover;          // the route jeep with its walker (inactive)
-    host::Ref<host::GameObject> Heli_;              // the helicopter with its walker (inactive)
-    host::Ref<host::GameObject> JeepMover_Pos;      // seat on the route jeep
-    host::Ref<host::GameObject> Under_Water_Pos;    // underwater start
-    host::Ref<host::GameObject> Heli_Pos;           // seat in the helicopter
-    std::vector<host::Ref<host::GameObject>> fps_pos;   // on-foot start slots 0..3
+    host::Ref<host::GameObject> Jeep;                  // the drivable jeep
+    host::Ref<host::ClipPlayer> fade_Bg;               // fade overlay, clip "fadeAnimation"
+    host::Ref<host::GameObject> Fps_Player;            // root of the first-person player
+    host::Ref<host::GameObject> ThirdpersonPlayer_;    // the character; state machine trigger "die"
+    host::Ref<host::GameObject> JeepMover;             // the route jeep with its walker (inactive)
+    host::Ref<host::GameObject> Heli_;                 // the helicopter with its walker (inactive)
+    host::Ref<host::GameObject> JeepMover_Pos;         // seat on the route jeep
+    host::Ref<host::GameObject> Under_Water_Pos;       // underwater start
+    host::Ref<host::GameObject> Heli_Pos;              // seat in the helicopter
+    std::vector<host::Ref<host::GameObject>> fps_pos;  // on-foot start slots 0..3
     std::vector<host::Ref<host::GameObject>> jeep_pos;  // drivable-jeep start slots 0..3
-    host::Ref<host::Image> SwitchControl_Btn;       // image of the view switch button (inactive)
-    host::Sprite Gun_Image;                         // switch icon while the character is active
-    host::Sprite Character_Image;                   // switch icon while first person is active
-    host::Ref<host::GameObject> JeepMini_Map;       // minimap panel shown at play start
-    host::Ref<host::Minimap> mini_map;              // the minimap overlay; follows "fps"/"chrt"
-    host::Ref<SurvivalLevelsManager> All_Levels;    // the hunt tally, may be empty
-    host::Ref<host::GameObject> Cross_Hair_Obj;     // found by name at start, may be absent
-    host::Ref<host::GameObject> Jungle_Env;         // land environment
-    host::Ref<host::GameObject> UnderWater_Env;     // underwater environment (inactive)
-    host::Material UnderWater_Sky;                  // sky of underwater levels
-    host::SoundClip deathSound;                     // the character's death, may be empty
-    host::Ref<host::SoundSource> Managers_Audio;    // stopped when an underwater level starts
-    bool Is_Character_Or_FPs = false;               // true while the first-person view is active
+    host::Ref<host::Image> SwitchControl_Btn;     // image of the view switch button (inactive)
+    host::Sprite Gun_Image;                       // switch icon while the character is active
+    host::Sprite Character_Image;                 // switch icon while first person is active
+    host::Ref<host::GameObject> JeepMini_Map;     // minimap panel shown at play start
+    host::Ref<host::Minimap> mini_map;            // the minimap overlay; follows "fps"/"chrt"
+    host::Ref<SurvivalLevelsManager> All_Levels;  // the hunt tally, may be empty
+    host::Ref<host::GameObject> Cross_Hair_Obj;   // found by name at start, may be absent
+    host::Ref<host::GameObject> Jungle_Env;       // land environment
+    host::Ref<host::GameObject> UnderWater_Env;   // underwater environment (inactive)
+    host::Material UnderWater_Sky;                // sky of underwater levels
+    host::SoundClip deathSound;                   // the character's death, may be empty
+    host::Ref<host::SoundSource> Managers_Audio;  // stopped when an underwater level starts
+    bool Is_Character_Or_FPs = false;             // true while the first-person view is active
 
     // Briefing.
     void Tutorial_Or_Objective_Dialogue();

@@ -50,15 +50,17 @@ void Timer::on_frame() {
 
 namespace {
 
-const host::Reflect<Timer> reflect_timer = host::Reflect<Timer>("Timer")
-    .field("minutes", &Timer::minutes)
-    .field("seconds", &Timer::seconds)
-    .field("miliseconds", &Timer::miliseconds)
-    .field("game_contr", &Timer::game_contr).required()
-    .check([](const Timer& timer, host::CheckReport& report) {
-        if (!timer.object().get<host::Text>()) {
-            report.push_back("needs a Text on its own object: the countdown is shown there");
-        }
-    });
+const host::Reflect<Timer> reflect_timer =
+    host::Reflect<Timer>("Timer")
+        .field("minutes", &Timer::minutes)
+        .field("seconds", &Timer::seconds)
+        .field("miliseconds", &Timer::miliseconds)
+        .field("game_contr", &Timer::game_contr)
+        .required()
+        .check([](const Timer& timer, host::CheckReport& report) {
+            if (!timer.object().get<host::Text>()) {
+                report.push_back("needs a Text on its own object: the countdown is shown there");
+            }
+        });
 
 }  // namespace

@@ -23,8 +23,8 @@ void set_field(host::Component& c, std::string_view field, host::FieldValue valu
     }
 }
 
-void set_float_field(const host::GameObject& holder, std::string_view type,
-                     std::string_view field, float value) {
+void set_float_field(const host::GameObject& holder, std::string_view type, std::string_view field,
+                     float value) {
     if (host::Component* c = component_named(holder, type)) set_field(*c, field, {value});
 }
 
@@ -45,4 +45,3 @@ void enable_follow_camera(const host::GameObject& rig) {
 }
 
 }  // namespace kit_links
-

@@ -1,11 +1,10 @@
 #pragma once
 // The calls level play makes into the platform kits that are not on main
-// yet: the first-person look limits and the vehicle kit's follow camera. They go through the registry by type, field and
-// operation name, so the game never depends on a kit's header; the names
-// the kits register are listed here, in one place.
+// yet: the first-person look limits and the vehicle kit's follow camera. They go through the
+// registry by type, field and operation name, so the game never depends on a kit's header; the
+// names the kits register are listed here, in one place.
 
 #include <string_view>
-
 
 namespace host {
 class Component;

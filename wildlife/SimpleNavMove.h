@@ -10,8 +10,8 @@
 #include "host/component.h"
 #include "host/nav_agent.h"
 #include "host/object.h"
-#include "host/reflect.h"
 #include "host/ref.h"
+#include "host/reflect.h"
 
 class SimpleNavMove : public host::Component {
 public:

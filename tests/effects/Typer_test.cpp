@@ -104,13 +104,19 @@ TEST_F(Typing, AnEmptyObjectiveEnablesTheOkButtonAtOnce) {
 
 TEST_F(Typing, TypingCountsSixteenBitUnits) {
     // "é" is one unit (two bytes), the elk emoji two units (four bytes).
-    const std::string objective = "\xC3\xA9" "a\xF0\x9F\xA6\x8C";
+    const std::string objective =
+        "\xC3\xA9"
+        "a\xF0\x9F\xA6\x8C";
     show(objective);
     EXPECT_EQ(display->text, "\xC3\xA9");
     run_until(0.04);
-    EXPECT_EQ(display->text, "\xC3\xA9" "a");
+    EXPECT_EQ(display->text,
+              "\xC3\xA9"
+              "a");
     run_until(0.08);  // half of the emoji: not shown yet
-    EXPECT_EQ(display->text, "\xC3\xA9" "a");
+    EXPECT_EQ(display->text,
+              "\xC3\xA9"
+              "a");
     run_until(0.12);
     EXPECT_EQ(display->text, objective);
     EXPECT_FALSE(ok->interactable);
@@ -129,9 +135,9 @@ TEST(TextUnits, ConvertBetweenUtf8AndSixteenBitUnits) {
         {"\xC3\xA9", 1, "\xC3\xA9"},
         {"\xE2\x82\xAC", 1, "\xE2\x82\xAC"},
         {"\xF0\x9F\xA6\x8C", 2, "\xF0\x9F\xA6\x8C"},
-        {"a\xFFz", 3, "a\xEF\xBF\xBDz"},          // a stray byte
-        {"\xC3", 1, "\xEF\xBF\xBD"},              // cut short
-        {"\xC0\x80", 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong
+        {"a\xFFz", 3, "a\xEF\xBF\xBDz"},                              // a stray byte
+        {"\xC3", 1, "\xEF\xBF\xBD"},                                  // cut short
+        {"\xC0\x80", 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
         {"\xED\xA0\x80", 3, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
     };
     for (const Case& c : cases) {

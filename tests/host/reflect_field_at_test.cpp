@@ -14,9 +14,10 @@ public:
 };
 
 const host::Reflect<Herd> reflect_herd = host::Reflect<Herd>("FieldAtTestHerd")
-    .field_at("first_count", &Herd::counts, 0)
-    .field_at("third_count", &Herd::counts, 2)
-    .field_at("second_row", &Herd::rows, 1).required();
+                                             .field_at("first_count", &Herd::counts, 0)
+                                             .field_at("third_count", &Herd::counts, 2)
+                                             .field_at("second_row", &Herd::rows, 1)
+                                             .required();
 
 TEST(RegistryArrays, EachElementIsItsOwnNamedField) {
     const host::ComponentType& type = reflect_herd.type();

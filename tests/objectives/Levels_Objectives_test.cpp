@@ -46,11 +46,15 @@ TEST(ObjectiveRecord, StartingSubscribesOnceFillsThePanelAndPlacesTheSlotRows) {
                             Positions::none};
     });
     PlayScene& s = play.scene;
-    EXPECT_EQ(SurvivalLevelsManager::ObjectiveType_Name_Event.size(), 2u);  // the test's and the record's
+    EXPECT_EQ(SurvivalLevelsManager::ObjectiveType_Name_Event.size(),
+              2u);  // the test's and the record's
     EXPECT_EQ(s.tally->levels_objectives_obj.get(), &s.record(3));
-    EXPECT_EQ(s.icon(Species::deer).transform().position(), s.icon_markers[0]->transform().position());
-    EXPECT_EQ(s.icon(Species::hipo).transform().position(), s.icon_markers[1]->transform().position());
-    EXPECT_EQ(s.icon(Species::lion).transform().position(), s.icon_markers[2]->transform().position());
+    EXPECT_EQ(s.icon(Species::deer).transform().position(),
+              s.icon_markers[0]->transform().position());
+    EXPECT_EQ(s.icon(Species::hipo).transform().position(),
+              s.icon_markers[1]->transform().position());
+    EXPECT_EQ(s.icon(Species::lion).transform().position(),
+              s.icon_markers[2]->transform().position());
     EXPECT_TRUE(log.contains("deer"));
     // The dialogue was asked for: level 3 on a fresh store shows its tutorial first.
     EXPECT_TRUE(s.tutorial_first->active_self());
@@ -94,17 +98,27 @@ TEST(ObjectiveRecord, EveryKillRunsTheWholeTest) {
         int completes_at;  // index of the kill that completes, -1 for none
     };
     const Case cases[] = {
-        {"a non-target kill before the targets are met", {{Species::deer, 1}},
-         {"Zebra", "Gazelle"}, 1},
-        {"a non-target kill after they are met completes again", {{Species::lion, 1}},
-         {"LionSV", "Zebra"}, 0},
+        {"a non-target kill before the targets are met",
+         {{Species::deer, 1}},
+         {"Zebra", "Gazelle"},
+         1},
+        {"a non-target kill after they are met completes again",
+         {{Species::lion, 1}},
+         {"LionSV", "Zebra"},
+         0},
         {"no flag at all: the first recognised kill", {}, {"Rock", "Hyena"}, 1},
-        {"a flagged target of 0 passes from the start", {{Species::deer, 0}, {Species::lion, 1}},
-         {"LionSV"}, 0},
-        {"a flagged target of -1 passes from the start", {{Species::deer, -1}, {Species::lion, 1}},
-         {"LionSV"}, 0},
-        {"an open target blocks", {{Species::deer, 1}, {Species::shark, 1}},
-         {"Gazelle", "Gazelle", "PA_Shark"}, 2},
+        {"a flagged target of 0 passes from the start",
+         {{Species::deer, 0}, {Species::lion, 1}},
+         {"LionSV"},
+         0},
+        {"a flagged target of -1 passes from the start",
+         {{Species::deer, -1}, {Species::lion, 1}},
+         {"LionSV"},
+         0},
+        {"an open target blocks",
+         {{Species::deer, 1}, {Species::shark, 1}},
+         {"Gazelle", "Gazelle", "PA_Shark"},
+         2},
     };
     for (const Case& c : cases) {
         PlayWorld play;

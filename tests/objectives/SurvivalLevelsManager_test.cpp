@@ -64,14 +64,10 @@ TEST(HuntTally, DeerGiraffeAndZebraStopAtTheTargetTheOthersCountEveryKill) {
         std::vector<int> counters;  // carried by the event, kill by kill
     };
     const Case cases[] = {
-        {"Gazelle", Species::deer, 2, 3, {1, 2, 2}},
-        {"Giraffe", Species::giraffe, 1, 2, {1, 1}},
-        {"Zebra", Species::zebra, 3, 4, {1, 2, 3, 3}},
-        {"LionSV", Species::lion, 2, 3, {1, 2, 3}},
-        {"Gazelle", Species::deer, 0, 2, {0, 0}},
-        {"Zebra", Species::zebra, 0, 1, {0}},
-        {"LionSV", Species::lion, 0, 2, {1, 2}},
-        {"Jaguar", Species::tiger, 0, 1, {1}},
+        {"Gazelle", Species::deer, 2, 3, {1, 2, 2}},   {"Giraffe", Species::giraffe, 1, 2, {1, 1}},
+        {"Zebra", Species::zebra, 3, 4, {1, 2, 3, 3}}, {"LionSV", Species::lion, 2, 3, {1, 2, 3}},
+        {"Gazelle", Species::deer, 0, 2, {0, 0}},      {"Zebra", Species::zebra, 0, 1, {0}},
+        {"LionSV", Species::lion, 0, 2, {1, 2}},       {"Jaguar", Species::tiger, 0, 1, {1}},
         {"crocodile", Species::croco, 1, 2, {1, 2}},
     };
     for (const Case& c : cases) {
@@ -129,7 +125,7 @@ TEST(HuntTally, TheQuestPanelShowsTheRecordsTargetsMessageAndCounts) {
                             Positions::none};
         r.msg = "Hunt 2 deer and a crocodile";
         s.tally->total_Hunts[index_of(Species::croco)] = 1;  // a scene value
-        s.icon(Species::zebra).set_active(true);            // not a target: left as it is
+        s.icon(Species::zebra).set_active(true);             // not a target: left as it is
     });
     PlayScene& s = play.scene;
     EXPECT_TRUE(s.icon(Species::deer).active_self());
@@ -202,33 +198,55 @@ TEST(HuntTally, DeathAndHitSoundsAreChosenByTheWholeName) {
         const char* hit;
     };
     const Case cases[] = {
-        {"Deer", "deer_Sound", "Gethit1"},     {"Gazelle", "deer_Sound", "Gethit1"},
-        {"STAG", "Stag_Sound", "Gethit1"},     {"Giraffe", "Giraffe_Sound", "Gethit1"},
-        {"Zebra", "Zebra_Sound", "Gethit2"},   {"Buffalo", "Buffalo_Sound", ""},
-        {"cheetah", "coughr_Sound", ""},       {"Gorilla", "Bear_Sound", ""},
-        {"Lion", "tiger1_Sound", ""},          {"Tiger", "tiger2_Sound", ""},
-        {"lioness", "leoLioness_Sound", ""},   {"Hyena", "leoLioness_Sound", ""},
-        {"Hippo", "EleHipo_Sound", ""},        {"Elephant", "EleHipo_Sound", ""},
-        {"PA_Shark", "SharkSound1", ""},       {"Killer_whale", "SharkSound2", ""},
-        {"croco", "CrocoSound", ""},           {"comp", "dinoSound", ""},
-        {"car", "carSound", ""},               {"Comp", "", ""},
-        {"crocodile", "", ""},                 {"deer", "", ""},
-        {"Lioness", "", ""},                   {"Zebra ", "", ""},
+        {"Deer", "deer_Sound", "Gethit1"},
+        {"Gazelle", "deer_Sound", "Gethit1"},
+        {"STAG", "Stag_Sound", "Gethit1"},
+        {"Giraffe", "Giraffe_Sound", "Gethit1"},
+        {"Zebra", "Zebra_Sound", "Gethit2"},
+        {"Buffalo", "Buffalo_Sound", ""},
+        {"cheetah", "coughr_Sound", ""},
+        {"Gorilla", "Bear_Sound", ""},
+        {"Lion", "tiger1_Sound", ""},
+        {"Tiger", "tiger2_Sound", ""},
+        {"lioness", "leoLioness_Sound", ""},
+        {"Hyena", "leoLioness_Sound", ""},
+        {"Hippo", "EleHipo_Sound", ""},
+        {"Elephant", "EleHipo_Sound", ""},
+        {"PA_Shark", "SharkSound1", ""},
+        {"Killer_whale", "SharkSound2", ""},
+        {"croco", "CrocoSound", ""},
+        {"comp", "dinoSound", ""},
+        {"car", "carSound", ""},
+        {"Comp", "", ""},
+        {"crocodile", "", ""},
+        {"deer", "", ""},
+        {"Lioness", "", ""},
+        {"Zebra ", "", ""},
     };
     PlayWorld play;
     play.load(1, [](PlayScene& s) {
         SurvivalLevelsManager& t = *s.tally;
         const std::pair<host::SoundClip*, const char*> clips[] = {
-            {&t.deer_Sound, "deer_Sound"},        {&t.Bear_Sound, "Bear_Sound"},
-            {&t.Stag_Sound, "Stag_Sound"},        {&t.Zebra_Sound, "Zebra_Sound"},
-            {&t.Elephant_Sound, "Elephant_Sound"}, {&t.Buffalo_Sound, "Buffalo_Sound"},
-            {&t.leoLioness_Sound, "leoLioness_Sound"}, {&t.Hipo_Sound, "Hipo_Sound"},
-            {&t.coughr_Sound, "coughr_Sound"},    {&t.tiger1_Sound, "tiger1_Sound"},
-            {&t.tiger2_Sound, "tiger2_Sound"},    {&t.Giraffe_Sound, "Giraffe_Sound"},
-            {&t.EleHipo_Sound, "EleHipo_Sound"},  {&t.SharkSound1, "SharkSound1"},
-            {&t.SharkSound2, "SharkSound2"},      {&t.CrocoSound, "CrocoSound"},
-            {&t.dinoSound, "dinoSound"},          {&t.carSound, "carSound"},
-            {&t.Gethit1, "Gethit1"},              {&t.Gethit2, "Gethit2"},
+            {&t.deer_Sound, "deer_Sound"},
+            {&t.Bear_Sound, "Bear_Sound"},
+            {&t.Stag_Sound, "Stag_Sound"},
+            {&t.Zebra_Sound, "Zebra_Sound"},
+            {&t.Elephant_Sound, "Elephant_Sound"},
+            {&t.Buffalo_Sound, "Buffalo_Sound"},
+            {&t.leoLioness_Sound, "leoLioness_Sound"},
+            {&t.Hipo_Sound, "Hipo_Sound"},
+            {&t.coughr_Sound, "coughr_Sound"},
+            {&t.tiger1_Sound, "tiger1_Sound"},
+            {&t.tiger2_Sound, "tiger2_Sound"},
+            {&t.Giraffe_Sound, "Giraffe_Sound"},
+            {&t.EleHipo_Sound, "EleHipo_Sound"},
+            {&t.SharkSound1, "SharkSound1"},
+            {&t.SharkSound2, "SharkSound2"},
+            {&t.CrocoSound, "CrocoSound"},
+            {&t.dinoSound, "dinoSound"},
+            {&t.carSound, "carSound"},
+            {&t.Gethit1, "Gethit1"},
+            {&t.Gethit2, "Gethit2"},
         };
         for (auto& [clip, name] : clips) *clip = host::SoundClip(name);
     });

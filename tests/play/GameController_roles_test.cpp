@@ -27,8 +27,8 @@ TEST(Placement, EachLevelTakesItsStartSlotOrStaysWhereTheSceneHasIt) {
     struct Case {
         int level, slot;
     };
-    const Case cases[] = {{5, 0},  {9, 0},  {17, 0},  {6, 1},  {10, 1}, {18, 1}, {7, 2},
-                          {13, 2}, {8, 3},  {14, 3},  {1, -1}, {4, -1}, {11, -1}, {12, -1},
+    const Case cases[] = {{5, 0},   {9, 0},   {17, 0},  {6, 1},   {10, 1}, {18, 1},  {7, 2},
+                          {13, 2},  {8, 3},   {14, 3},  {1, -1},  {4, -1}, {11, -1}, {12, -1},
                           {15, -1}, {16, -1}, {19, -1}, {20, -1}, {0, -1}, {21, -1}};
     for (const Case& c : cases) {
         PlayWorld play;
@@ -158,7 +158,8 @@ TEST(ViewSwitch, OnFootTheStartSwitchInvertsTheDesignersView) {
     };
     for (const Case& c : {Case{true, "chrt", "gun"}, Case{false, "fps", "character"}}) {
         PlayWorld play;
-        play.load(5, [&](PlayScene& s) { s.controller->Is_Character_Or_FPs = c.designer_first_person; });
+        play.load(
+            5, [&](PlayScene& s) { s.controller->Is_Character_Or_FPs = c.designer_first_person; });
         PlayScene& s = play.scene;
         s.controller->ObjectiveDialogueOk_Button_Click();
         EXPECT_EQ(play.player_events, std::vector<std::string>{c.event});
@@ -258,7 +259,8 @@ TEST(ViewSwitch, TheSwitchImageAndButtonAreEnabledAtCreation) {
     });
     EXPECT_TRUE(play.scene.switch_image->enabled());
     EXPECT_TRUE(play.scene.switch_button->get<host::Button>()->enabled());
-    EXPECT_EQ(play.scene.controller->switch_button(), play.scene.switch_button->get<host::Button>());
+    EXPECT_EQ(play.scene.controller->switch_button(),
+              play.scene.switch_button->get<host::Button>());
 }
 
 TEST(ControlsToggle, TheFirstPressShowsTheControlsEvenWhenARoleAlreadyDid) {

@@ -101,8 +101,8 @@ TEST(Controls, PauseHoldsTheGameAndLeavingRestoresTheTimeScale) {
         void (GameController::*leave)();
         const char* scene;
     };
-    for (const Case& c : {Case{&GameController::Refresh, "GamePlay"},
-                          Case{&GameController::LoadHome, "Home"}}) {
+    for (const Case& c :
+         {Case{&GameController::Refresh, "GamePlay"}, Case{&GameController::LoadHome, "Home"}}) {
         play.load(1);
         play.scene.controller->PauseAction();
         (play.scene.controller->*c.leave)();
@@ -129,7 +129,7 @@ struct Ending {
     bool level_end_at_once;  // Level_End right after the call
     host::Text* PlayScene::*message_widget;
     const char* message;
-    double message_after;    // seconds until the message shows
+    double message_after;  // seconds until the message shows
 };
 
 const Ending kEndings[] = {
@@ -137,8 +137,8 @@ const Ending kEndings[] = {
      "You Failed the Mission!!!", 0},
     {"LevelFailedWater", &GameController::LevelFailedWater, 2, "GameOver", false,
      &PlayScene::missed_text, "You Missed the Target!!!", 0},
-    {"TimesUp", &GameController::TimesUp, 2, "GameOver", true, &PlayScene::result_text,
-     "Time's Up", 0},
+    {"TimesUp", &GameController::TimesUp, 2, "GameOver", true, &PlayScene::result_text, "Time's Up",
+     0},
     {"Character_Death", &GameController::Character_Death, 6, "GameOver", false,
      &PlayScene::result_text, "You Failed the Mission!!!", 4},
     {"LevelCompleted", &GameController::LevelCompleted, 7, "complete", true,
@@ -158,9 +158,8 @@ TEST(Endings, EachShowsItsMessageThenSavesItsOutcomeAndLoadsTheResult) {
         }
         EXPECT_TRUE(s.fail->active_self()) << e.name;
         EXPECT_EQ((s.*e.message_widget)->text, e.message) << e.name;
-        EXPECT_EQ(play.level_end(), e.message_after > 0 && e.outcome == std::string("complete")
-                                        ? "complete"
-                                        : "")
+        EXPECT_EQ(play.level_end(),
+                  e.message_after > 0 && e.outcome == std::string("complete") ? "complete" : "")
             << e.name;
         play.run(e.result_after - e.message_after - kFrame);
         EXPECT_EQ(play.scene_name(), "GamePlay") << e.name;
@@ -330,8 +329,9 @@ TEST(SceneData, TheControllersChecksNameTheMissingPieces) {
     s.ok->interactable = true;
     const host::CheckReport r = report();
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0], "FailDialogue needs a Text on its child 2 (the failure, time-up and completion "
-                    "message); it has 2 children");
+    EXPECT_EQ(r[0],
+              "FailDialogue needs a Text on its child 2 (the failure, time-up and completion "
+              "message); it has 2 children");
     EXPECT_NE(r[1].find("ObjectiveDialogue_Ok_Btn must start non-interactable"), std::string::npos);
 }
 

@@ -59,8 +59,8 @@ TEST(Countdown, TheFirstFrameShowsTheBudgetMinusOneSecond) {
         int level;
         const char* first;
     };
-    const Case cases[] = {{1, "4 : 59"},  {3, "4 : 59"},  {4, "7 : 59"},  {6, "7 : 59"},
-                          {7, "9 : 59"},  {20, "9 : 59"}, {0, "-1 : 59"}, {21, "-1 : 59"}};
+    const Case cases[] = {{1, "4 : 59"}, {3, "4 : 59"},  {4, "7 : 59"},  {6, "7 : 59"},
+                          {7, "9 : 59"}, {20, "9 : 59"}, {0, "-1 : 59"}, {21, "-1 : 59"}};
     for (const Case& c : cases) {
         Countdown countdown(c.level);
         countdown.world.step();

@@ -76,7 +76,8 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
         s.hud.push_back(&make(scene, "Hud" + std::to_string(i), s.general_canvas, false));
     }
     host::GameObject& fps_root = make(scene, "FpsSet", nullptr);
-    for (int i = 0; i < 7; ++i) s.fps_objects.push_back(&make(scene, "Fps" + std::to_string(i), &fps_root));
+    for (int i = 0; i < 7; ++i)
+        s.fps_objects.push_back(&make(scene, "Fps" + std::to_string(i), &fps_root));
     s.fps_camera = &make(scene, "FpsCamera", s.fps_objects[3]).add<host::Camera>();
     s.look = &s.fps_objects[3]->add<fakes::Look>();
     for (int i = 0; i < 4; ++i) {

@@ -49,8 +49,8 @@ struct PlayScene {
     std::vector<host::GameObject*> hud;
     std::vector<host::GameObject*> fps_objects;
     std::vector<host::GameObject*> character_objects;
-    host::Camera* fps_camera = nullptr;  // under Fps_Objects entry 3
-    fakes::Look* look = nullptr;         // on Fps_Objects entry 3
+    host::Camera* fps_camera = nullptr;            // under Fps_Objects entry 3
+    fakes::Look* look = nullptr;                   // on Fps_Objects entry 3
     fakes::FollowCamera* follow_camera = nullptr;  // on Character_Objects entry 2
     host::GameObject* jeep = nullptr;
     host::ClipPlayer* fade = nullptr;
@@ -83,7 +83,9 @@ struct PlayScene {
     std::vector<host::GameObject*> levels;  // level i + 1
     std::vector<Levels_Objectives*> records;
 
-    Levels_Objectives& record(int level) { return *records.at(static_cast<std::size_t>(level - 1)); }
+    Levels_Objectives& record(int level) {
+        return *records.at(static_cast<std::size_t>(level - 1));
+    }
     host::GameObject& icon(objectives::Species s) { return *tally->Iocns[index_of(s)]; }
     host::Text& total_text(objectives::Species s) { return *tally->Total_texts[index_of(s)]; }
     host::Text& target_text(objectives::Species s) { return *tally->Target_texts[index_of(s)]; }
@@ -117,7 +119,7 @@ public:
     host::MemoryPrefs prefs;
     PlayScene scene;
     std::function<void(PlayScene&)> configure;
-    std::vector<std::string> player_events;  // Player_Updated_Info, in order
+    std::vector<std::string> player_events;                     // Player_Updated_Info, in order
     std::vector<std::pair<std::string, int>> objective_events;  // ObjectiveType_Name_Event
 
 private:

@@ -66,8 +66,8 @@ TEST_F(Walker, VisitsTheLoopInOrderTakingEachPointBeforeStopping) {
         }
         remaining_before = agent->remaining_distance();
     }
-    EXPECT_EQ(visited, (std::vector<host::Vec3>{points[0], points[1], points[2], points[0],
-                                                 points[1]}));
+    EXPECT_EQ(visited,
+              (std::vector<host::Vec3>{points[0], points[1], points[2], points[0], points[1]}));
     EXPECT_GT(slowest_at_switch, 1);  // it never came to a stop
 }
 
