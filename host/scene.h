@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/assets.h"
 #include "host/object.h"
 
 namespace host {
@@ -72,6 +73,10 @@ public:
     const std::string& sky() const { return sky_; }
     void set_sky(std::string material) { sky_ = std::move(material); }
 
+    // The assets its scene file declares (clip lengths).
+    SceneAssets& assets() { return assets_; }
+    const SceneAssets& assets() const { return assets_; }
+
     // True once the scene is built and its objects have been awakened.
     bool awake() const { return awake_; }
 
@@ -100,6 +105,7 @@ private:
     World* world_;
     std::string name_;
     std::string sky_;
+    SceneAssets assets_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> lists_[4];
     bool list_dirty_[4] = {};
