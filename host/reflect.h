@@ -368,6 +368,26 @@ public:
         type_->fields.push_back(std::move(info));
         return *this;
     }
+    // A designer field read and written through accessors (e.g. a value the
+    // component must clamp).
+    template <class M, class C, class S>
+    Reflect& property(std::string name, M (C::*getter)() const, void (S::*setter)(M)) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<S, T>);
+        FieldInfo info;
+        info.name = std::move(name);
+        info.type = FieldTraits<M>::type();
+        info.get = [getter](const host::Component& c) {
+            return FieldTraits<M>::get((static_cast<const T&>(c).*getter)());
+        };
+        info.set = [setter](host::Component& c, const FieldValue& v) {
+            M value{};
+            if (!FieldTraits<M>::set(value, v)) return false;
+            (static_cast<T&>(c).*setter)(value);
+            return true;
+        };
+        type_->fields.push_back(std::move(info));
+        return *this;
+    }
     // Rules for the field registered last.
     Reflect& required() { return last().rules.required = true, *this; }
     Reflect& min_size(std::size_t n) { return last().rules.min_size = n, *this; }

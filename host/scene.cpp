@@ -35,6 +35,11 @@ void Scene::visit(const std::function<bool(GameObject&)>& fn) const {
     }
 }
 
+float Scene::clip_length(std::string_view clip) const {
+    auto it = clip_lengths_.find(clip);
+    return it == clip_lengths_.end() ? 1.f : it->second;
+}
+
 std::size_t Scene::object_count() const {
     std::size_t count = 0;
     visit([&](GameObject&) { return ++count, true; });

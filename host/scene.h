@@ -4,12 +4,12 @@
 // lists of the components that run in them.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/assets.h"
 #include "host/object.h"
 
 namespace host {
@@ -73,9 +73,10 @@ public:
     const std::string& sky() const { return sky_; }
     void set_sky(std::string material) { sky_ = std::move(material); }
 
-    // The assets its scene file declares (clip lengths).
-    SceneAssets& assets() { return assets_; }
-    const SceneAssets& assets() const { return assets_; }
+    // Sound clip lengths in seconds, from the scene's asset table; a clip the
+    // table does not name lasts one second.
+    float clip_length(std::string_view clip) const;
+    void set_clip_length(std::string clip, float seconds) { clip_lengths_[std::move(clip)] = seconds; }
 
     // True once the scene is built and its objects have been awakened.
     bool awake() const { return awake_; }
@@ -105,7 +106,7 @@ private:
     World* world_;
     std::string name_;
     std::string sky_;
-    SceneAssets assets_;
+    std::map<std::string, float, std::less<>> clip_lengths_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> lists_[4];
     bool list_dirty_[4] = {};

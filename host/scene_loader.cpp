@@ -131,7 +131,8 @@ void Loader::read_assets(const Json& assets) {
             report(nullptr, "assets.clips", "\"" + name + "\" is not a clip name");
             continue;
         }
-        scene_.assets().clip_lengths[name] = seconds;
+        scene_.set_clip_length(name, seconds);
+        clips_.insert(name);
     }
 }
 

@@ -108,6 +108,7 @@ private:
     Scene& scene_;
     SceneProblems& problems_;
 
+    std::set<std::string, std::less<>> clips_;  // declared in the scene's clip table
     std::map<std::string, Prefab, std::less<>> prefabs_;
     std::map<std::string, std::unique_ptr<Json>, std::less<>> prefab_documents_;
     std::set<std::string, std::less<>> expanding_;

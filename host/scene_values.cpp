@@ -357,7 +357,7 @@ bool Loader::convert(const FieldType& type, const Json& value, GameObject& owner
                 error = describe(value) + " is not an asset name (a name, never a path)";
                 return false;
             }
-            if (type.kind == FieldKind::Clip && !name.empty() && !scene_.assets().has_clip(name)) {
+            if (type.kind == FieldKind::Clip && !name.empty() && !clips_.count(name)) {
                 error = "clip \"" + name + "\" is not in the scene's clip table (add \"" + name +
                         "\": LENGTH_IN_SECONDS to \"assets\": {\"clips\": {...}})";
                 return false;

@@ -11,6 +11,7 @@
 #include "host/log.h"
 #include "host/reflect.h"
 #include "host/world.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(SceneFileTest, ObjectsComponentsValuesAndReferencesLoad) {
     ASSERT_TRUE(loaded.problems.empty()) << loaded.first();
     host::Scene& scene = *loaded.scene;
     EXPECT_EQ(scene.sky(), "JungleSky");
-    EXPECT_FLOAT_EQ(scene.assets().clip_length("roar"), 2.5f);
+    EXPECT_FLOAT_EQ(scene.clip_length("roar"), 2.5f);
     host::GameObject* root = scene.find_including_inactive("Root");
     host::GameObject* other = scene.find_including_inactive("Other");
     ASSERT_TRUE(root && other);
@@ -374,17 +375,12 @@ TEST_F(SceneFileTest, DeepNestingAndRunawayPrefabsAreStoppedNotCrashed) {
 
 class SceneFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("hunt_scenes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder / "prefabs");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { std::filesystem::create_directories(folder / "prefabs"); }
     void write(const std::string& relative, const std::string& text) {
-        std::ofstream(folder / relative) << text;
+        test_support::write_file(folder / relative, text);
     }
-    std::filesystem::path folder;
+    test_support::TempDir temp;
+    std::filesystem::path folder = temp / "scenes";
 };
 
 TEST_F(SceneFolder, TheWorldLoadsScenesByNameAndPrefabFilesAreShared) {
