@@ -1,5 +1,6 @@
 #include "host/scene_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -491,6 +492,10 @@ void Loader::build_component(const Json& entry, GameObject& object) {
             if (!replaced) fields.emplace_back(field, &value);
         }
     }
+    // In the order the type declares its fields, not the file's: a slider's range comes
+    // before its value, so the value is clamped to the range the file gives.
+    std::sort(fields.begin(), fields.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [field, value] : fields) {
         pending_.push_back({&component, type, field, value, prefab});
     }
