@@ -116,7 +116,7 @@ private:
         if (!original.empty()) {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(original, ec)) {
-                return error = "no store file " + in_quotes(original.string()), false;
+                return error = "no store file " + in_quotes(shown_store_), false;
             }
             std::filesystem::copy_file(original, file, ec);
             std::filesystem::path wal = original;
@@ -126,7 +126,7 @@ private:
                 copy += "-wal";
                 std::filesystem::copy_file(wal, copy, ec);
             }
-            if (ec) return error = "cannot copy the store " + in_quotes(original.string()), false;
+            if (ec) return error = "cannot copy the store " + in_quotes(shown_store_), false;
         }
         host::PrefsFile::Opening opening =
             host::PrefsFile::open(file, [](std::string_view warning) { host::log("store: ", warning); });
@@ -200,6 +200,7 @@ private:
         if (!usage(w, 2, 2, "store fresh | store PATH", error)) return false;
         if (w[1].is("fresh")) return open_store({}, error);
         std::filesystem::path path = w[1].text;
+        shown_store_ = w[1].text;
         return open_store(path.is_relative() ? base_ / path : path, error);
     }
 
@@ -235,7 +236,7 @@ private:
         scenes_ = dir.is_relative() ? base_ / dir : dir;
         std::error_code ec;
         if (!std::filesystem::is_directory(scenes_, ec)) {
-            return error = "no folder " + in_quotes(scenes_.string()), false;
+            return error = "no folder " + in_quotes(w[1].text), false;
         }
         host::SceneFiles(scenes_).install(*world_);
         return true;
@@ -540,6 +541,7 @@ private:
     std::size_t log_seen_ = 0;
     std::size_t sounds_seen_ = 0;
     int stores_ = 0;
+    std::string shown_store_;  // the store file as the script names it
     TempFolder temp_;
     std::unique_ptr<host::PrefsFile> store_;  // outlives the world, which points at it
     std::unique_ptr<host::World> world_;
