@@ -153,6 +153,12 @@ private:
                     std::to_string(count);
             return false;
         }
+        if (count > options_.max_frames - frames_run_) {
+            error = "the file would run more than " + std::to_string(options_.max_frames) +
+                    " frames in all";
+            return false;
+        }
+        frames_run_ += count;
         for (long i = 0; i < count; ++i) world_->step();
         return true;
     }
@@ -248,8 +254,7 @@ private:
             error = "cannot load " + in_quotes(w[1].text) + ": " + world_->last_load_error();
             return false;
         }
-        world_->step();
-        return true;
+        return frames(1, error);
     }
 
     bool step(const std::vector<Word>& w, std::string& error) {
@@ -540,6 +545,7 @@ private:
     host::LogCapture log_;
     std::size_t log_seen_ = 0;
     std::size_t sounds_seen_ = 0;
+    long frames_run_ = 0;
     int stores_ = 0;
     std::string shown_store_;  // the store file as the script names it
     TempFolder temp_;

@@ -18,6 +18,7 @@ struct ScriptOptions {
     std::filesystem::path scenes;  // the scenes folder; `scenes DIR` in a script changes it
     bool verbose = false;          // print the host log as it happens
     unsigned seed = 1;
+    long max_frames = 50'000'000;  // frames one file may run in all (fuzzing lowers it)
 };
 
 // Runs one script; prints its failure, if any, as "FILE:LINE: ...". True when it passed.
