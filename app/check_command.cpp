@@ -29,8 +29,8 @@ int check_scenes(const std::vector<std::filesystem::path>& files_given,
         const std::string shown = host::shown_path(file);
         const std::string name = file.stem().string();
         if (file.extension() != ".json" || !host::SceneFiles::valid_name(name)) {
-            problems.push_back({shown, {}, {},
-                                "a scene file is named NAME.json, NAME of letters, digits and _"});
+            problems.push_back(
+                {shown, {}, {}, "a scene file is named NAME.json, NAME of letters, digits and _"});
             continue;
         }
         host::Scene scene(world, name);

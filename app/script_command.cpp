@@ -12,7 +12,9 @@ const CommandRegistration script_command(
     "script", "run scenario scripts; the last line says how many passed and failed",
     [](CLI::App& command, const GlobalOptions& options, int& exit_status) {
         auto files = std::make_shared<std::vector<std::filesystem::path>>();
-        command.add_option("FILE", *files, "scenario scripts (.hunt)")->required()->type_name("FILE");
+        command.add_option("FILE", *files, "scenario scripts (.hunt)")
+            ->required()
+            ->type_name("FILE");
         command.callback([&options, &exit_status, files] {
             ScriptOptions script;
             script.scenes = options.scenes;

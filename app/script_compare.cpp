@@ -1,5 +1,11 @@
 #include "app/script_compare.h"
 
+// GCC 12 reports libstdc++'s own <regex> internals as maybe uninitialized when
+// the sanitizers are on; the report is about the library, not this file.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <regex>
@@ -27,13 +33,20 @@ bool read_op(const Word& word, Op& op, std::string& error) {
 template <class T>
 bool holds(Op op, const T& a, const T& b) {
     switch (op) {
-        case Op::Eq: return a == b;
-        case Op::Ne: return !(a == b);
-        case Op::Lt: return a < b;
-        case Op::Le: return a <= b;
-        case Op::Gt: return a > b;
-        case Op::Ge: return a >= b;
-        default: return false;
+        case Op::Eq:
+            return a == b;
+        case Op::Ne:
+            return !(a == b);
+        case Op::Lt:
+            return a < b;
+        case Op::Le:
+            return a <= b;
+        case Op::Gt:
+            return a > b;
+        case Op::Ge:
+            return a >= b;
+        default:
+            return false;
     }
 }
 
@@ -72,7 +85,8 @@ bool read_bool(std::string_view text, bool& out) {
 
 bool read_arg(host::ArgKind kind, const Word& word, host::Arg& out) {
     switch (kind) {
-        case host::ArgKind::None: return false;
+        case host::ArgKind::None:
+            return false;
         case host::ArgKind::Bool: {
             bool b = false;
             if (!read_bool(word.text, b)) return false;
@@ -91,7 +105,9 @@ bool read_arg(host::ArgKind kind, const Word& word, host::Arg& out) {
             out = static_cast<float>(d);
             return true;
         }
-        case host::ArgKind::String: out = word.text; return true;
+        case host::ArgKind::String:
+            out = word.text;
+            return true;
     }
     return false;
 }
@@ -99,7 +115,8 @@ bool read_arg(host::ArgKind kind, const Word& word, host::Arg& out) {
 bool read_field_value(const host::FieldInfo& field, const Word& word, host::FieldValue& out,
                       std::string& error) {
     const std::string& text = word.text;
-    const std::string fail = field.name + " takes a " + field.type.describe() + ", not " + in_quotes(text);
+    const std::string fail =
+        field.name + " takes a " + field.type.describe() + ", not " + in_quotes(text);
     switch (field.type.kind) {
         case host::FieldKind::Bool: {
             bool b = false;
@@ -122,10 +139,13 @@ bool read_field_value(const host::FieldInfo& field, const Word& word, host::Fiel
         case host::FieldKind::String:
         case host::FieldKind::Sprite:
         case host::FieldKind::Clip:
-        case host::FieldKind::Material: out.value = text; return true;
+        case host::FieldKind::Material:
+            out.value = text;
+            return true;
         case host::FieldKind::Enum: {
             int i = 0;
-            if (const int* v = field.type.enum_info ? field.type.enum_info->value_of(text) : nullptr) {
+            if (const int* v =
+                    field.type.enum_info ? field.type.enum_info->value_of(text) : nullptr) {
                 out.value = *v;
                 return true;
             }
@@ -159,13 +179,15 @@ bool compare_text(const std::string& what, const std::string& actual, const Word
     } else if (read_number(actual, a) && read_number(want, e)) {
         ok = op == Op::Near ? std::fabs(a - e) <= 0.001 : holds(op, a, e);
     } else if (op == Op::Near) {
-        error = "~= compares numbers; " + in_quotes(actual) + " and " + in_quotes(want) + " are not both numbers";
+        error = "~= compares numbers; " + in_quotes(actual) + " and " + in_quotes(want) +
+                " are not both numbers";
         return false;
     } else {
         ok = holds(op, actual, want);
     }
     if (ok) return true;
-    error = "expected " + what + " " + op_word.text + " " + in_quotes(want) + ", got " + in_quotes(actual);
+    error = "expected " + what + " " + op_word.text + " " + in_quotes(want) + ", got " +
+            in_quotes(actual);
     return false;
 }
 
@@ -175,7 +197,8 @@ bool compare_number(const std::string& what, double actual, const Word& op_word,
     if (!read_op(op_word, op, error)) return false;
     double e = 0;
     if (op == Op::Match) return error = "=~ matches texts, not numbers", false;
-    if (!read_number(expected.text, e)) return error = in_quotes(expected.text) + " is not a number", false;
+    if (!read_number(expected.text, e))
+        return error = in_quotes(expected.text) + " is not a number", false;
     const bool ok = op == Op::Near ? std::fabs(actual - e) <= 0.001 : holds(op, actual, e);
     if (ok) return true;
     error = "expected " + what + " " + op_word.text + " " + expected.text + ", got " +
@@ -201,13 +224,17 @@ bool compare_field(const std::string& what, const host::FieldInfo& field,
                     (have ? "true" : "false");
             return false;
         }
-        case host::FieldKind::Int: return compare_number(what, std::get<int>(v), op, expected, error);
-        case host::FieldKind::Float: return compare_number(what, std::get<float>(v), op, expected, error);
+        case host::FieldKind::Int:
+            return compare_number(what, std::get<int>(v), op, expected, error);
+        case host::FieldKind::Float:
+            return compare_number(what, std::get<float>(v), op, expected, error);
         case host::FieldKind::Enum: {
             const int value = std::get<int>(v);
             double number = 0;
-            if (read_number(expected.text, number)) return compare_number(what, value, op, expected, error);
-            const std::string* name = field.type.enum_info ? field.type.enum_info->name_of(value) : nullptr;
+            if (read_number(expected.text, number))
+                return compare_number(what, value, op, expected, error);
+            const std::string* name =
+                field.type.enum_info ? field.type.enum_info->name_of(value) : nullptr;
             return compare_text(what, name ? *name : std::to_string(value), op, expected, error);
         }
         case host::FieldKind::String:
@@ -240,7 +267,8 @@ bool compare_field(const std::string& what, const host::FieldInfo& field,
             error = what + " is a list of " + std::to_string(std::get<host::FieldList>(v).size()) +
                     " entries; compare an entry with [i]";
             return false;
-        case host::FieldKind::Binding: break;
+        case host::FieldKind::Binding:
+            break;
     }
     error = what + " cannot be compared";
     return false;

@@ -127,10 +127,10 @@ bool need_component(const Found& found, const std::function<bool(const host::Com
         if (!c->destroying() && fits(*c)) fitting.push_back(c.get());
     }
     if (fitting.size() != 1) {
-        error = fitting.empty() ? shown_object(*found.object) + " has no " + kind
-                                : shown_object(*found.object) + " has " +
-                                      std::to_string(fitting.size()) + " of " + kind +
-                                      "; name one with :Type";
+        error = fitting.empty()
+                    ? shown_object(*found.object) + " has no " + kind
+                    : shown_object(*found.object) + " has " + std::to_string(fitting.size()) +
+                          " of " + kind + "; name one with :Type";
         return false;
     }
     component = fitting.front();
@@ -242,7 +242,8 @@ bool resolve_path(const Word& w, const host::Scene& scene, Found& found, std::st
                 return false;
             }
             field = host::Registry::instance().type_of(*owner)->field(name);
-            if (!from_value(field->get(*owner), field->type, shown_to(i), found, error)) return false;
+            if (!from_value(field->get(*owner), field->type, shown_to(i), found, error))
+                return false;
         } else if (c == '[') {
             long index = 0;
             bool ok = false;
@@ -261,7 +262,8 @@ bool resolve_path(const Word& w, const host::Scene& scene, Found& found, std::st
                         std::to_string(index) + "]";
                 return false;
             }
-            const host::FieldType element = found.type.element ? *found.type.element : host::FieldType{};
+            const host::FieldType element =
+                found.type.element ? *found.type.element : host::FieldType{};
             host::FieldValue value = (*list)[static_cast<std::size_t>(index)];
             if (!from_value(std::move(value), element, shown_to(i), found, error)) return false;
         } else if (c == '#') {
@@ -300,13 +302,18 @@ bool resolve_path(const Word& w, const host::Scene& scene, Found& found, std::st
                     error = "no descendant of " + shown_object(*object) + " has a " + name;
                     return false;
                 }
-                found = {Found::Kind::Component, holder, component_of(*holder, *type), {}, {},
+                found = {Found::Kind::Component,
+                         holder,
+                         component_of(*holder, *type),
+                         {},
+                         {},
                          shown_to(i)};
             } else {
                 host::GameObject* named = first_descendant(
                     *object, [&](const host::GameObject& o) { return o.name() == name; });
                 if (!named) {
-                    error = "no descendant of " + shown_object(*object) + " is named \"" + name + "\"";
+                    error =
+                        "no descendant of " + shown_object(*object) + " is named \"" + name + "\"";
                     return false;
                 }
                 found = {Found::Kind::Object, named, nullptr, {}, {}, shown_to(i)};

@@ -15,11 +15,11 @@ namespace app {
 // What a path reached: an object, a component, or a field's value.
 struct Found {
     enum class Kind { Object, Component, Value } kind = Kind::Object;
-    host::GameObject* object = nullptr;        // the object, or the component's object
-    host::Component* component = nullptr;      // Component
-    host::FieldValue value;                    // Value: a list or a plain value
-    host::FieldType type;                      // Value
-    std::string shown;                         // the path as written, for messages
+    host::GameObject* object = nullptr;    // the object, or the component's object
+    host::Component* component = nullptr;  // Component
+    host::FieldValue value;                // Value: a list or a plain value
+    host::FieldType type;                  // Value
+    std::string shown;                     // the path as written, for messages
 };
 
 // Follows `path`; false with the reason when it resolves to nothing.

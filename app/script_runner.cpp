@@ -26,9 +26,10 @@ namespace {
 constexpr long kMaxFramesPerLine = 100'000;
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hunt-script-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hunt-script-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempFolder() {
@@ -39,16 +40,16 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 
 class Runner {
-public:
-    Runner(const std::string& shown, const std::filesystem::path& base, const ScriptOptions& options,
-           std::ostream& out)
+  public:
+    Runner(const std::string& shown, const std::filesystem::path& base,
+           const ScriptOptions& options, std::ostream& out)
         : shown_(shown), base_(base), options_(options), out_(out) {
         if (options.verbose) {
             listener_ = host::log_sink().add_listener(
@@ -93,9 +94,10 @@ public:
         return true;
     }
 
-private:
+  private:
     bool start(std::string& error) {
-        if (temp_.path().empty()) return error = "cannot make a temporary folder for the store", false;
+        if (temp_.path().empty())
+            return error = "cannot make a temporary folder for the store", false;
         host::reset_process();
         host::sound_journal().clear();
         host::WorldConfig config;
@@ -128,8 +130,8 @@ private:
             }
             if (ec) return error = "cannot copy the store " + in_quotes(shown_store_), false;
         }
-        host::PrefsFile::Opening opening =
-            host::PrefsFile::open(file, [](std::string_view warning) { host::log("store: ", warning); });
+        host::PrefsFile::Opening opening = host::PrefsFile::open(
+            file, [](std::string_view warning) { host::log("store: ", warning); });
         if (!opening.prefs) return error = "cannot open the store: " + opening.error, false;
         store_ = std::move(opening.prefs);
         world_->set_prefs(store_.get());
@@ -165,7 +167,8 @@ private:
 
     bool execute(const std::vector<Word>& w, std::string& error) {
         const std::string& command = w[0].text;
-        if (w[0].any_quoted) return error = "a line starts with a command, not " + in_quotes(command), false;
+        if (w[0].any_quoted)
+            return error = "a line starts with a command, not " + in_quotes(command), false;
         if (command == "seed") return seed(w, error);
         if (command == "frametime") return frametime(w, error);
         if (command == "store") return store(w, error);
@@ -187,7 +190,8 @@ private:
     bool seed(const std::vector<Word>& w, std::string& error) {
         int n = 0;
         if (!usage(w, 2, 2, "seed N", error)) return false;
-        if (!read_int(w[1].text, n) || n < 0) return error = "seed takes a whole number >= 0", false;
+        if (!read_int(w[1].text, n) || n < 0)
+            return error = "seed takes a whole number >= 0", false;
         world_->reseed(static_cast<unsigned>(n));
         return true;
     }
@@ -215,7 +219,8 @@ private:
             if (!world_->prefs().save()) return error = "the store could not be saved", false;
             return true;
         }
-        if (!usage(w, 5, 5, "prefs set KEY int|float|string VALUE | prefs flush", error)) return false;
+        if (!usage(w, 5, 5, "prefs set KEY int|float|string VALUE | prefs flush", error))
+            return false;
         if (!w[1].is("set")) return error = "expected `prefs set` or `prefs flush`", false;
         const std::string& key = w[2].text;
         const std::string& value = w[4].text;
@@ -231,7 +236,8 @@ private:
         } else if (w[3].is("string")) {
             store.set_string(key, value);
         } else {
-            return error = "a key's type is int, float or string, not " + in_quotes(w[3].text), false;
+            return error = "a key's type is int, float or string, not " + in_quotes(w[3].text),
+                   false;
         }
         return true;
     }
@@ -260,7 +266,8 @@ private:
     bool step(const std::vector<Word>& w, std::string& error) {
         if (!usage(w, 1, 2, "step [N]", error)) return false;
         int n = 1;
-        if (w.size() == 2 && !read_int(w[1].text, n)) return error = "step takes a whole number", false;
+        if (w.size() == 2 && !read_int(w[1].text, n))
+            return error = "step takes a whole number", false;
         return frames(n, error);
     }
 
@@ -329,7 +336,8 @@ private:
         if (!find_field(w[1], component, field, error)) return false;
         host::FieldValue value;
         if (!read_field_value(*field, w[2], value, error)) return false;
-        if (!field->set(*component, value)) return error = "the value does not fit " + field->name, false;
+        if (!field->set(*component, value))
+            return error = "the value does not fit " + field->name, false;
         return true;
     }
 
@@ -344,8 +352,8 @@ private:
             const host::ComponentType* t = host::Registry::instance().type_of(c);
             return t && t->field(name);
         };
-        if (!need_component(found, has_field, "component with a field " + in_quotes(name), component,
-                            error)) {
+        if (!need_component(found, has_field, "component with a field " + in_quotes(name),
+                            component, error)) {
             return false;
         }
         field = host::Registry::instance().type_of(*component)->field(name);
@@ -392,11 +400,14 @@ private:
         return false;
     }
 
-    bool expect_flag(const std::string& what, bool actual, const Word& expected, std::string& error) {
+    bool expect_flag(const std::string& what, bool actual, const Word& expected,
+                     std::string& error) {
         bool want = false;
-        if (!read_bool(expected.text, want)) return error = "expected true or false, not " + in_quotes(expected.text), false;
+        if (!read_bool(expected.text, want))
+            return error = "expected true or false, not " + in_quotes(expected.text), false;
         if (actual == want) return true;
-        error = "expected " + what + " " + (want ? "true" : "false") + ", got " + (actual ? "true" : "false");
+        error = "expected " + what + " " + (want ? "true" : "false") + ", got " +
+                (actual ? "true" : "false");
         return false;
     }
 
@@ -405,7 +416,8 @@ private:
         Found found;
         host::GameObject* object = nullptr;
         if (!find(w[2], found, error) || !need_object(found, object, error)) return false;
-        return expect_flag(shown_object(*object) + " active", object->active_in_hierarchy(), w[3], error);
+        return expect_flag(shown_object(*object) + " active", object->active_in_hierarchy(), w[3],
+                           error);
     }
 
     bool expect_enabled(const std::vector<Word>& w, std::string& error) {
@@ -428,7 +440,8 @@ private:
         if (auto* b = dynamic_cast<host::Button*>(component)) {
             return expect_flag(shown_component(*b) + " interactable", b->interactable, w[3], error);
         }
-        return expect_flag(shown_component(*component) + " enabled", component->enabled(), w[3], error);
+        return expect_flag(shown_component(*component) + " enabled", component->enabled(), w[3],
+                           error);
     }
 
     bool expect_text(const std::vector<Word>& w, std::string& error) {
@@ -442,7 +455,8 @@ private:
             text = object->get_in_children<host::Text>();
             if (!text) return error = "no Text on " + shown_object(*object) + " or below it", false;
         }
-        return compare_text("text of " + shown_object(text->object()), text->text, w[3], w[4], error);
+        return compare_text("text of " + shown_object(text->object()), text->text, w[3], w[4],
+                            error);
     }
 
     bool expect_value(const std::vector<Word>& w, std::string& error) {
@@ -480,7 +494,8 @@ private:
 
     bool expect_log(const std::vector<Word>& w, std::string& error) {
         const bool wanted = w[1].text == "log";
-        if (!usage(w, 3, 3, wanted ? "expect log \"TEXT\"" : "expect nolog \"TEXT\"", error)) return false;
+        if (!usage(w, 3, 3, wanted ? "expect log \"TEXT\"" : "expect nolog \"TEXT\"", error))
+            return false;
         const auto& lines = log_.lines();
         const std::string& fragment = w[2].text;
         const std::string* hit = nullptr;
@@ -491,14 +506,16 @@ private:
             const std::size_t since = log_seen_;
             log_seen_ = lines.size();
             if (hit) return true;
-            error = "expected a log line containing " + in_quotes(fragment) + ", got " +
-                    (since == lines.size() ? std::string("no lines")
-                                           : std::to_string(lines.size() - since) +
-                                                 " other lines, the last " + in_quotes(lines.back()));
+            error =
+                "expected a log line containing " + in_quotes(fragment) + ", got " +
+                (since == lines.size() ? std::string("no lines")
+                                       : std::to_string(lines.size() - since) +
+                                             " other lines, the last " + in_quotes(lines.back()));
             return false;
         }
         if (!hit) return true;
-        error = "expected no log line containing " + in_quotes(fragment) + ", got " + in_quotes(*hit);
+        error =
+            "expected no log line containing " + in_quotes(fragment) + ", got " + in_quotes(*hit);
         return false;
     }
 
@@ -511,7 +528,8 @@ private:
             if (played[i] == w[2].text) return true;
         }
         std::string got;
-        for (std::size_t i = since; i < played.size(); ++i) got += (got.empty() ? "" : ", ") + in_quotes(played[i]);
+        for (std::size_t i = since; i < played.size(); ++i)
+            got += (got.empty() ? "" : ", ") + in_quotes(played[i]);
         error = "expected sound " + in_quotes(w[2].text) + ", got " + (got.empty() ? "none" : got);
         return false;
     }

@@ -5,7 +5,9 @@ namespace app {
 bool split_words(std::string_view line, std::vector<Word>& words, std::string& error) {
     words.clear();
     std::size_t i = 0;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (i < line.size()) {
         while (i < line.size() && blank(line[i])) ++i;
         if (i >= line.size() || line[i] == '#') return true;

@@ -33,9 +33,8 @@ std::string generated_scene() {
                  {"transform", {{"position", {i, 0, level}}, {"rotation", {0, 90, 0}}}},
                  {"overrides", {{"Canvas/Bar:Slider", {{"fields", {{"value", 3}}}}}}}});
         }
-        objects.push_back({{"name", "Level" + std::to_string(level)},
-                           {"active", false},
-                           {"children", children}});
+        objects.push_back(
+            {{"name", "Level" + std::to_string(level)}, {"active", false}, {"children", children}});
     }
     Json buttons = Json::array();
     for (int i = 0; i < 499; ++i) {

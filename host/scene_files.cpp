@@ -36,11 +36,10 @@ SceneFiles::SceneFiles(std::filesystem::path folder) : folder_(std::move(folder)
 std::filesystem::path SceneFiles::default_folder() { return HUNT_SOURCE_SCENES; }
 
 bool SceneFiles::valid_name(std::string_view name) {
-    return !name.empty() && name.size() <= 64 &&
-           std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '_';
-           });
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
 }
 
 std::filesystem::path SceneFiles::file_of(std::string_view scene) const {
@@ -68,7 +67,9 @@ std::vector<std::string> SceneFiles::names() const {
 
 bool SceneFiles::build(std::string_view scene_name, Scene& scene, SceneProblems& problems) const {
     if (!valid_name(scene_name)) {
-        problems.push_back({shown_path(folder_), {}, {},
+        problems.push_back({shown_path(folder_),
+                            {},
+                            {},
                             "\"" + std::string(scene_name) +
                                 "\" is not a scene name (letters, digits and _ only)"});
         return false;
@@ -137,8 +138,8 @@ std::vector<std::pair<std::string, SceneRule>>& scene_rules() {
 
 void SceneRuleContext::report(const GameObject* object, std::string field,
                               std::string message) const {
-    problems.push_back(
-        {file, object ? object_path(*object) : std::string(), std::move(field), std::move(message)});
+    problems.push_back({file, object ? object_path(*object) : std::string(), std::move(field),
+                        std::move(message)});
 }
 
 SceneRuleRegistration::SceneRuleRegistration(std::string name, SceneRule rule) {

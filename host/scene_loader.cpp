@@ -51,8 +51,8 @@ void Loader::report(const GameObject* object, std::string field, std::string mes
         if (it != prefabs_.end() && !it->second.file.empty()) message += ", " + it->second.file;
         message += ")";
     }
-    problems_.push_back(
-        {file_, object ? object_path(*object) : std::string(), std::move(field), std::move(message)});
+    problems_.push_back({file_, object ? object_path(*object) : std::string(), std::move(field),
+                         std::move(message)});
 }
 
 std::string_view Loader::current_prefab() const {
@@ -68,7 +68,8 @@ bool Loader::expect_keys(const Json& json, std::initializer_list<std::string_vie
         if (known) continue;
         std::string message = std::string(what) + " has an unknown key \"" + key + "\"";
         const std::string hint = closest(key, std::vector<std::string_view>(allowed));
-        message += hint.empty() ? " (known keys: " : " (did you mean \"" + hint + "\"? known keys: ";
+        message +=
+            hint.empty() ? " (known keys: " : " (did you mean \"" + hint + "\"? known keys: ";
         bool first = true;
         for (std::string_view a : allowed) {
             message += (first ? "" : ", ") + std::string(a);
@@ -117,8 +118,8 @@ void Loader::read_assets(const Json& assets) {
     auto clips = assets.find("clips");
     if (clips == assets.end()) return;
     if (!clips->is_object()) {
-        report(nullptr, "assets.clips", "expects clip names with their lengths in seconds, got " +
-                                            describe(*clips));
+        report(nullptr, "assets.clips",
+               "expects clip names with their lengths in seconds, got " + describe(*clips));
         return;
     }
     for (const auto& [name, length] : clips->items()) {
@@ -139,8 +140,8 @@ void Loader::read_assets(const Json& assets) {
 
 void Loader::read_prefabs(const Json& prefabs) {
     if (!prefabs.is_object()) {
-        report(nullptr, "prefabs", "expects prefab names with their objects, got " +
-                                       describe(prefabs));
+        report(nullptr, "prefabs",
+               "expects prefab names with their objects, got " + describe(prefabs));
         return;
     }
     for (const auto& [name, object] : prefabs.items()) {
@@ -168,8 +169,9 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
     const std::filesystem::path path = prefab_folder_ / (std::string(name) + ".json");
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        report(where, {}, "no prefab \"" + std::string(name) + "\": neither the scene's prefabs nor " +
-                              shown_path(path) + " has it",
+        report(where, {},
+               "no prefab \"" + std::string(name) + "\": neither the scene's prefabs nor " +
+                   shown_path(path) + " has it",
                current_prefab());
         return &prefab;
     }
@@ -185,7 +187,9 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
         return &prefab;
     }
     if (!document->is_object()) {
-        problems_.push_back({shown_path(path), {}, {},
+        problems_.push_back({shown_path(path),
+                             {},
+                             {},
                              "a prefab file holds one object, not " + describe(*document)});
         return &prefab;
     }
@@ -209,8 +213,9 @@ GameObject* Loader::build_object(const Json& json, GameObject* parent, int depth
     }
     if (object_count_ >= kMaxObjects) {
         if (!too_many_reported_) {
-            report(nullptr, {}, "the scene has more than " + std::to_string(kMaxObjects) +
-                                    " objects (a prefab that repeats itself?)");
+            report(nullptr, {},
+                   "the scene has more than " + std::to_string(kMaxObjects) +
+                       " objects (a prefab that repeats itself?)");
             too_many_reported_ = true;
         }
         return nullptr;
@@ -255,8 +260,9 @@ GameObject* Loader::build_instance(const Json& json, GameObject* parent, int dep
     if (root && overrides) {
         for (const auto& [key, value] : overrides->items()) {
             if (!scope.used.count(key)) {
-                report(root, {}, "override \"" + key + "\" matches no component of prefab \"" +
-                                     name + "\" (\"Type\" for the root, \"Path/To:Type\" below it)",
+                report(root, {},
+                       "override \"" + key + "\" matches no component of prefab \"" + name +
+                           "\" (\"Type\" for the root, \"Path/To:Type\" below it)",
                        current_prefab());
             }
         }
@@ -295,8 +301,9 @@ GameObject* Loader::build_definition(const Json& json, GameObject* parent, int d
                 &object, "the object");
     apply_properties(json, object);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        expect_keys(**it, {"prefab", "name", "tag", "layer", "active", "transform", "overrides",
-                           "components", "children"},
+        expect_keys(**it,
+                    {"prefab", "name", "tag", "layer", "active", "transform", "overrides",
+                     "components", "children"},
                     &object, "the prefab instance");
         apply_properties(**it, object);
     }
@@ -372,7 +379,8 @@ void Loader::apply_transform(const Json& json, GameObject& object) {
         if (read_vec3(*it, v)) {
             t.set_local_position(v);
         } else {
-            report(&object, "transform.position", "expects [x, y, z], got " + describe(*it), prefab);
+            report(&object, "transform.position", "expects [x, y, z], got " + describe(*it),
+                   prefab);
         }
     }
     if (auto it = json.find("rotation"); it != json.end()) {
@@ -461,9 +469,8 @@ void Loader::build_component(const Json& entry, GameObject& object) {
             if (it->is_boolean()) {
                 component.set_enabled(it->get<bool>());
             } else {
-                report(&object, type_name + ".enabled", "expects true or false, got " +
-                                                            describe(*it),
-                       prefab);
+                report(&object, type_name + ".enabled",
+                       "expects true or false, got " + describe(*it), prefab);
             }
         }
         auto values = source.find("fields");

@@ -4,12 +4,11 @@
 // references into the registry's values (scene_values.cpp). Use
 // host/scene_files.h instead.
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,13 +33,13 @@ std::string describe(const Json& value);
 std::string closest(std::string_view name, const std::vector<std::string_view>& candidates);
 
 class Loader {
-public:
+  public:
     Loader(std::string file, std::filesystem::path prefab_folder, Scene& scene,
            SceneProblems& problems);
 
     void load(const Json& document);
 
-private:
+  private:
     struct Prefab {
         const Json* json = nullptr;  // null: named but unusable (already reported)
         std::string file;            // shown name of its file; empty for the scene's own
@@ -89,8 +88,7 @@ private:
                  std::string& error);
     bool convert_reference(const FieldType& type, const Json& value, GameObject& owner,
                            FieldValue& out, std::string& error);
-    bool convert_binding(const Json& value, GameObject& owner, FieldValue& out,
-                         std::string& error);
+    bool convert_binding(const Json& value, GameObject& owner, FieldValue& out, std::string& error);
     bool resolve(const Json& reference, GameObject& owner, GameObject*& object,
                  Component*& component, std::string& error);
     GameObject* resolve_path(std::string_view path, GameObject& owner, std::string& error);

@@ -90,7 +90,9 @@ bool read_hex_colour(const std::string& text, Color& out) {
         int value = 0;
         for (std::size_t k = i; k < i + 2; ++k) {
             const char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
-            const int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+            const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                                       : -1;
             if (digit < 0) return false;
             value = value * 16 + digit;
         }
@@ -123,11 +125,16 @@ bool value_empty(const FieldValue& value) {
     return std::visit(
         [](const auto& v) {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return true;
-            else if constexpr (std::is_same_v<V, GameObject*> || std::is_same_v<V, Component*>) return v == nullptr;
-            else if constexpr (std::is_same_v<V, std::string>) return v.empty();
-            else if constexpr (std::is_same_v<V, Binding>) return !v.target;
-            else return false;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return true;
+            else if constexpr (std::is_same_v<V, GameObject*> || std::is_same_v<V, Component*>)
+                return v == nullptr;
+            else if constexpr (std::is_same_v<V, std::string>)
+                return v.empty();
+            else if constexpr (std::is_same_v<V, Binding>)
+                return !v.target;
+            else
+                return false;
         },
         value.value);
 }
@@ -142,20 +149,26 @@ const GameObject* value_object(const FieldValue& value) {
 
 std::string describe(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "the number " + value.dump();
+        case Json::value_t::number_float:
+            return "the number " + value.dump();
         case Json::value_t::string: {
             std::string text = value.get<std::string>();
             if (text.size() > 40) text = text.substr(0, 37) + "...";
             // Replacing broken characters keeps a cut multi-byte character printable.
             return "the text " + Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
         }
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "a value";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
@@ -204,7 +217,8 @@ void Loader::check_rules() {
                 const GameObject* o = value_object(v);
                 if (rules.starts_inactive && o && o->active_self()) {
                     report(&owner, label,
-                           which + object_path(*o) + " must start inactive (give it \"active\": false)",
+                           which + object_path(*o) +
+                               " must start inactive (give it \"active\": false)",
                            b.prefab);
                 }
             };
@@ -319,8 +333,8 @@ bool Loader::convert(const FieldType& type, const Json& value, GameObject& owner
             if (info) {
                 for (const auto& [v, n] : info->entries) names.push_back(n);
             }
-            const std::string expected = " (" + (info ? info->type_name : std::string("?")) +
-                                         ": " + list_names(names) + ")";
+            const std::string expected =
+                " (" + (info ? info->type_name : std::string("?")) + ": " + list_names(names) + ")";
             if (value.is_string() && info) {
                 if (const int* v = info->value_of(value.get_ref<const std::string&>())) {
                     out.value = *v;
@@ -335,11 +349,13 @@ bool Loader::convert(const FieldType& type, const Json& value, GameObject& owner
                 out.value = static_cast<int>(whole);
                 return true;
             }
-            error = "expects one of the names or numbers of" + expected + ", got " + describe(value);
+            error =
+                "expects one of the names or numbers of" + expected + ", got " + describe(value);
             return false;
         }
         case FieldKind::Object:
-        case FieldKind::Component: return convert_reference(type, value, owner, out, error);
+        case FieldKind::Component:
+            return convert_reference(type, value, owner, out, error);
         case FieldKind::Sprite:
         case FieldKind::Material:
         case FieldKind::Clip: {
@@ -388,7 +404,8 @@ bool Loader::convert(const FieldType& type, const Json& value, GameObject& owner
             out.value = std::move(list);
             return true;
         }
-        case FieldKind::Binding: return convert_binding(value, owner, out, error);
+        case FieldKind::Binding:
+            return convert_binding(value, owner, out, error);
     }
     error = "the field's type is unknown";
     return false;
@@ -422,10 +439,10 @@ bool Loader::convert_reference(const FieldType& type, const Json& value, GameObj
         if (!type.accepts || type.accepts(*c)) fitting.push_back(c.get());
     }
     if (fitting.size() != 1) {
-        error = fitting.empty() ? object_path(*object) + " has no " + needed
-                                : object_path(*object) + " has " + std::to_string(fitting.size()) +
-                                      " components that are a " + needed +
-                                      "; name one with \"path:Type\"";
+        error = fitting.empty()
+                    ? object_path(*object) + " has no " + needed
+                    : object_path(*object) + " has " + std::to_string(fitting.size()) +
+                          " components that are a " + needed + "; name one with \"path:Type\"";
         return false;
     }
     out.value = fitting.front();
@@ -478,11 +495,11 @@ bool Loader::convert_binding(const Json& value, GameObject& owner, FieldValue& o
             }
         }
         if (found != 1) {
-            error = found == 0 ? "no component on " + object_path(*object) +
-                                     " has an operation \"" + name + "\""
-                               : std::to_string(found) + " components on " + object_path(*object) +
-                                     " have an operation \"" + name +
-                                     "\"; name one with \"path:Type\"";
+            error = found == 0
+                        ? "no component on " + object_path(*object) + " has an operation \"" +
+                              name + "\""
+                        : std::to_string(found) + " components on " + object_path(*object) +
+                              " have an operation \"" + name + "\"; name one with \"path:Type\"";
             return false;
         }
     }
@@ -519,7 +536,8 @@ bool Loader::convert_binding(const Json& value, GameObject& owner, FieldValue& o
             case ArgKind::String:
                 if ((fits = a.is_string())) arg = a.get<std::string>();
                 break;
-            case ArgKind::None: break;
+            case ArgKind::None:
+                break;
         }
         if (!fits) {
             error = call + " takes " + std::string(arg_kind_name(op->arg)) + ", got " + describe(a);
@@ -539,28 +557,34 @@ bool Loader::resolve(const Json& reference, GameObject& owner, GameObject*& obje
             type_name = path.substr(colon + 1);
             path.erase(colon);
             if (type_name.empty()) {
-                error = "\"" + reference.get<std::string>() + "\" names no component type after ':'";
+                error =
+                    "\"" + reference.get<std::string>() + "\" names no component type after ':'";
                 return false;
             }
         }
     } else if (reference.is_object()) {
         for (const auto& [key, v] : reference.items()) {
             if (key != "object" && key != "component") {
-                error = "a reference has an unknown key \"" + key + "\" (known keys: object, component)";
+                error = "a reference has an unknown key \"" + key +
+                        "\" (known keys: object, component)";
                 return false;
             }
         }
         auto o = reference.find("object");
         auto c = reference.find("component");
         if (o == reference.end() || !o->is_string() || (c != reference.end() && !c->is_string())) {
-            error = "a reference object needs {\"object\": \"path\"} and may add \"component\": \"Type\"";
+            error =
+                "a reference object needs {\"object\": \"path\"} and may add \"component\": "
+                "\"Type\"";
             return false;
         }
         path = o->get<std::string>();
         if (c != reference.end()) type_name = c->get<std::string>();
     } else {
-        error = "expects a reference (an object path, \"path:Type\" or {\"object\": \"path\", "
-                "\"component\": \"Type\"}), got " + describe(reference);
+        error =
+            "expects a reference (an object path, \"path:Type\" or {\"object\": \"path\", "
+            "\"component\": \"Type\"}), got " +
+            describe(reference);
         return false;
     }
     object = resolve_path(path, owner, error);

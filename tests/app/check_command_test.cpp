@@ -1,30 +1,30 @@
 // `hunt check`: every problem of every scene file, designer rules on clean
 // scenes, and an exit status that says whether there was any.
-#include "app/check.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
 
+#include "app/check.h"
 #include "host/scene_files.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 // A designer rule as the game will add them: here, no object may be named "Forbidden".
-const host::SceneRuleRegistration no_forbidden("no forbidden objects", [](const host::SceneRuleContext& c) {
-    c.scene.visit([&](host::GameObject& o) {
-        if (o.name() == "Forbidden") c.report(&o, {}, "this name is reserved");
-        return true;
+const host::SceneRuleRegistration no_forbidden(
+    "no forbidden objects", [](const host::SceneRuleContext& c) {
+        c.scene.visit([&](host::GameObject& o) {
+            if (o.name() == "Forbidden") c.report(&o, {}, "this name is reserved");
+            return true;
+        });
+        if (c.scene.name() == "Menu" && !c.files.exists("Home")) {
+            c.report(nullptr, {}, "the menu leads to \"Home\", which has no scene file");
+        }
     });
-    if (c.scene.name() == "Menu" && !c.files.exists("Home")) {
-        c.report(nullptr, {}, "the menu leads to \"Home\", which has no scene file");
-    }
-});
 
 class CheckCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { std::filesystem::create_directories(folder); }
     void write(const std::string& name, const std::string& text) {
         test_support::write_file(folder / name, text);
@@ -54,9 +54,11 @@ TEST_F(CheckCommand, EveryProblemOfEveryFileIsPrintedAndTheStatusSaysSo) {
     const std::string text = out.str();
     const std::string bad = host::shown_path(folder / "Bad.json");
     EXPECT_NE(text.find(bad + ": /A: Nope: unknown component type\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(bad + ": /A: Text.text: expects a text, got the number 3\n"), std::string::npos);
-    EXPECT_NE(text.find(host::shown_path(folder / "Good.json") + ": /Forbidden: this name is reserved\n"),
+    EXPECT_NE(text.find(bad + ": /A: Text.text: expects a text, got the number 3\n"),
               std::string::npos);
+    EXPECT_NE(
+        text.find(host::shown_path(folder / "Good.json") + ": /Forbidden: this name is reserved\n"),
+        std::string::npos);
     // Rules run only on scenes that load: Menu's rules are not asked about a broken scene.
     EXPECT_EQ(text.find("which has no scene file"), std::string::npos) << text;
     EXPECT_NE(text.find("3 scene files checked, 4 problems\n"), std::string::npos) << text;

@@ -32,7 +32,7 @@ int g_process_value = 0;  // stands for a process-wide value of the game
 const host::ProcessReset reset_value([] { g_process_value = 0; });
 
 class ScriptProbe : public host::Component {
-public:
+  public:
     int count = 0;
     bool flag = false;
     float speed = 0;
@@ -100,7 +100,7 @@ const char* const kRunnerScene = R"J({
   ]})J";
 
 class ScriptRunner : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(temp / "scenes");
         test_support::write_file(temp / "scenes" / "Runner.json", kRunnerScene);
@@ -211,7 +211,8 @@ struct BadLine {
 class BadScriptLine : public ScriptRunner, public ::testing::WithParamInterface<BadLine> {};
 
 TEST_P(BadScriptLine, FailsTheFileNamingTheLineAndTheReason) {
-    const std::string out = run(std::string("load Runner\n") + GetParam().line + "\nexpect scene X\n");
+    const std::string out =
+        run(std::string("load Runner\n") + GetParam().line + "\nexpect scene X\n");
     const std::string expected = std::string("t.hunt:2: ") + GetParam().message + "\n";
     EXPECT_EQ(out, expected);
 }
@@ -256,7 +257,8 @@ const BadLine kBadLines[] = {
     {"set Manager 3", "\"Manager\" does not end in .FIELD"},
     {"set Manager.count many", "count takes a int, not \"many\""},
     {"set Manager.mode fast", "mode takes a Mode, not \"fast\""},
-    {"set Manager.items x", "set writes bool, int, float, text, enumeration and asset fields; items is list of object"},
+    {"set Manager.items x",
+     "set writes bool, int, float, text, enumeration and asset fields; items is list of object"},
     {"button Fire1 sideways", "a button goes down or up"},
     {"axis Horizontal left", "an axis takes a number"},
     {"prefs set Level long 3", "a key's type is int, float or string, not \"long\""},
@@ -269,7 +271,8 @@ const BadLine kBadLines[] = {
     {"expect active Pad maybe", "expected true or false, not \"maybe\""},
     {"expect enabled Manager true", "/Manager has 2 components; name one with :Type"},
     {"expect enabled Manager.count true", "Manager.count is a value, not a component"},
-    {"expect text Panel/One == \"Kill 4 deer\"", "expected text of /Panel/One == \"Kill 4 deer\", got \"Kill 3 deer\""},
+    {"expect text Panel/One == \"Kill 4 deer\"",
+     "expected text of /Panel/One == \"Kill 4 deer\", got \"Kill 3 deer\""},
     {"expect text Panel/One =~ \"[\"", "\"[\" is not a regular expression"},
     {"expect text Panel/One is \"x\"", "expected an operator (== != < <= > >= ~= =~), not \"is\""},
     {"expect text Pad == x", "no Text on /Pad or below it"},
@@ -277,14 +280,19 @@ const BadLine kBadLines[] = {
     {"expect value Bar =~ 4", "=~ matches texts, not numbers"},
     {"expect value Bar == four", "\"four\" is not a number"},
     {"expect field Manager.count > 0", "expected /Manager:ScriptProbe.count > 0, got 0"},
-    {"expect field Manager.flag == 1", "/Manager:ScriptProbe.flag is a bool: compare it with == or != true|false"},
-    {"expect field Manager.items == 2", "/Manager:ScriptProbe.items is a list of 2 entries; compare an entry with [i]"},
-    {"expect field Manager.mode == touch", "expected /Manager:ScriptProbe.mode == \"touch\", got \"simple\""},
+    {"expect field Manager.flag == 1",
+     "/Manager:ScriptProbe.flag is a bool: compare it with == or != true|false"},
+    {"expect field Manager.items == 2",
+     "/Manager:ScriptProbe.items is a list of 2 entries; compare an entry with [i]"},
+    {"expect field Manager.mode == touch",
+     "expected /Manager:ScriptProbe.mode == \"touch\", got \"simple\""},
     {"expect prefs Level int == 1", "expected key \"Level\" == 1, got 0"},
-    {"expect text Panel/One ~= 3", "~= compares numbers; \"Kill 3 deer\" and \"3\" are not both numbers"},
+    {"expect text Panel/One ~= 3",
+     "~= compares numbers; \"Kill 3 deer\" and \"3\" are not both numbers"},
     {"expect log \"never\"", "expected a log line containing \"never\", got no lines"},
     {"expect sound \"roar\"", "expected sound \"roar\", got none"},
-    {"expect animator Anim death fired", "expected /Anim:StateMachine \"death\" fired, got not fired"},
+    {"expect animator Anim death fired",
+     "expected /Anim:StateMachine \"death\" fired, got not fired"},
     {"expect animator Manager walk true", "/Manager has no StateMachine"},
     {"expect animator Anim walk perhaps", "expected true or false, not \"perhaps\""},
 };
@@ -295,10 +303,12 @@ TEST_F(ScriptRunner, AFailingExpectEndsTheFileAndTheNextFileStillRuns) {
     test_support::write_file(temp / "a.hunt", "load Runner\nexpect scene Other\nexpect scene Y\n");
     test_support::write_file(temp / "b.hunt", "load Runner\nexpect scene Runner\n");
     std::ostringstream out;
-    const int status = app::run_scripts({temp / "a.hunt", temp / "b.hunt", temp / "c.hunt"}, options, out);
+    const int status =
+        app::run_scripts({temp / "a.hunt", temp / "b.hunt", temp / "c.hunt"}, options, out);
     EXPECT_EQ(status, 1);
     const std::string text = out.str();
-    EXPECT_NE(text.find("a.hunt:2: expected scene \"Other\", got \"Runner\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("a.hunt:2: expected scene \"Other\", got \"Runner\"\n"), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("a.hunt:3"), std::string::npos) << text;
     EXPECT_NE(text.find("c.hunt:0: cannot be read\n"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with("1 passed, 2 failed\n")) << text;
@@ -325,9 +335,10 @@ TEST_F(ScriptRunner, AStoreFileIsCopiedNotWritten) {
         opening.prefs->set_int("Level", 4);
         ASSERT_TRUE(opening.prefs->save());
     }
-    EXPECT_EQ(run("store given.db\nexpect prefs Level int == 4\nprefs set Level int 8\nprefs flush\n"
-                  "store fresh\nexpect prefs Level int == 0\n"),
-              "");
+    EXPECT_EQ(
+        run("store given.db\nexpect prefs Level int == 4\nprefs set Level int 8\nprefs flush\n"
+            "store fresh\nexpect prefs Level int == 0\n"),
+        "");
     auto reopened = host::PrefsFile::open(temp / "given.db");
     ASSERT_TRUE(reopened.prefs);
     EXPECT_EQ(reopened.prefs->get_int("Level"), 4);

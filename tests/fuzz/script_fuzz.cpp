@@ -30,7 +30,8 @@ const char* const kScene = R"({
 
 std::filesystem::path scenes_folder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hunt-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hunt-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) abort();
         std::ofstream(std::filesystem::path(pattern) / "Fuzz.json") << kScene;
         std::ofstream(std::filesystem::path(pattern) / "Other.json") << "{}";

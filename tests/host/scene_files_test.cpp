@@ -29,7 +29,7 @@ struct host::EnumNames<Beast> {
 namespace {
 
 class Probe : public host::Component {
-public:
+  public:
     bool flag = false;
     int count = 0;
     float speed = 0;
@@ -67,16 +67,20 @@ const auto reflect_probe = host::Reflect<Probe>("TestProbe")
 
 // Rules of every kind, and a custom check that needs the required reference.
 class Needy : public host::Component {
-public:
+  public:
     host::Ref<Probe> game;
     std::vector<host::Ref<host::GameObject>> panels;
     host::Ref<host::GameObject> dialogue;
 };
 
 const auto reflect_needy = host::Reflect<Needy>("TestNeedy")
-                               .field("game", &Needy::game).required()
-                               .field("panels", &Needy::panels).required().min_size(3)
-                               .field("dialogue", &Needy::dialogue).starts_inactive()
+                               .field("game", &Needy::game)
+                               .required()
+                               .field("panels", &Needy::panels)
+                               .required()
+                               .min_size(3)
+                               .field("dialogue", &Needy::dialogue)
+                               .starts_inactive()
                                .check([](const Needy& n, host::CheckReport& report) {
                                    if (n.dialogue && n.dialogue->child_count() < 2) {
                                        report.push_back(
@@ -87,7 +91,7 @@ const auto reflect_needy = host::Reflect<Needy>("TestNeedy")
                                });
 
 class Pad : public host::Component {
-public:
+  public:
     std::vector<host::Binding> on_press;
 };
 
@@ -100,7 +104,7 @@ struct Loaded {
 };
 
 class SceneFileTest : public ::testing::Test {
-protected:
+  protected:
     Loaded load(const std::string& json, const std::filesystem::path& prefabs = "/nonexistent") {
         Loaded out;
         out.scene = std::make_unique<host::Scene>(world, "Test");
@@ -294,7 +298,8 @@ const BadCase kBadCases[] = {
     {"two fitting components",
      OBJ(R"({"type": "TestProbe"}, {"type": "TestProbe", "fields": {"partner": "."}})"),
      "/A has 2 components that are a TestProbe; name one with \"path:Type\""},
-    {"unknown type in a reference", OBJ(R"({"type": "TestProbe", "fields": {"partner": "A:Probe"}})"),
+    {"unknown type in a reference",
+     OBJ(R"({"type": "TestProbe", "fields": {"partner": "A:Probe"}})"),
      "unknown component type \"Probe\""},
     {"bad list entry", OBJ(R"({"type": "TestProbe", "fields": {"items": [null, "Nope"]}})"),
      "TestProbe.items: entry 1: \"Nope\": no root object is named \"Nope\""},
@@ -304,11 +309,14 @@ const BadCase kBadCases[] = {
      "TestProbe.icon: the text \"../etc/passwd\" is not an asset name"},
     {"bad clip length", R"({"assets": {"clips": {"roar": 0}}})",
      "assets.clips.roar: expects the clip's length in seconds (> 0)"},
-    {"required reference missing", OBJ(R"({"type": "TestProbe"}, {"type": "TestNeedy", "fields": {"panels": ["A", "A", "A"]}})"),
+    {"required reference missing",
+     OBJ(R"({"type": "TestProbe"}, {"type": "TestNeedy", "fields": {"panels": ["A", "A", "A"]}})"),
      "scenes/Test.json: /A: TestNeedy.game: is required but not set"},
-    {"list shorter than needed", OBJ(R"({"type": "TestProbe"}, {"type": "TestNeedy", "fields": {"game": "A", "panels": ["A"]}})"),
+    {"list shorter than needed",
+     OBJ(R"({"type": "TestProbe"}, {"type": "TestNeedy", "fields": {"game": "A", "panels": ["A"]}})"),
      "/A: TestNeedy.panels: needs at least 3 entries, has 1"},
-    {"empty entry in a required list", OBJ(R"({"type": "TestProbe"}, {"type": "TestNeedy", "fields": {"game": "A", "panels": ["A", null, "A"]}})"),
+    {"empty entry in a required list",
+     OBJ(R"({"type": "TestProbe"}, {"type": "TestNeedy", "fields": {"game": "A", "panels": ["A", null, "A"]}})"),
      "TestNeedy.panels: entry 1 is empty; every entry must be set"},
     {"must start inactive",
      R"({"objects": [{"name": "A", "components": [{"type": "TestProbe"},
@@ -320,27 +328,35 @@ const BadCase kBadCases[] = {
          {"type": "TestNeedy", "fields": {"game": "A", "panels": ["A", "A", "A"], "dialogue": "D"}}]},
         {"name": "D", "active": false, "children": [{"name": "0"}]}]})",
      "/A: TestNeedy: dialogue needs at least 2 children (the message is child 1), has 1"},
-    {"unknown operation", OBJ(R"({"type": "TestProbe"}, {"type": "TestPad", "fields": {"on_press": [{"target": "A:TestProbe", "op": "Bmup"}]}})"),
-     "TestPad.on_press: entry 0: TestProbe has no operation \"Bmup\" (did you mean \"Bump\"?); its operations: Bump, Add, SetFlag"},
-    {"no component has the operation", OBJ(R"({"type": "TestPad", "fields": {"on_press": [{"target": "A", "op": "Bump"}]}})"),
+    {"unknown operation",
+     OBJ(R"({"type": "TestProbe"}, {"type": "TestPad", "fields": {"on_press": [{"target": "A:TestProbe", "op": "Bmup"}]}})"),
+     "TestPad.on_press: entry 0: TestProbe has no operation \"Bmup\" (did you mean \"Bump\"?); its "
+     "operations: Bump, Add, SetFlag"},
+    {"no component has the operation",
+     OBJ(R"({"type": "TestPad", "fields": {"on_press": [{"target": "A", "op": "Bump"}]}})"),
      "no component on /A has an operation \"Bump\""},
-    {"wrong argument type", OBJ(R"({"type": "TestProbe"}, {"type": "TestPad", "fields": {"on_press": [{"target": "A", "op": "SetFlag", "arg": 1}]}})"),
+    {"wrong argument type",
+     OBJ(R"({"type": "TestProbe"}, {"type": "TestPad", "fields": {"on_press": [{"target": "A", "op": "SetFlag", "arg": 1}]}})"),
      "TestPad.on_press: entry 0: TestProbe.SetFlag takes a bool, got the number 1"},
-    {"missing argument", OBJ(R"({"type": "TestProbe"}, {"type": "TestPad", "fields": {"on_press": [{"target": "A", "op": "Add"}]}})"),
+    {"missing argument",
+     OBJ(R"({"type": "TestProbe"}, {"type": "TestPad", "fields": {"on_press": [{"target": "A", "op": "Add"}]}})"),
      "TestProbe.Add takes an int; give it an \"arg\""},
-    {"argument to an operation without one", OBJ(R"({"type": "TestProbe"}, {"type": "TestPad", "fields": {"on_press": [{"target": "A", "op": "Bump", "arg": true}]}})"),
+    {"argument to an operation without one",
+     OBJ(R"({"type": "TestProbe"}, {"type": "TestPad", "fields": {"on_press": [{"target": "A", "op": "Bump", "arg": true}]}})"),
      "TestProbe.Bump takes no argument, got true"},
     {"unknown prefab", R"({"objects": [{"prefab": "Wolf"}]})",
      "no prefab \"Wolf\": neither the scene's prefabs nor /nonexistent/Wolf.json has it"},
     {"prefab name that is a path", R"({"objects": [{"prefab": "../Wolf"}]})",
      "\"../Wolf\" is not a prefab name"},
-    {"prefab that contains itself", R"({"prefabs": {"Loop": {"name": "L", "children": [{"prefab": "Loop"}]}},
+    {"prefab that contains itself",
+     R"({"prefabs": {"Loop": {"name": "L", "children": [{"prefab": "Loop"}]}},
                                         "objects": [{"prefab": "Loop"}]})",
      "/L: prefab \"Loop\" contains itself"},
     {"override matching nothing", R"({"prefabs": {"P": {"name": "P"}},
                                       "objects": [{"prefab": "P", "overrides": {"Leg:TestProbe": {}}}]})",
      "/P: override \"Leg:TestProbe\" matches no component of prefab \"P\""},
-    {"problem inside a prefab", R"({"prefabs": {"P": {"name": "P", "components": [{"type": "TestProbe", "fields": {"flag": 1}}]}},
+    {"problem inside a prefab",
+     R"({"prefabs": {"P": {"name": "P", "components": [{"type": "TestProbe", "fields": {"flag": 1}}]}},
                                     "objects": [{"prefab": "P", "name": "Q"}]})",
      "/Q: TestProbe.flag: expects true or false, got the number 1 (in prefab \"P\")"},
 };
@@ -364,17 +380,20 @@ TEST_F(SceneFileTest, DeepNestingAndRunawayPrefabsAreStoppedNotCrashed) {
     std::string prefabs = R"({"prefabs": {"P0": {"name": "x"})";
     for (int i = 1; i < 8; ++i) {
         prefabs += ", \"P" + std::to_string(i) + R"(": {"name": "x", "children": [)";
-        for (int k = 0; k < 10; ++k) prefabs += (k ? "," : "") + std::string(R"({"prefab": "P)") + std::to_string(i - 1) + "\"}";
+        for (int k = 0; k < 10; ++k)
+            prefabs +=
+                (k ? "," : "") + std::string(R"({"prefab": "P)") + std::to_string(i - 1) + "\"}";
         prefabs += "]}";
     }
     prefabs += R"(}, "objects": [{"prefab": "P7"}]})";
-    EXPECT_NE(load(prefabs).first().find("the scene has more than 200000 objects"), std::string::npos);
+    EXPECT_NE(load(prefabs).first().find("the scene has more than 200000 objects"),
+              std::string::npos);
 }
 
 // --- scene files on disk, through the world ---------------------------------------
 
 class SceneFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { std::filesystem::create_directories(folder / "prefabs"); }
     void write(const std::string& relative, const std::string& text) {
         test_support::write_file(folder / relative, text);
@@ -399,7 +418,8 @@ TEST_F(SceneFolder, TheWorldLoadsScenesByNameAndPrefabFilesAreShared) {
 
 TEST_F(SceneFolder, ABrokenSceneIsNotLoadedAndTheOldSceneStays) {
     write("Good.json", R"({"objects": [{"name": "Keep", "components": [{"type": "TestProbe"}]}]})");
-    write("Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}, {"type": "Nope2"}]}]})");
+    write("Bad.json",
+          R"({"objects": [{"name": "X", "components": [{"type": "Nope"}, {"type": "Nope2"}]}]})");
     host::World world;
     host::SceneFiles(folder).install(world);
     ASSERT_TRUE(world.load_scene_now("Good"));
@@ -407,8 +427,9 @@ TEST_F(SceneFolder, ABrokenSceneIsNotLoadedAndTheOldSceneStays) {
     EXPECT_FALSE(world.load_scene_now("Bad"));
     EXPECT_EQ(world.scene().name(), "Good");
     EXPECT_NE(world.scene().find("Keep"), nullptr);
-    EXPECT_TRUE(log.contains("Bad.json: /X: Nope: unknown component type (and 1 more; `hunt check` "
-                             "lists them all); staying in \"Good\""))
+    EXPECT_TRUE(
+        log.contains("Bad.json: /X: Nope: unknown component type (and 1 more; `hunt check` "
+                     "lists them all); staying in \"Good\""))
         << (log.lines().empty() ? "" : log.lines().back());
     world.load_scene("Bad");
     world.step();
