@@ -79,6 +79,12 @@ TEST_F(CheckCommand, NamedFilesMustBeSceneFilesAndMissingOnesAreReported) {
     EXPECT_EQ(check({folder / "My Scene.json", folder / "Gone.json"}), 1);
     EXPECT_NE(out.str().find("a scene file is named NAME.json"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Gone.json: cannot be read"), std::string::npos) << out.str();
+    std::filesystem::create_directories(folder / "prefabs");
+    write("prefabs/Deer.json", R"({"name": "Deer"})");
+    EXPECT_EQ(check({folder / "prefabs" / "Deer.json"}), 1);
+    EXPECT_NE(out.str().find("Deer.json: is a prefab file; check the scene files that use it"),
+              std::string::npos)
+        << out.str();
     std::filesystem::remove_all(folder);
     EXPECT_EQ(check(), 1);
     EXPECT_NE(out.str().find("no such folder of scene files"), std::string::npos);
