@@ -1,5 +1,6 @@
 // `hunt check [FILE...]`: every check a scene load makes, plus the designer
 // rules, over the named scene files or every one in the scenes folder.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -20,9 +21,13 @@ int check_scenes(const std::vector<std::filesystem::path>& files_given,
             out << host::shown_path(folder) << ": no such folder of scene files\n";
             return 1;
         }
-        for (const std::string& name : host::SceneFiles(folder).names()) {
-            files.push_back(host::SceneFiles(folder).file_of(name));
+        // Every .json file, so a misnamed one (which no scene name can reach) is reported too.
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) {
+                files.push_back(entry.path());
+            }
         }
+        std::sort(files.begin(), files.end());
     }
     host::World world;
     for (const auto& file : files) {

@@ -76,6 +76,9 @@ TEST_F(CheckCommand, RulesSeeTheOtherScenesOfTheFolder) {
 
 TEST_F(CheckCommand, NamedFilesMustBeSceneFilesAndMissingOnesAreReported) {
     write("My Scene.json", "{}");
+    EXPECT_EQ(check(), 1);
+    EXPECT_NE(out.str().find("My Scene.json: a scene file is named NAME.json"), std::string::npos)
+        << out.str();
     EXPECT_EQ(check({folder / "My Scene.json", folder / "Gone.json"}), 1);
     EXPECT_NE(out.str().find("a scene file is named NAME.json"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Gone.json: cannot be read"), std::string::npos) << out.str();
