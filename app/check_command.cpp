@@ -34,8 +34,8 @@ int check_scenes(const std::vector<std::filesystem::path>& files_given,
         const std::string shown = host::shown_path(file);
         const std::string name = file.stem().string();
         if (file.parent_path().filename() == "prefabs") {
-            problems.push_back({shown, {}, {},
-                                "is a prefab file; check the scene files that use it"});
+            problems.push_back(
+                {shown, {}, {}, "is a prefab file; check the scene files that use it"});
             continue;
         }
         if (file.extension() != ".json" || !host::SceneFiles::valid_name(name)) {

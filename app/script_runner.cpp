@@ -26,7 +26,7 @@ namespace {
 constexpr long kMaxFramesPerLine = 100'000;
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "hunt-script-XXXXXX").string();
@@ -40,14 +40,14 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
 std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 
 class Runner {
-  public:
+public:
     Runner(const std::string& shown, const std::filesystem::path& base,
            const ScriptOptions& options, std::ostream& out)
         : shown_(shown), base_(base), options_(options), out_(out) {
@@ -94,7 +94,7 @@ class Runner {
         return true;
     }
 
-  private:
+private:
     bool start(std::string& error) {
         if (temp_.path().empty())
             return error = "cannot make a temporary folder for the store", false;

@@ -32,7 +32,7 @@ struct SceneProblem {
 using SceneProblems = std::vector<SceneProblem>;
 
 class SceneFiles {
-  public:
+public:
     explicit SceneFiles(std::filesystem::path folder);
 
     // The source tree's scenes/ folder.
@@ -62,7 +62,7 @@ class SceneFiles {
     SceneSource source() const;
     void install(World& world) const { world.set_scene_source(source()); }
 
-  private:
+private:
     std::filesystem::path folder_;
 };
 

@@ -33,13 +33,13 @@ std::string describe(const Json& value);
 std::string closest(std::string_view name, const std::vector<std::string_view>& candidates);
 
 class Loader {
-  public:
+public:
     Loader(std::string file, std::filesystem::path prefab_folder, Scene& scene,
            SceneProblems& problems);
 
     void load(const Json& document);
 
-  private:
+private:
     struct Prefab {
         const Json* json = nullptr;  // null: named but unusable (already reported)
         std::string file;            // shown name of its file; empty for the scene's own

@@ -24,7 +24,7 @@ const host::SceneRuleRegistration no_forbidden(
     });
 
 class CheckCommand : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { std::filesystem::create_directories(folder); }
     void write(const std::string& name, const std::string& text) {
         test_support::write_file(folder / name, text);

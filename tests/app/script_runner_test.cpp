@@ -32,7 +32,7 @@ int g_process_value = 0;  // stands for a process-wide value of the game
 const host::ProcessReset reset_value([] { g_process_value = 0; });
 
 class ScriptProbe : public host::Component {
-  public:
+public:
     int count = 0;
     bool flag = false;
     float speed = 0;
@@ -100,7 +100,7 @@ const char* const kRunnerScene = R"J({
   ]})J";
 
 class ScriptRunner : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(temp / "scenes");
         test_support::write_file(temp / "scenes" / "Runner.json", kRunnerScene);

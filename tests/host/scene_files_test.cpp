@@ -29,7 +29,7 @@ struct host::EnumNames<Beast> {
 namespace {
 
 class Probe : public host::Component {
-  public:
+public:
     bool flag = false;
     int count = 0;
     float speed = 0;
@@ -67,7 +67,7 @@ const auto reflect_probe = host::Reflect<Probe>("TestProbe")
 
 // Rules of every kind, and a custom check that needs the required reference.
 class Needy : public host::Component {
-  public:
+public:
     host::Ref<Probe> game;
     std::vector<host::Ref<host::GameObject>> panels;
     host::Ref<host::GameObject> dialogue;
@@ -91,7 +91,7 @@ const auto reflect_needy = host::Reflect<Needy>("TestNeedy")
                                });
 
 class Pad : public host::Component {
-  public:
+public:
     std::vector<host::Binding> on_press;
 };
 
@@ -104,7 +104,7 @@ struct Loaded {
 };
 
 class SceneFileTest : public ::testing::Test {
-  protected:
+protected:
     Loaded load(const std::string& json, const std::filesystem::path& prefabs = "/nonexistent") {
         Loaded out;
         out.scene = std::make_unique<host::Scene>(world, "Test");
@@ -393,7 +393,7 @@ TEST_F(SceneFileTest, DeepNestingAndRunawayPrefabsAreStoppedNotCrashed) {
 // --- scene files on disk, through the world ---------------------------------------
 
 class SceneFolder : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { std::filesystem::create_directories(folder / "prefabs"); }
     void write(const std::string& relative, const std::string& text) {
         test_support::write_file(folder / relative, text);
