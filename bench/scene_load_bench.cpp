@@ -78,4 +78,11 @@ void SceneLoad5000Objects(benchmark::State& state) {
 }
 BENCHMARK(SceneLoad5000Objects)->Unit(benchmark::kMillisecond);
 
+// The JSON parse alone, for comparison: what building and checking add on top.
+void SceneParse5000Objects(benchmark::State& state) {
+    const std::string text = generated_scene();
+    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
+}
+BENCHMARK(SceneParse5000Objects)->Unit(benchmark::kMillisecond);
+
 }  // namespace
