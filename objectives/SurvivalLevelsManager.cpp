@@ -6,6 +6,7 @@
 #include "host/log.h"
 #include "host/minimap_marker.h"
 #include "host/prefs.h"
+#include "host/process_reset.h"
 #include "host/reflect.h"
 #include "host/world.h"
 #include "objectives/Levels_Objectives.h"
@@ -16,6 +17,9 @@ using objectives::Species;
 host::Event<const std::string&, int> SurvivalLevelsManager::ObjectiveType_Name_Event;
 
 void SurvivalLevelsManager::reset_statics() { ObjectiveType_Name_Event.reset(); }
+
+static const host::ProcessReset reset_survival_levels_manager(
+    &SurvivalLevelsManager::reset_statics);
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "host/camera.h"
 #include "host/log.h"
 #include "host/prefs.h"
+#include "host/process_reset.h"
 #include "host/reflect.h"
 #include "host/world.h"
 #include "objectives/Levels_Objectives.h"
@@ -18,6 +19,8 @@ void GameController::reset_statics() {
     Player_Updated_Info.reset();
     Level_End = false;
 }
+
+static const host::ProcessReset reset_game_controller(&GameController::reset_statics);
 
 namespace {
 

@@ -38,7 +38,8 @@ class GameController : public host::Component {
 public:
     // Raised whenever the active player object changes; outlives the scene.
     static host::Event<const std::string&> Player_Updated_Info;
-    // Set by the failure, time-up and completion endings; never cleared.
+    // Set by the failure, time-up and completion endings; never cleared by
+    // the game (a fresh process, or host::reset_process, starts it false).
     static bool Level_End;
     static void reset_statics();
 
