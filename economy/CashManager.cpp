@@ -1,0 +1,19 @@
+#include "economy/CashManager.h"
+
+#include "frontend/progress_store.h"
+#include "host/log.h"
+#include "host/reflect.h"
+#include "host/world.h"
+
+void CashManager::on_start() {
+    const std::string& name = object().name();
+    host::log("ok_", host::prefs().get_int(prefs_keys::Text_Cash(name)));
+    host::log("ok", host::prefs().get_int(name));
+}
+
+namespace {
+
+const host::Reflect<CashManager> reflect_cash_manager =
+    host::Reflect<CashManager>("CashManager").field("Unlocking_Image", &CashManager::Unlocking_Image);
+
+}  // namespace
