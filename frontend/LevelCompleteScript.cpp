@@ -132,7 +132,7 @@ const host::Reflect<LevelCompleteScript> reflect_level_complete =
         .field("donorCoins", &LevelCompleteScript::donorCoins).required().starts_inactive()
         .field("storePageUrl", &LevelCompleteScript::storePageUrl)
         .check([](const LevelCompleteScript& s, host::CheckReport& report) {
-            if (!open_page::acceptable(s.storePageUrl)) {
+            if (!s.storePageUrl.empty() && !open_page::acceptable(s.storePageUrl)) {
                 report.push_back("storePageUrl must be an absolute http:// or https:// address, is \"" +
                                  s.storePageUrl + "\"");
             }

@@ -11,7 +11,7 @@ const host::Reflect<privacypolicy> reflect_privacypolicy =
     host::Reflect<privacypolicy>("privacypolicy")
         .field("privacyUrl", &privacypolicy::privacyUrl)
         .check([](const privacypolicy& p, host::CheckReport& report) {
-            if (!open_page::acceptable(p.privacyUrl)) {
+            if (!p.privacyUrl.empty() && !open_page::acceptable(p.privacyUrl)) {
                 report.push_back("privacyUrl must be an absolute http:// or https:// address, is \"" +
                                  p.privacyUrl + "\"");
             }

@@ -39,7 +39,8 @@ TEST(privacypolicy, OnlyAbsoluteWebAddressesAreOpened) {
         button->PrivacyButton();
         EXPECT_EQ(log.contains(std::string("open url ") + c.url), c.opened) << c.url;
         EXPECT_EQ(log.contains("not opening"), !c.opened) << c.url;
-        EXPECT_EQ(support::check(*button).empty(), c.opened) << c.url;
+        // Left empty the button only logs; a wrong address is a scene error.
+        EXPECT_EQ(support::check(*button).empty(), c.opened || !*c.url) << c.url;
     }
 }
 
