@@ -1,7 +1,8 @@
 #include "economy/Auto_Unlock.h"
 
 #include "economy/Items_.h"
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/reflect.h"
 #include "host/text.h"

@@ -1,7 +1,8 @@
 #include "economy/Items_.h"
 
 #include "economy/CurrentCash.h"
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "host/log.h"
 #include "host/world.h"
 

@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "host/log.h"
 #include "host/object.h"
 #include "host/reflect.h"

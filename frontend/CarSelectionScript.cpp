@@ -5,7 +5,8 @@
 
 #include "economy/Auto_Unlock.h"
 #include "economy/Items_.h"
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/audio.h"
 #include "host/log.h"

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/log.h"
 #include "host/reflect.h"

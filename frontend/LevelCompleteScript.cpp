@@ -2,7 +2,8 @@
 
 #include "effects/AnimateText.h"
 #include "frontend/open_page.h"
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/log.h"
 #include "host/reflect.h"

@@ -1,6 +1,7 @@
 #include "frontend/Loading.h"
 
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "host/camera.h"
 #include "host/reflect.h"
 #include "host/world.h"

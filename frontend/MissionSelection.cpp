@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/log.h"
 #include "host/reflect.h"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "frontend/CarSelectionScript.h"
-#include "frontend/progress_store.h"
+#include "frontend/prefs_keys.h"
+#include "host/prefs.h"
 #include "host/audio.h"
 #include "host/camera.h"
 #include "host/log.h"
