@@ -12,9 +12,11 @@ void Ads_RewardedVideo::Show_RewardedVideo() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<Ads_RewardedVideo> reflect_ads_rewarded_video =
     host::Reflect<Ads_RewardedVideo>("Ads_RewardedVideo")
         .field("rewarding_Object", &Ads_RewardedVideo::rewarding_Object).required()
         .op("Show_RewardedVideo", &Ads_RewardedVideo::Show_RewardedVideo);
+// clang-format on
 
 }  // namespace

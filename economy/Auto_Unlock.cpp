@@ -2,8 +2,8 @@
 
 #include "economy/Items_.h"
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "frontend/scene_ops.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/text.h"
 #include "host/world.h"
@@ -27,6 +27,7 @@ host::Routine Auto_Unlock::delay() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<Auto_Unlock> reflect_auto_unlock =
     host::Reflect<Auto_Unlock>("Auto_Unlock")
         .field("item_", &Auto_Unlock::item_).required()
@@ -40,5 +41,6 @@ const host::Reflect<Auto_Unlock> reflect_auto_unlock =
                                  "levels that force its item");
             }
         });
+// clang-format on
 
 }  // namespace

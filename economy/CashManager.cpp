@@ -1,8 +1,8 @@
 #include "economy/CashManager.h"
 
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "host/log.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -14,7 +14,9 @@ void CashManager::on_start() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<CashManager> reflect_cash_manager =
     host::Reflect<CashManager>("CashManager").field("Unlocking_Image", &CashManager::Unlocking_Image);
+// clang-format on
 
 }  // namespace

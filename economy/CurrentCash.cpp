@@ -4,9 +4,9 @@
 #include "economy/Items_.h"
 #include "effects/AnimateText.h"
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "host/audio.h"
 #include "host/log.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -151,6 +151,7 @@ host::Routine CurrentCash::Manage_Coins_Donor_Anim() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<CurrentCash> reflect_current_cash =
     host::Reflect<CurrentCash>("CurrentCash")
         .field("Cash_Text", &CurrentCash::Cash_Text).required()
@@ -170,5 +171,6 @@ const host::Reflect<CurrentCash> reflect_current_cash =
         .op("WatchRewardedVideo_Ad", &CurrentCash::WatchRewardedVideo_Ad)
         .op("Rewarding_Player", &CurrentCash::Rewarding_Player)
         .op("ClickSound", &CurrentCash::ClickSound);
+// clang-format on
 
 }  // namespace

@@ -21,15 +21,15 @@ struct Panels {
 }  // namespace wallet_panels
 
 class CurrentCash : public host::Component {
-public:
-    host::Ref<host::Text> Cash_Text;             // shows the balance
-    host::Ref<AnimateText> Coins_dnor_Text;      // floating text of the coins a video paid
-    float Current_Cash = 0;                      // starting balance, granted once; coins, >= 0
-    host::Ref<host::GameObject> UnlockDialogue;  // the dialogue frame; may be empty
-    host::Ref<host::Text> Coin_Text_Dialogue;    // shows the price asked
-    host::Ref<host::GameObject> Unlocked_;       // ask panel: unlock for the shown price
-    host::Ref<host::GameObject> NotEnoughCash_;  // not-enough-coins panel
-    host::Ref<host::GameObject> Success_;        // unlocked panel
+  public:
+    host::Ref<host::Text> Cash_Text;                 // shows the balance
+    host::Ref<AnimateText> Coins_dnor_Text;          // floating text of the coins a video paid
+    float Current_Cash = 0;                          // starting balance, granted once; coins, >= 0
+    host::Ref<host::GameObject> UnlockDialogue;      // the dialogue frame; may be empty
+    host::Ref<host::Text> Coin_Text_Dialogue;        // shows the price asked
+    host::Ref<host::GameObject> Unlocked_;           // ask panel: unlock for the shown price
+    host::Ref<host::GameObject> NotEnoughCash_;      // not-enough-coins panel
+    host::Ref<host::GameObject> Success_;            // unlocked panel
     host::Ref<host::GameObject> WatchVideoDialogue;  // watch-a-video panel
     host::Ref<host::GameObject> NoVideoDialogue;     // no-video-available panel
 
@@ -52,11 +52,11 @@ public:
     Items_* current_item() const { return Current_Purchasing_Obj.get(); }
     float required_amount() const { return RequiredAmount; }
 
-protected:
+  protected:
     // Grants Current_Cash once per installation and shows the balance.
     void on_start() override;
 
-private:
+  private:
     // Waits 0.3 s of scaled game time, then shows the coins the current item's video paid.
     host::Routine Manage_Coins_Donor_Anim();
 

@@ -2,8 +2,8 @@
 
 #include "economy/CurrentCash.h"
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "host/log.h"
+#include "host/prefs.h"
 #include "host/world.h"
 
 void Items_::on_start() {
@@ -15,8 +15,12 @@ void Items_::on_start() {
         show_locks(!Item_Status);
     };
     switch (Items_Value) {
-        case rewarded: restore(prefs_keys::Item_video(name)); break;
-        case coins: restore(prefs_keys::Item_Cash(name)); break;
+        case rewarded:
+            restore(prefs_keys::Item_video(name));
+            break;
+        case coins:
+            restore(prefs_keys::Item_Cash(name));
+            break;
         case simple:
             show_locks(false);
             Item_Status = true;
@@ -69,6 +73,7 @@ void Items_::Auto_Unlock_() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<Items_> reflect_items =
     host::Reflect<Items_>("Items_")
         .field("Items_Value", &Items_::Items_Value)
@@ -82,5 +87,6 @@ const host::Reflect<Items_> reflect_items =
         .op("GetFree_Coins_Video_", &Items_::GetFree_Coins_Video_)
         .op("GetFree_Coins_Video_simple", &Items_::GetFree_Coins_Video_simple)
         .op("Auto_Unlock_", &Items_::Auto_Unlock_);
+// clang-format on
 
 }  // namespace

@@ -14,20 +14,21 @@
 class CurrentCash;
 
 class Items_ : public host::Component {
-public:
+  public:
     enum Item_to_Pick : int {
         simple = 0,    // always unlocked
         coins = 1,     // bought with coins
         rewarded = 2,  // unlocked by a watched video
     };
 
-    Item_to_Pick Items_Value = simple;                           // how the item is unlocked
-    float cost_ = 0;                                             // price in coins, >= 0
-    host::Ref<CurrentCash> Current_Cash_Instance;                // the wallet; may be empty
-    std::vector<host::Ref<host::GameObject>> LockingChild_Images;  // shown while locked; empty entries skipped
-    bool Item_Status = false;                                    // true = unlocked; rebuilt at start
-    bool Is_Get_Free_Coins_By_video = false;                     // a watched video pays coins instead
-    float Free_Coins_Amount = 0;                                 // coins such a video pays, >= 0
+    Item_to_Pick Items_Value = simple;             // how the item is unlocked
+    float cost_ = 0;                               // price in coins, >= 0
+    host::Ref<CurrentCash> Current_Cash_Instance;  // the wallet; may be empty
+    // Lock images, shown while locked; empty entries are skipped.
+    std::vector<host::Ref<host::GameObject>> LockingChild_Images;
+    bool Item_Status = false;                 // true = unlocked; rebuilt at start
+    bool Is_Get_Free_Coins_By_video = false;  // a watched video pays coins instead
+    float Free_Coins_Amount = 0;              // coins such a video pays, >= 0
 
     // The item's own button: opens the matching dialogue for a locked item, and clicks.
     void Button_Click();
@@ -43,11 +44,11 @@ public:
     // The component the wallet receives as the current item.
     Items_* current_item() const { return item.get(); }
 
-protected:
+  protected:
     // Restores the lock state from the saved keys.
     void on_start() override;
 
-private:
+  private:
     host::Ref<Items_> item;  // the item component on this same object, found at start
 };
 

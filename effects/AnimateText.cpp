@@ -34,6 +34,7 @@ void AnimateText::on_disable() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<AnimateText> reflect_animate_text =
     host::Reflect<AnimateText>("AnimateText")
         .field("txt", &AnimateText::txt)
@@ -45,5 +46,6 @@ const host::Reflect<AnimateText> reflect_animate_text =
                                  a.object().name() + "\")");
             }
         });
+// clang-format on
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "host/log.h"
 #include "host/object.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -65,7 +65,8 @@ void FadeAnimScript::type_() {
 host::Routine FadeAnimScript::WriteText(std::string words) {
     host::Text* display = object().get<host::Text>();
     if (!display) {
-        host::log("FadeAnimScript on \"", object().name(), "\" has no Text on its object to type on");
+        host::log("FadeAnimScript on \"", object().name(),
+                  "\" has no Text on its object to type on");
         co_return;
     }
     const host::Ref<host::Text> shown(display);
@@ -78,6 +79,7 @@ host::Routine FadeAnimScript::WriteText(std::string words) {
 
 namespace {
 
+// clang-format off
 const host::Reflect<FadeAnimScript> reflect_fade_anim =
     host::Reflect<FadeAnimScript>("FadeAnimScript")
         .field("text", &FadeAnimScript::text).required()
@@ -89,5 +91,6 @@ const host::Reflect<FadeAnimScript> reflect_fade_anim =
             }
         })
         .op("type_", &FadeAnimScript::type_);
+// clang-format on
 
 }  // namespace

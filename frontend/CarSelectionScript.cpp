@@ -6,10 +6,10 @@
 #include "economy/Auto_Unlock.h"
 #include "economy/Items_.h"
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/audio.h"
 #include "host/log.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -183,6 +183,7 @@ void check_lists(const CarSelectionScript& s, host::CheckReport& report) {
     }
 }
 
+// clang-format off
 const host::Reflect<CarSelectionScript> reflect_car_selection =
     host::Reflect<CarSelectionScript>("CarSelectionScript")
         .field("All_Items", &CarSelectionScript::All_Items).required().min_size(3)
@@ -203,5 +204,6 @@ const host::Reflect<CarSelectionScript> reflect_car_selection =
         .op("Goes_Career_Mode", &CarSelectionScript::Goes_Career_Mode)
         .op("Goes_Butten", &CarSelectionScript::Goes_Butten)
         .op("Back_Btn", &CarSelectionScript::Back_Btn);
+// clang-format on
 
 }  // namespace

@@ -14,17 +14,18 @@
 class Items_;
 
 class CarSelectionScript : public host::Component {
-public:
+  public:
     // Process-wide; set by the mode buttons, read by nothing.
     static bool UseAccel;
     static bool UseSteerr;
     static void reset_statics();
 
-    std::vector<host::Ref<host::GameObject>> All_Items;  // item models in list order, the shown one active
-    host::Ref<host::GameObject> Loading_image;           // loading overlay
+    // The item models in list order; the shown one is active, the others not.
+    std::vector<host::Ref<host::GameObject>> All_Items;
+    host::Ref<host::GameObject> Loading_image;    // loading overlay
     std::vector<host::Ref<Items_>> Item_Buttons;  // unlock button per item, same order and names;
                                                   // each button object's parent is its item's panel
-    host::Ref<host::GameObject> UnlockDialogue;       // hidden on every step
+    host::Ref<host::GameObject> UnlockDialogue;   // hidden on every step
     host::Ref<host::GameObject> WatchVideo_Dialogue;  // hidden on every step
     host::Ref<host::GameObject> NoVideo_Dialogue;     // hidden on every step
     host::SoundClip ClickSound;                       // played on every step and on play
@@ -53,10 +54,10 @@ public:
 
     int current_index() const { return Current_Item_Index; }
 
-protected:
+  protected:
     void on_start() override;
 
-private:
+  private:
     void hide_dialogues();
     // Shows or hides the panel (parent object) of the button at `index`.
     void show_button_panel(std::size_t index, bool shown);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/log.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -69,7 +69,8 @@ host::Routine CarSelectionScript1::DelayForAdd() {
 void CarSelectionScript1::LockDialogue_Btn() {
     // Nothing writes either mark, so both entries read as locked.
     const host::Prefs& prefs = host::prefs();
-    if (CurrentcarIndex == 1 && prefs.get_string(prefs_keys::Comp_Lock) != prefs_values::Comp_Azad) {
+    if (CurrentcarIndex == 1 &&
+        prefs.get_string(prefs_keys::Comp_Lock) != prefs_values::Comp_Azad) {
         scene_ops::show(Dailouge, true);
     } else if (CurrentcarIndex == 2 &&
                prefs.get_string(prefs_keys::Carotourus_Lock) != prefs_values::carotourus_azad) {
@@ -94,6 +95,7 @@ void CarSelectionScript1::Goes_Career_Mode() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<CarSelectionScript1> reflect_car_selection1 =
     host::Reflect<CarSelectionScript1>("CarSelectionScript1")
         .field("clickSound", &CarSelectionScript1::clickSound)
@@ -113,5 +115,6 @@ const host::Reflect<CarSelectionScript1> reflect_car_selection1 =
         .op("Cancel_Btn", &CarSelectionScript1::Cancel_Btn)
         .op("Goes_Free_Mode", &CarSelectionScript1::Goes_Free_Mode)
         .op("Goes_Career_Mode", &CarSelectionScript1::Goes_Career_Mode);
+// clang-format on
 
 }  // namespace

@@ -12,17 +12,17 @@
 #include "host/routine.h"
 
 class CarSelectionScript1 : public host::Component {
-public:
-    host::SoundClip clickSound;                                 // read by nothing
+  public:
+    host::SoundClip clickSound;                                  // read by nothing
     std::vector<host::Ref<host::GameObject>> CarSelectionCamra;  // the entries, one shown at a time
-    host::Ref<host::GameObject> Loading_image;                  // loading overlay
-    host::Ref<host::GameObject> ObjectiveDialogue;              // read by nothing
-    host::Ref<host::GameObject> MainCanves;                     // read by nothing
-    host::Ref<host::GameObject> Btn1;                           // read by nothing
-    host::Ref<host::GameObject> Btn2;                           // read by nothing
-    host::Ref<host::GameObject> Dailouge;                       // lock dialogue of entry 1
-    host::Ref<host::GameObject> Dialouge2;                      // lock dialogue of entry 2
-    host::Ref<host::GameObject> LockDialogues_Btn;              // hidden on every step
+    host::Ref<host::GameObject> Loading_image;                   // loading overlay
+    host::Ref<host::GameObject> ObjectiveDialogue;               // read by nothing
+    host::Ref<host::GameObject> MainCanves;                      // read by nothing
+    host::Ref<host::GameObject> Btn1;                            // read by nothing
+    host::Ref<host::GameObject> Btn2;                            // read by nothing
+    host::Ref<host::GameObject> Dailouge;                        // lock dialogue of entry 1
+    host::Ref<host::GameObject> Dialouge2;                       // lock dialogue of entry 2
+    host::Ref<host::GameObject> LockDialogues_Btn;               // hidden on every step
 
     // Steps forward; past the last entry the list starts again at the first.
     void Next_SwitchCar();
@@ -40,11 +40,11 @@ public:
 
     int current_index() const { return CurrentcarIndex; }
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
 
-private:
+  private:
     // Waits 0.5 s of scaled game time, then loads "LevelSelection2".
     host::Routine DelayForAdd();
     void hide_dialogues();

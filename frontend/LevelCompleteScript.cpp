@@ -3,9 +3,9 @@
 #include "effects/AnimateText.h"
 #include "frontend/open_page.h"
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/log.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/text.h"
 #include "host/world.h"
@@ -115,6 +115,7 @@ void LevelCompleteScript::RateDialogNoButton_NoButton_OnClickListener() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<LevelCompleteScript> reflect_level_complete =
     host::Reflect<LevelCompleteScript>("LevelCompleteScript")
         .field("clickSound", &LevelCompleteScript::clickSound)
@@ -154,5 +155,6 @@ const host::Reflect<LevelCompleteScript> reflect_level_complete =
             &LevelCompleteScript::RateDialogYesButton_YesButton_OnClickListener)
         .op("RateDialogNoButton_NoButton_OnClickListener",
             &LevelCompleteScript::RateDialogNoButton_NoButton_OnClickListener);
+// clang-format on
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "frontend/Loading.h"
 
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "host/camera.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -25,10 +25,12 @@ void Loading::loadMenuLevel() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<Loading> reflect_loading =
     host::Reflect<Loading>("Loading")
         .field("AdmobBanner_", &Loading::AdmobBanner_)
         .field("AdmobInterstitial_", &Loading::AdmobInterstitial_)
         .op("loadMenuLevel", &Loading::loadMenuLevel);
+// clang-format on
 
 }  // namespace

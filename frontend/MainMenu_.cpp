@@ -13,11 +13,13 @@ void MainMenu_::PlayButton_OnClickListener() {
 
 namespace {
 
+// clang-format off
 const host::Reflect<MainMenu_> reflect_main_menu =
     host::Reflect<MainMenu_>("MainMenu_")
         .field("loading_", &MainMenu_::loading_).required()
         .op("PlayButton_OnClickListener", &MainMenu_::PlayButton_OnClickListener)
         .op("MoreButton_OnClickListener", &MainMenu_::MoreButton_OnClickListener)
         .op("SendFeedbackMail", &MainMenu_::SendFeedbackMail);
+// clang-format on
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "frontend/scene_ops.h"
 #include "host/log.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/ui.h"
 #include "host/world.h"
@@ -24,7 +24,8 @@ void MissionSelection::on_start() {
 void MissionSelection::unlockLevels(int num) {
     const auto count = std::min<std::size_t>(std::max(num, 0), Buttons.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (host::GameObject* button = Buttons[i].get()) scene_ops::show(button->child_or_null(0), false);
+        if (host::GameObject* button = Buttons[i].get())
+            scene_ops::show(button->child_or_null(0), false);
     }
 }
 
@@ -87,6 +88,7 @@ void check_buttons(const MissionSelection& grid, host::CheckReport& report) {
     }
 }
 
+// clang-format off
 const host::Reflect<MissionSelection> reflect_mission_selection =
     host::Reflect<MissionSelection>("MissionSelection")
         .field("clickSound", &MissionSelection::clickSound)
@@ -97,5 +99,6 @@ const host::Reflect<MissionSelection> reflect_mission_selection =
         .op("myBtnUpFunctions", &MissionSelection::myBtnUpFunctions)
         .op("Back_Butten", &MissionSelection::Back_Butten)
         .op("BackButton_OnClickListener", &MissionSelection::BackButton_OnClickListener);
+// clang-format on
 
 }  // namespace

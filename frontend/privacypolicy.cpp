@@ -7,6 +7,7 @@ void privacypolicy::PrivacyButton() { open_page::open(privacyUrl); }
 
 namespace {
 
+// clang-format off
 const host::Reflect<privacypolicy> reflect_privacypolicy =
     host::Reflect<privacypolicy>("privacypolicy")
         .field("privacyUrl", &privacypolicy::privacyUrl)
@@ -17,5 +18,6 @@ const host::Reflect<privacypolicy> reflect_privacypolicy =
             }
         })
         .op("PrivacyButton", &privacypolicy::PrivacyButton);
+// clang-format on
 
 }  // namespace

@@ -30,9 +30,8 @@ TEST(Ads_RewardedVideo, EveryRequestIsAnsweredAtOnceWithNoVideo) {
 TEST(Ads_RewardedVideo, WithoutAWalletItOnlyLogs) {
     support::Screen screen;
     Ads_RewardedVideo* bridge = nullptr;
-    screen.open("CarChooseScene", [&](host::Scene& s) {
-        bridge = &s.create_object("Ads").add<Ads_RewardedVideo>();
-    });
+    screen.open("CarChooseScene",
+                [&](host::Scene& s) { bridge = &s.create_object("Ads").add<Ads_RewardedVideo>(); });
     host::LogCapture log;
     bridge->Show_RewardedVideo();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"showCal", "no vid--not ready yet"}));

@@ -31,9 +31,8 @@ TEST(Auto_Unlock, BuysALockedItemOnceTheBalanceCoversIt) {
         bool owned, bought;
         float left;
     };
-    const Case cases[] = {{1500, false, true, 0},
-                          {1499, false, false, 1499},
-                          {3000, true, false, 3000}};
+    const Case cases[] = {
+        {1500, false, true, 0}, {1499, false, false, 1499}, {3000, true, false, 3000}};
     for (const Case& c : cases) {
         Automatic a(c.balance, c.owned);
         EXPECT_TRUE(support::check(*a.unlocker).empty());

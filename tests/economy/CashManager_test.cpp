@@ -25,7 +25,8 @@ TEST(CashManager, LogsTheTwoKeysNamedAfterItsObjectAsIntegers) {
         } else {
             screen.prefs.set_float(c.name, 1234);
         }
-        screen.open("CarChooseScene", [&](host::Scene& s) { s.create_object(c.name).add<CashManager>(); });
+        screen.open("CarChooseScene",
+                    [&](host::Scene& s) { s.create_object(c.name).add<CashManager>(); });
         host::LogCapture log;
         screen.world.step();
         EXPECT_EQ(log.lines(), (std::vector<std::string>{c.first, c.second})) << c.name;

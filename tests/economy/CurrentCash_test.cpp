@@ -1,8 +1,9 @@
 // The wallet: starting balance, purchases, the dialogue panels and the reward paths.
 #include "economy/CurrentCash.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "support/wallet_fixture.h"
 
@@ -48,7 +49,8 @@ TEST(CurrentCash, APriceUpToTheBalanceBuysTheItem) {
         EXPECT_EQ(w.balance->text, c.shown) << c.balance;
         EXPECT_EQ(w.prefs.durable.get_int("Pickup_M4_Item_Cash"), c.bought ? 1 : 0);
         EXPECT_EQ(w.prefs.durable.get_int("Pickup_M4_Item_Status"), c.bought ? 1 : 0);
-        EXPECT_FLOAT_EQ(w.prefs.get_float("TotalCoins"), c.bought ? c.balance - c.price : c.balance);
+        EXPECT_FLOAT_EQ(w.prefs.get_float("TotalCoins"),
+                        c.bought ? c.balance - c.price : c.balance);
         EXPECT_EQ(w.panels(), c.bought ? "100100" : "101000") << c.balance;
         EXPECT_EQ(w.sound->history().back(), "play coin click");
     }

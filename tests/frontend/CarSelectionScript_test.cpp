@@ -75,7 +75,8 @@ struct Weapons : support::Screen {
             host::GameObject& model = s.create_object(kItems[i].name, models);
             model.set_active(i == 0);
             selector->All_Items.emplace_back(model);
-            host::GameObject& panel = s.create_object(std::string("Panel ") + kItems[i].name, panels);
+            host::GameObject& panel =
+                s.create_object(std::string("Panel ") + kItems[i].name, panels);
             panel.set_active(i == 0);
             host::GameObject& button = s.create_object(kItems[i].name, &panel);
             Items_& item = button.add<Items_>();
@@ -101,14 +102,15 @@ struct Weapons : support::Screen {
             if (model->active_self()) out.push_back(model->name());
         }
         for (Items_* item : items) {
-            if (item->object().parent()->active_self()) out.push_back("panel " + item->object().name());
+            if (item->object().parent()->active_self())
+                out.push_back("panel " + item->object().name());
         }
         return out;
     }
 
     host::GameObject *loading = nullptr, *frame = nullptr, *ask = nullptr, *watch = nullptr,
-                     *no_video = nullptr, *forward = nullptr, *reverse = nullptr,
-                     *models = nullptr, *panels = nullptr, *auto_dialogue = nullptr;
+                     *no_video = nullptr, *forward = nullptr, *reverse = nullptr, *models = nullptr,
+                     *panels = nullptr, *auto_dialogue = nullptr;
     CurrentCash* wallet = nullptr;
     host::Text* balance = nullptr;
     CarSelectionScript* selector = nullptr;
@@ -178,12 +180,13 @@ TEST(CarSelectionScript, AForcedSniperIsBoughtAFifthOfASecondAfterStartWhenAffor
     };
     for (const Case& c : {Case{1500, true, 0}, Case{5000, true, 3500}, Case{1499, false, 1499}}) {
         Weapons w(12, c.balance);
-        w.start();                 // Auto_Unlock is enabled and starts in this frame
-        w.world.step_frames(12);   // 0.1875 s after its start
+        w.start();                // Auto_Unlock is enabled and starts in this frame
+        w.world.step_frames(12);  // 0.1875 s after its start
         EXPECT_FALSE(w.items[2]->Item_Status) << c.balance;
-        w.world.step_frames(1);    // 0.203 s
+        w.world.step_frames(1);  // 0.203 s
         EXPECT_EQ(w.items[2]->Item_Status, c.bought) << c.balance;
-        EXPECT_FLOAT_EQ(w.prefs.durable.get_float("TotalCoins"), c.bought ? c.left : 0) << c.balance;
+        EXPECT_FLOAT_EQ(w.prefs.durable.get_float("TotalCoins"), c.bought ? c.left : 0)
+            << c.balance;
         EXPECT_FLOAT_EQ(w.prefs.get_float("TotalCoins"), c.left) << c.balance;
         EXPECT_EQ(w.prefs.durable.get_int("Pickup_Sniper_Item_Cash"), c.bought ? 1 : 0);
         EXPECT_EQ(w.balance->text, host::text(c.left)) << c.balance;

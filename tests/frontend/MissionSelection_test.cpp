@@ -66,8 +66,8 @@ TEST(MissionSelection, OnlyAnUnlockedLevelIsChosen) {
         int unlocked, pressed;
         bool chosen;
     };
-    const Case cases[] = {{1, 1, true},   {1, 2, false},  {5, 3, true},  {5, 5, true},
-                          {5, 6, false},  {20, 1, true},  {20, 20, true}, {19, 20, false}};
+    const Case cases[] = {{1, 1, true},  {1, 2, false}, {5, 3, true},   {5, 5, true},
+                          {5, 6, false}, {20, 1, true}, {20, 20, true}, {19, 20, false}};
     for (const Case& c : cases) {
         Grid grid(c.unlocked);
         grid.grid->myBtnUpFunctions(c.pressed);

@@ -9,10 +9,10 @@
 
 #include "frontend/CarSelectionScript.h"
 #include "frontend/prefs_keys.h"
-#include "host/prefs.h"
 #include "host/audio.h"
 #include "host/camera.h"
 #include "host/log.h"
+#include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -21,7 +21,7 @@ namespace support {
 // A store that also keeps what has been flushed, so a test can tell a
 // durable write from a pending one.
 class FlushWatch final : public host::Prefs {
-public:
+  public:
     int get_int(std::string_view key) const override { return live.get_int(key); }
     float get_float(std::string_view key) const override { return live.get_float(key); }
     std::string get_string(std::string_view key) const override { return live.get_string(key); }
@@ -31,13 +31,13 @@ public:
     }
     void set_float(std::string_view key, float value) override {
         live.set_float(key, value);
-        pending_.push_back([k = std::string(key), value](host::Prefs& p) { p.set_float(k, value); });
+        pending_.push_back(
+            [k = std::string(key), value](host::Prefs& p) { p.set_float(k, value); });
     }
     void set_string(std::string_view key, std::string_view value) override {
         live.set_string(key, value);
-        pending_.push_back([k = std::string(key), v = std::string(value)](host::Prefs& p) {
-            p.set_string(k, v);
-        });
+        pending_.push_back(
+            [k = std::string(key), v = std::string(value)](host::Prefs& p) { p.set_string(k, v); });
     }
     bool save() override {
         for (auto& write : pending_) write(durable);
@@ -51,13 +51,13 @@ public:
     host::MemoryPrefs durable;  // what the last flush made durable
     int saves = 0;
 
-private:
+  private:
     std::vector<std::function<void(host::Prefs&)>> pending_;
 };
 
-inline const char* const kTargetScenes[] = {
-    "Home",     "LevelSelection2", "CarChooseScene", "GamePlay",         "LevelComplet",
-    "MAinMenu", "Levels",          "FreeMode",       "SceneChooseScreen"};
+inline const char* const kTargetScenes[] = {"Home",     "LevelSelection2", "CarChooseScene",
+                                            "GamePlay", "LevelComplet",    "MAinMenu",
+                                            "Levels",   "FreeMode",        "SceneChooseScreen"};
 
 // Frames of 1/64 s: every wait the screens use that is a multiple of it lands
 // exactly on a frame.

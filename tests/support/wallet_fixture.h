@@ -50,7 +50,8 @@ struct Wallet : Screen {
                 wallet->UnlockDialogue = frame;
                 parent = frame;
             }
-            wallet->Coin_Text_Dialogue = price = &s.create_object("Price", parent).add<host::Text>();
+            wallet->Coin_Text_Dialogue = price =
+                &s.create_object("Price", parent).add<host::Text>();
             wallet->Unlocked_ = ask = &s.create_object("Ask", parent);
             wallet->NotEnoughCash_ = not_enough = &hidden(s, "NotEnough", parent);
             wallet->Success_ = success = &hidden(s, "Success", parent);
