@@ -1,13 +1,13 @@
 #include "frontend/LevelCompleteScript.h"
 
 #include "effects/AnimateText.h"
-#include "frontend/open_page.h"
 #include "frontend/prefs_keys.h"
 #include "frontend/scene_ops.h"
 #include "host/log.h"
 #include "host/prefs.h"
 #include "host/reflect.h"
 #include "host/text.h"
+#include "host/url.h"
 #include "host/world.h"
 
 namespace {
@@ -100,7 +100,7 @@ void LevelCompleteScript::NextButton_OnClickListener() {
 }
 
 void LevelCompleteScript::RateDialogYesButton_YesButton_OnClickListener() {
-    open_page::open(storePageUrl);
+    host::open_url(storePageUrl);
     // Stored whether or not a browser opened: the player said yes.
     host::prefs().set_int(prefs_keys::rate, 1);
     host::prefs().save();
@@ -134,7 +134,7 @@ const host::Reflect<LevelCompleteScript> reflect_level_complete =
         .field("donorCoins", &LevelCompleteScript::donorCoins).required().starts_inactive()
         .field("storePageUrl", &LevelCompleteScript::storePageUrl)
         .check([](const LevelCompleteScript& s, host::CheckReport& report) {
-            if (!s.storePageUrl.empty() && !open_page::acceptable(s.storePageUrl)) {
+            if (!s.storePageUrl.empty() && !host::url_is_openable(s.storePageUrl)) {
                 report.push_back("storePageUrl must be an absolute http:// or https:// address, is \"" +
                                  s.storePageUrl + "\"");
             }

@@ -1,9 +1,9 @@
 #include "frontend/privacypolicy.h"
 
-#include "frontend/open_page.h"
 #include "host/reflect.h"
+#include "host/url.h"
 
-void privacypolicy::PrivacyButton() { open_page::open(privacyUrl); }
+void privacypolicy::PrivacyButton() { host::open_url(privacyUrl); }
 
 namespace {
 
@@ -12,7 +12,7 @@ const host::Reflect<privacypolicy> reflect_privacypolicy =
     host::Reflect<privacypolicy>("privacypolicy")
         .field("privacyUrl", &privacypolicy::privacyUrl)
         .check([](const privacypolicy& p, host::CheckReport& report) {
-            if (!p.privacyUrl.empty() && !open_page::acceptable(p.privacyUrl)) {
+            if (!p.privacyUrl.empty() && !host::url_is_openable(p.privacyUrl)) {
                 report.push_back("privacyUrl must be an absolute http:// or https:// address, is \"" +
                                  p.privacyUrl + "\"");
             }

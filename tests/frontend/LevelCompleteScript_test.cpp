@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/AnimateText.h"
+#include "host/url.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -136,12 +137,12 @@ TEST(LevelCompleteScript, DecliningTheRateDialogueShowsItAgainNextTime) {
         r.start();
         EXPECT_TRUE(r.rate->active_self()) << visit;
         EXPECT_FALSE(r.panel->active_self()) << visit;
-        host::LogCapture log;
+        host::clear_opened_urls();
         r.screen->RateDialogNoButton_NoButton_OnClickListener();
         EXPECT_FALSE(r.rate->active_self());
         EXPECT_TRUE(r.panel->active_self());
         EXPECT_EQ(r.prefs.get_int("rate"), 0);
-        EXPECT_FALSE(log.contains("open url"));
+        EXPECT_TRUE(host::opened_urls().empty());
     }
 }
 
@@ -149,9 +150,10 @@ TEST(LevelCompleteScript, AcceptingTheRateDialogueOpensTheStorePageAndRemovesItF
     {
         Result r("complete", 2, 5, 0);
         r.start();
-        host::LogCapture log;
+        host::clear_opened_urls();
         r.screen->RateDialogYesButton_YesButton_OnClickListener();
-        EXPECT_TRUE(log.contains("open url https://example.org/store/hunt"));
+        EXPECT_EQ(host::opened_urls(), std::vector<std::string>{"https://example.org/store/hunt"});
+        host::clear_opened_urls();
         EXPECT_EQ(r.prefs.durable.get_int("rate"), 1);
         EXPECT_FALSE(r.rate->active_self());
         EXPECT_TRUE(r.panel->active_self());
@@ -167,9 +169,9 @@ TEST(LevelCompleteScript, ARefusedStoreAddressStillRecordsTheYes) {
     Result r("complete", 2, 5, 0);
     r.start();
     r.screen->storePageUrl = "market://details";
-    host::LogCapture log;
+    host::clear_opened_urls();
     r.screen->RateDialogYesButton_YesButton_OnClickListener();
-    EXPECT_TRUE(log.contains("not opening"));
+    EXPECT_TRUE(host::opened_urls().empty());
     EXPECT_EQ(r.prefs.get_int("rate"), 1);
     EXPECT_FALSE(support::check(*r.screen).empty());
 }
