@@ -9,7 +9,7 @@
 class CurrentCash;
 
 class Ads_RewardedVideo : public host::Component {
-  public:
+public:
     host::Ref<CurrentCash> rewarding_Object;  // the wallet that receives the answer
 
     // Answers one request: Rewarding_Player(false) on rewarding_Object.

@@ -12,16 +12,16 @@
 class Items_;
 
 class Auto_Unlock : public host::Component {
-  public:
+public:
     host::Ref<Items_> item_;                           // the item to unlock
     host::Ref<host::GameObject> AllItems;              // the item list, hidden after the unlock
     host::Ref<host::GameObject> Auto_Unlock_dialogue;  // shown after the unlock
     host::Ref<host::Text> currency_text;               // shows the balance
 
-  protected:
+protected:
     void on_start() override;
 
-  private:
+private:
     // Waits 0.2 s of scaled game time, then buys item_ if it is locked and affordable.
     host::Routine delay();
 };

@@ -6,9 +6,9 @@
 #include "host/ref.h"
 
 class CashManager : public host::Component {
-  public:
+public:
     host::Ref<host::GameObject> Unlocking_Image;  // read by nothing
 
-  protected:
+protected:
     void on_start() override;
 };

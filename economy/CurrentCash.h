@@ -21,7 +21,7 @@ struct Panels {
 }  // namespace wallet_panels
 
 class CurrentCash : public host::Component {
-  public:
+public:
     host::Ref<host::Text> Cash_Text;                 // shows the balance
     host::Ref<AnimateText> Coins_dnor_Text;          // floating text of the coins a video paid
     float Current_Cash = 0;                          // starting balance, granted once; coins, >= 0
@@ -52,11 +52,11 @@ class CurrentCash : public host::Component {
     Items_* current_item() const { return Current_Purchasing_Obj.get(); }
     float required_amount() const { return RequiredAmount; }
 
-  protected:
+protected:
     // Grants Current_Cash once per installation and shows the balance.
     void on_start() override;
 
-  private:
+private:
     // Waits 0.3 s of scaled game time, then shows the coins the current item's video paid.
     host::Routine Manage_Coins_Donor_Anim();
 

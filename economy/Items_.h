@@ -14,7 +14,7 @@
 class CurrentCash;
 
 class Items_ : public host::Component {
-  public:
+public:
     enum Item_to_Pick : int {
         simple = 0,    // always unlocked
         coins = 1,     // bought with coins
@@ -44,11 +44,11 @@ class Items_ : public host::Component {
     // The component the wallet receives as the current item.
     Items_* current_item() const { return item.get(); }
 
-  protected:
+protected:
     // Restores the lock state from the saved keys.
     void on_start() override;
 
-  private:
+private:
     host::Ref<Items_> item;  // the item component on this same object, found at start
 };
 

@@ -9,14 +9,14 @@
 #include "host/ui.h"
 
 class AnimateText : public host::Component {
-  public:
+public:
     host::Ref<host::Text> txt;   // the text on this object; found at start
     float moveSpeed = 100;       // upward speed, widget units per second of scaled time
     float alphaValue = 0;        // opacity and remaining life in seconds; counts down, > 0 to run
     float old_AplhaValue = 0;    // alphaValue at start, restored on every hide
     host::Vec3 old_Position{0};  // world position at start, restored on every hide
 
-  protected:
+protected:
     // Captures the starting values, once, at the first activation.
     void on_start() override;
     // While alphaValue > 0: rise, fade, and hide once it drops below 0.

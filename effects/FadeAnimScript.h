@@ -10,7 +10,7 @@
 #include "host/ui.h"
 
 class FadeAnimScript : public host::Component {
-  public:
+public:
     host::Ref<host::Text> text;  // source text; receives the caption on levels 1 and 2
     std::string words_;          // the text being typed
 
@@ -20,10 +20,10 @@ class FadeAnimScript : public host::Component {
     // Types the current text of `text`; the first character shows at once.
     void type_();
 
-  protected:
+protected:
     void on_start() override;
 
-  private:
+private:
     // Waits kCaptionDelay, puts the caption of "Level" 1 or 2 into `text`, then type_.
     host::Routine delay();
     // Shows `words` on this object's text one 16-bit text unit at a time, kCharacterPace apart.

@@ -14,7 +14,7 @@
 class Items_;
 
 class CarSelectionScript : public host::Component {
-  public:
+public:
     // Process-wide; set by the mode buttons, read by nothing.
     static bool UseAccel;
     static bool UseSteerr;
@@ -54,10 +54,10 @@ class CarSelectionScript : public host::Component {
 
     int current_index() const { return Current_Item_Index; }
 
-  protected:
+protected:
     void on_start() override;
 
-  private:
+private:
     void hide_dialogues();
     // Shows or hides the panel (parent object) of the button at `index`.
     void show_button_panel(std::size_t index, bool shown);

@@ -12,7 +12,7 @@
 #include "host/routine.h"
 
 class CarSelectionScript1 : public host::Component {
-  public:
+public:
     host::SoundClip clickSound;                                  // read by nothing
     std::vector<host::Ref<host::GameObject>> CarSelectionCamra;  // the entries, one shown at a time
     host::Ref<host::GameObject> Loading_image;                   // loading overlay
@@ -40,11 +40,11 @@ class CarSelectionScript1 : public host::Component {
 
     int current_index() const { return CurrentcarIndex; }
 
-  protected:
+protected:
     void on_create() override;
     void on_start() override;
 
-  private:
+private:
     // Waits 0.5 s of scaled game time, then loads "LevelSelection2".
     host::Routine DelayForAdd();
     void hide_dialogues();

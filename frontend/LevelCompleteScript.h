@@ -16,7 +16,7 @@
 class AnimateText;
 
 class LevelCompleteScript : public host::Component {
-  public:
+public:
     host::SoundClip clickSound;                       // read by nothing
     host::Ref<host::GameObject> homeButton;           // read by nothing
     host::Ref<host::GameObject> RefreshButton;        // read by nothing
@@ -48,11 +48,11 @@ class LevelCompleteScript : public host::Component {
     // Shows the result panel; the dialogue comes back on the next result screen.
     void RateDialogNoButton_NoButton_OnClickListener();
 
-  protected:
+protected:
     // Builds the view, unlocks and pays.
     void on_start() override;
 
-  private:
+private:
     void complete_level();
     // Waits 1 s of scaled game time, then shows `val` followed by "+" on donorCoins.
     host::Routine Update_Coin_Donor(float val);

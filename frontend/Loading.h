@@ -7,7 +7,7 @@
 #include "host/ref.h"
 
 class Loading : public host::Component {
-  public:
+public:
     host::Ref<host::GameObject> AdmobBanner_;        // placeholder object, read by nothing
     host::Ref<host::GameObject> AdmobInterstitial_;  // placeholder object, read by nothing
 
@@ -16,7 +16,7 @@ class Loading : public host::Component {
 
     static constexpr double kMenuDelay = 3;  // seconds of scaled game time before "Home"
 
-  protected:
+protected:
     // Time scale 1; "cb_loading" 0, flushed.
     void on_create() override;
     // Arms loadMenuLevel for kMenuDelay seconds from now; the screen never sleeps.

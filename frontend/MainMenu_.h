@@ -6,7 +6,7 @@
 #include "host/ref.h"
 
 class MainMenu_ : public host::Component {
-  public:
+public:
     host::Ref<host::GameObject> loading_;  // loading overlay, shown before the level grid loads
 
     // Shows loading_ and loads "LevelSelection2".
@@ -15,7 +15,7 @@ class MainMenu_ : public host::Component {
     void MoreButton_OnClickListener() {}
     void SendFeedbackMail() {}
 
-  protected:
+protected:
     // Time scale 1, so the menu runs at normal speed whatever scene came before.
     void on_create() override;
 };

@@ -12,7 +12,7 @@
 #include "host/routine.h"
 
 class MissionSelection : public host::Component {
-  public:
+public:
     static constexpr int kLevels = 20;  // levels 1..kLevels, one button each
 
     host::SoundClip clickSound;                // played once when a level is chosen
@@ -30,11 +30,11 @@ class MissionSelection : public host::Component {
     // Shows loadingImage and loads "MAinMenu".
     void BackButton_OnClickListener();
 
-  protected:
+protected:
     // A fresh store gets level 1 unlocked; the overlays of the unlocked levels go.
     void on_start() override;
 
-  private:
+private:
     // Hides the lock overlays of the first `num` buttons (at most all of them).
     void unlockLevels(int num);
     // Waits 0.5 s of scaled game time, then loads "CarChooseScene".

@@ -6,7 +6,7 @@
 #include "host/component.h"
 
 class privacypolicy : public host::Component {
-  public:
+public:
     std::string privacyUrl;  // the privacy page; an absolute http(s) address, a scene setting
 
     // Opens privacyUrl; any other kind of address is refused and logged.

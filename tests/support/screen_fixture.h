@@ -21,7 +21,7 @@ namespace support {
 // A store that also keeps what has been flushed, so a test can tell a
 // durable write from a pending one.
 class FlushWatch final : public host::Prefs {
-  public:
+public:
     int get_int(std::string_view key) const override { return live.get_int(key); }
     float get_float(std::string_view key) const override { return live.get_float(key); }
     std::string get_string(std::string_view key) const override { return live.get_string(key); }
@@ -51,7 +51,7 @@ class FlushWatch final : public host::Prefs {
     host::MemoryPrefs durable;  // what the last flush made durable
     int saves = 0;
 
-  private:
+private:
     std::vector<std::function<void(host::Prefs&)>> pending_;
 };
 
