@@ -10,6 +10,7 @@
 #include "host/audio.h"
 #include "host/log.h"
 #include "host/prefs.h"
+#include "host/process_reset.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -20,6 +21,12 @@ void CarSelectionScript::reset_statics() {
     UseAccel = false;
     UseSteerr = false;
 }
+
+namespace {
+
+const host::ProcessReset reset_car_selection(&CarSelectionScript::reset_statics);
+
+}  // namespace
 
 bool CarSelectionScript::forces_sniper(int level) {
     constexpr int kForced[] = {4, 12, 15, 16, 19};

@@ -8,6 +8,7 @@
 #include "economy/CurrentCash.h"
 #include "economy/Items_.h"
 #include "effects/AnimateText.h"
+#include "host/process_reset.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -289,6 +290,20 @@ TEST(CarSelectionScript, TheModeButtonsLoadTheirScenes) {
         w.world.step();
         EXPECT_EQ(w.scene(), c.scene);
     }
+}
+
+TEST(CarSelectionScript, TheModeFlagsOutliveScenesUntilTheProcessStartsAfresh) {
+    {
+        Weapons w(1, 0);
+        w.start();
+        w.selector->Goes_Free_Mode();
+        w.selector->Goes_Career_Mode();
+        w.world.step();
+        EXPECT_TRUE(CarSelectionScript::UseAccel && CarSelectionScript::UseSteerr);
+    }
+    host::reset_process();
+    EXPECT_FALSE(CarSelectionScript::UseAccel);
+    EXPECT_FALSE(CarSelectionScript::UseSteerr);
 }
 
 TEST(CarSelectionScript, TheSceneCheckWantsPairedListsWithTheSniperThird) {

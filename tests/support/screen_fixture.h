@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/CarSelectionScript.h"
 #include "frontend/prefs_keys.h"
 #include "host/audio.h"
 #include "host/camera.h"
 #include "host/log.h"
 #include "host/prefs.h"
+#include "host/process_reset.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -70,7 +70,6 @@ struct Screen {
             world.register_scene(name, [](host::Scene&, std::string&) { return true; });
         }
         host::sound_journal().clear();
-        CarSelectionScript::reset_statics();
     }
 
     // Builds the screen under `name` in code and loads it; its starts run at the first step.
@@ -101,6 +100,10 @@ struct Screen {
         return o;
     }
 
+    // Process-wide values start afresh before the world exists.
+    struct FreshProcess {
+        FreshProcess() { host::reset_process(); }
+    } fresh;
     FlushWatch prefs;
     host::World world;
 };
