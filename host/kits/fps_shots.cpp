@@ -1,0 +1,36 @@
+#include "host/kits/fps_shots.h"
+
+#include "host/kits/calls.h"
+#include "host/log.h"
+#include "host/object.h"
+
+namespace host::fps {
+namespace {
+
+constexpr const char* kFleshTag = "Flesh";
+constexpr const char* kAnimalHealth = "Health_Bar_Decreas";
+constexpr const char* kHitOperation = "HealthStatus";
+
+void hit_flesh(GameObject& target, const char* line) {
+    if (target.tag() != kFleshTag) return;
+    if (Component* health = kits::find_component(target, kAnimalHealth)) {
+        kits::call(*health, kHitOperation);
+    }
+    log(line);
+}
+
+}  // namespace
+
+std::optional<ShotHit> cast_shot(Vec3 origin, Vec3 direction, float range,
+                                 const GameObject* shooter) {
+    (void)origin;
+    (void)direction;
+    (void)range;
+    (void)shooter;
+    return std::nullopt;
+}
+
+void bullet_hit(GameObject& target) { hit_flesh(target, "hitting"); }
+void arrow_hit(GameObject& target) { hit_flesh(target, "...HitBow.."); }
+
+}  // namespace host::fps
