@@ -1,6 +1,7 @@
 #include "host/scheduler.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 
 #include "host/component.h"
@@ -16,10 +17,14 @@ constexpr double kShortest = 1e-6;
 constexpr double kEpsilon = 1e-7;
 
 // Heap order: the earliest deadline on top, then the earliest started.
+// Deadlines are never negative, so their bit patterns order like the values;
+// comparing integers without branches keeps the heap walk free of
+// mispredictions when many routines share a deadline.
 constexpr auto later = [](const auto& a, const auto& b) {
-    if (a.deadline != b.deadline) return a.deadline > b.deadline;
-    return a.order > b.order;
+    return (a.key > b.key) | ((a.key == b.key) & (a.order > b.order));
 };
+
+std::uint64_t key_of(double deadline) { return std::bit_cast<std::uint64_t>(deadline < 0 ? 0.0 : deadline); }
 
 }  // namespace
 
@@ -76,6 +81,7 @@ void Scheduler::release(std::uint32_t index) {
     task.owner = nullptr;
     task.in_use = false;
     ++task.generation;
+    if (index == resuming_top_) has_next_top_ = false;
     free_.push_back(index);
     --live_tasks_;
 }
@@ -114,11 +120,38 @@ void Scheduler::call_later(Component* owner, double seconds, std::function<void(
     push_timed(index, now + std::max(0.0, seconds), frame + 1);
 }
 
-void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t ready_frame) {
+Scheduler::Timed Scheduler::make_timed(std::uint32_t index, double deadline,
+                                       std::uint64_t ready_frame) {
     Task& task = tasks_[index];
+    ++task.generation;
     task.deadline = deadline;
-    timed_.push_back({deadline, task.order, ready_frame, index, task.generation});
+    return {key_of(deadline), deadline, task.order, ready_frame, index, task.generation};
+}
+
+void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t ready_frame) {
+    const Timed entry = make_timed(index, deadline, ready_frame);
+    if (index == resuming_top_ && !has_next_top_) {
+        next_top_ = entry;
+        has_next_top_ = true;
+        return;
+    }
+    timed_.push_back(entry);
     std::push_heap(timed_.begin(), timed_.end(), later);
+}
+
+void Scheduler::sift_down_top() {
+    const std::size_t n = timed_.size();
+    const Timed moving = timed_[0];
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t child = 2 * i + 1;
+        if (child >= n) break;
+        if (child + 1 < n) child += later(timed_[child], timed_[child + 1]);
+        if (!later(moving, timed_[child])) break;
+        timed_[i] = timed_[child];
+        i = child;
+    }
+    timed_[i] = moving;
 }
 
 void Scheduler::suspend_for(std::uint32_t index, double seconds) {
@@ -138,6 +171,7 @@ void Scheduler::suspend_for(std::uint32_t index, double seconds) {
 void Scheduler::suspend_for_frame(std::uint32_t index) {
     Task& task = tasks_[index];
     if (task.cancelled) return;
+    ++task.generation;
     next_frame_.push_back({index, task.generation});
 }
 
@@ -168,22 +202,46 @@ void Scheduler::run_due(double now, std::uint64_t frame) {
     }
     this_frame_.clear();
 
-    while (!timed_.empty() && timed_.front().deadline <= now + kEpsilon) {
+    auto pop_top = [this] {
         std::pop_heap(timed_.begin(), timed_.end(), later);
-        const Timed entry = timed_.back();
         timed_.pop_back();
-        if (!valid(entry.task, entry.generation)) continue;
+    };
+    while (!timed_.empty() && timed_.front().deadline <= now + kEpsilon) {
+        const Timed entry = timed_.front();
+        if (!valid(entry.task, entry.generation)) {
+            pop_top();
+            continue;
+        }
         if (entry.ready_frame > frame) {
+            pop_top();
             not_yet_.push_back(entry);
             continue;
         }
         Task& task = tasks_[entry.task];
-        if (task.routine) {
-            resume(entry.task, true);
-        } else {
+        if (!task.routine) {
+            pop_top();
             auto call = std::move(task.call);
             release(entry.task);
             call();
+            continue;
+        }
+        resuming_top_ = entry.task;
+        resume(entry.task, true);
+        resuming_top_ = kNone;
+        // The routine may have started others that now sit above it.
+        const bool still_top = !timed_.empty() && timed_.front().task == entry.task &&
+                               timed_.front().generation == entry.generation;
+        if (has_next_top_) {
+            has_next_top_ = false;
+            if (still_top) {
+                timed_.front() = next_top_;
+                sift_down_top();
+            } else {
+                timed_.push_back(next_top_);
+                std::push_heap(timed_.begin(), timed_.end(), later);
+            }
+        } else if (still_top) {
+            pop_top();
         }
     }
     for (const Timed& entry : not_yet_) {

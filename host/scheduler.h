@@ -49,6 +49,8 @@ private:
         Routine::Handle routine;
         std::function<void()> call;
         Component* owner = nullptr;
+        // Changes at every suspension and release; queue entries that carry an
+        // older value are stale and skipped.
         std::uint32_t generation = 0;
         std::uint32_t prev = kNone, next = kNone;  // the owner's task list
         std::uint64_t order = 0;                   // start order
@@ -59,6 +61,7 @@ private:
         bool resumed_for_deadline = false;
     };
     struct Timed {
+        std::uint64_t key;  // the deadline's bits, for fast ordering
         double deadline;
         std::uint64_t order;
         std::uint64_t ready_frame;
@@ -74,6 +77,8 @@ private:
     void release(std::uint32_t task);
     void cancel(std::uint32_t task);
     void push_timed(std::uint32_t task, double deadline, std::uint64_t ready_frame);
+    Timed make_timed(std::uint32_t task, double deadline, std::uint64_t ready_frame);
+    void sift_down_top();
     void resume(std::uint32_t task, bool for_deadline);
     bool valid(std::uint32_t task, std::uint32_t generation) const;
 
@@ -83,6 +88,11 @@ private:
     std::vector<Queued> next_frame_;
     std::vector<Queued> this_frame_;
     std::vector<Timed> not_yet_;
+    // While the earliest timed routine runs, its next timed wait is held here
+    // so the heap top can be replaced in one sift instead of a pop and a push.
+    std::uint32_t resuming_top_ = kNone;
+    bool has_next_top_ = false;
+    Timed next_top_{};
     std::uint64_t next_order_ = 0;
     std::size_t live_tasks_ = 0;
     double now_ = 0;
