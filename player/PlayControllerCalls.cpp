@@ -1,11 +1,18 @@
 #include "player/PlayControllerCalls.h"
 
 #include "host/kits/calls.h"
+#include "host/object.h"
+#include "host/reflect.h"
 
 namespace play_controller {
 
 host::Component* on(const host::GameObject& object) {
-    return host::kits::find_component(object, kTypeName);
+    for (const auto& component : object.components()) {
+        if (component->destroying()) continue;
+        const host::ComponentType* type = host::Registry::instance().type_of(*component);
+        if (type && type->op("LevelFailed")) return component.get();
+    }
+    return nullptr;
 }
 
 void LevelFailed(host::Component& controller) { host::kits::call(controller, "LevelFailed"); }

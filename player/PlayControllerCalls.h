@@ -1,6 +1,7 @@
 #pragma once
 // The player's calls into the play controller, in one place. The controller
-// is reached through its registered type name and operation names.
+// is reached through the registry: it is the component that offers the
+// ending operations, called by name.
 
 #include "host/component.h"
 
@@ -10,9 +11,8 @@ class GameObject;
 
 namespace play_controller {
 
-inline constexpr const char* kTypeName = "GameController";
-
-// The play controller on `object`, if it carries one.
+// The play controller on `object`: its first component that offers
+// LevelFailed; null when it carries none.
 host::Component* on(const host::GameObject& object);
 
 void LevelFailed(host::Component& controller);

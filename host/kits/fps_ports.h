@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "host/math.h"
 
@@ -34,6 +35,15 @@ struct InputState {
     bool dpad_down_press = false;
 };
 
+// How hits reach the game: on an object with this tag, the operation of its
+// component registered under this name is called (by name). An object with
+// the tag but without the component is not damaged.
+struct HitRoute {
+    std::string tag = "Flesh";
+    std::string component = "Health_Bar_Decreas";
+    std::string operation = "HealthStatus";
+};
+
 struct Ports {
     // Fills the player's input for this frame; false when the player has no
     // input source (the kit then acts as if nothing were pressed).
@@ -43,6 +53,8 @@ struct Ports {
     std::function<void(WeaponManager& weapons)> start_of_play;
     // The game's setter keyed by weapon slot (see WeaponManager::set_slot).
     std::function<void(int slot)> slot_setter;
+    // Bullet, melee and arrow hits on animals.
+    HitRoute hits;
 };
 
 // The process's ports; empty until the game installs them.

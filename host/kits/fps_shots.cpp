@@ -1,20 +1,18 @@
 #include "host/kits/fps_shots.h"
 
 #include "host/kits/calls.h"
+#include "host/kits/fps_ports.h"
 #include "host/log.h"
 #include "host/object.h"
 
 namespace host::fps {
 namespace {
 
-constexpr const char* kFleshTag = "Flesh";
-constexpr const char* kAnimalHealth = "Health_Bar_Decreas";
-constexpr const char* kHitOperation = "HealthStatus";
-
 void hit_flesh(GameObject& target, const char* line) {
-    if (target.tag() != kFleshTag) return;
-    if (Component* health = kits::find_component(target, kAnimalHealth)) {
-        kits::call(*health, kHitOperation);
+    const HitRoute& route = ports().hits;
+    if (target.tag() != route.tag) return;
+    if (Component* health = kits::find_component(target, route.component)) {
+        kits::call(*health, route.operation);
     }
     log(line);
 }

@@ -2,7 +2,8 @@
 // How first-person shots find what they hit, and what a hit does. This is
 // the one place the kit casts rays and the one place it tells the game about
 // hits: on an object tagged "Flesh" it calls HealthStatus of that object's
-// Health_Bar_Decreas, by name; an object without one is not damaged.
+// Health_Bar_Decreas, by name (see HitRoute); an object without one is not
+// damaged.
 
 #include <optional>
 
