@@ -38,11 +38,15 @@ void Player::on_create() {
 
 void Player::on_start() {
     if (!look) look = object().get_in_children<Look>();
-    weapons_ = object().get_in_children<WeaponManager>();
+}
+
+WeaponManager* Player::weapons() const {
+    if (!weapons_) weapons_ = object().get_in_children<WeaponManager>();
+    return weapons_.get();
 }
 
 int Player::current_weapon_slot() const {
-    const WeaponManager* w = weapons_.get();
+    const WeaponManager* w = weapons();
     return w ? w->current_slot() : 0;
 }
 
@@ -75,7 +79,7 @@ void Player::Die() {
     dead_ = true;
     restarting_ = true;
     input_ = {};
-    if (WeaponManager* w = weapons_.get()) w->put_away();
+    if (WeaponManager* w = weapons()) w->put_away();
     call_by_name(health, "SendFailInfo");
 }
 
@@ -88,7 +92,7 @@ void Player::on_frame() {
     input_ = {};
     if (ports().read_input && !ports().read_input(*this, input_)) input_ = {};
     move_and_turn();
-    if (WeaponManager* w = weapons_.get(); w && w->active_and_enabled() && w->started()) {
+    if (WeaponManager* w = weapons(); w && w->active_and_enabled() && w->started()) {
         w->drive(*this, input_, previous_);
     }
     update_crosshair();
@@ -141,7 +145,7 @@ void Player::use_pickup() {
     if (!p) return;
     if (p->hit_points > 0) heal(p->hit_points);
     if (p->weapon_slot != 0) {
-        if (WeaponManager* w = weapons_.get()) w->give(p->weapon_slot);
+        if (WeaponManager* w = weapons()) w->give(p->weapon_slot);
     }
     p->set_enabled(false);
     host::world().destroy(p->object());

@@ -61,7 +61,8 @@ public:
     bool restarting() const { return restarting_; }
     // The slot of the weapon in hand; 0 without one.
     int current_weapon_slot() const;
-    WeaponManager* weapons() const { return weapons_.get(); }
+    // The weapon manager on this object or a descendant; null without one.
+    WeaponManager* weapons() const;
     Look* look_holder() const { return look.get(); }
     const InputState& input() const { return input_; }
 
@@ -96,7 +97,7 @@ private:
 
     InputState input_;
     InputState previous_;
-    Ref<WeaponManager> weapons_;
+    mutable Ref<WeaponManager> weapons_;
     Ref<GameObject> crosshair_;
     Ref<Pickup> pickup_;
     Ref<GameObject> last_attacker_;
