@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/log.h"
+#include "host/prefs.h"
 
 namespace host {
 namespace {
@@ -67,11 +68,9 @@ float World::random_range(float min, float max) {
 }
 
 Prefs& World::prefs() {
-    if (!prefs_) {
-        std::fputs("hunt: the world has no preference store\n", stderr);
-        std::abort();
-    }
-    return *prefs_;
+    if (prefs_) return *prefs_;
+    if (!memory_prefs_) memory_prefs_ = std::make_unique<MemoryPrefs>();
+    return *memory_prefs_;
 }
 
 Prefs& prefs() { return World::current().prefs(); }

@@ -111,7 +111,7 @@ public:
     float random_range(float min, float max);
     void reseed(unsigned seed) { random_.seed(seed); }
 
-    bool has_prefs() const { return prefs_ != nullptr; }
+    // The attached store, or a store in memory when none is attached.
     Prefs& prefs();
     void set_prefs(Prefs* prefs) { prefs_ = prefs; }
 
@@ -135,6 +135,7 @@ private:
     Input input_;
     std::mt19937 random_;
     Prefs* prefs_ = nullptr;
+    std::unique_ptr<Prefs> memory_prefs_;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     SceneSource scene_source_;
