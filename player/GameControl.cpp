@@ -2,16 +2,18 @@
 
 #include <string>
 
+#include "host/joystick.h"
 #include "host/kits/calls.h"
 #include "host/kits/vehicle_camera.h"
 #include "host/kits/vehicle_ports.h"
 #include "host/kits/vehicle_traffic_manager.h"
 #include "host/log.h"
 #include "host/math.h"
+#include "host/minimap.h"
+#include "host/minimap_marker.h"
 #include "host/object.h"
 #include "host/scene.h"
 #include "host/world.h"
-#include "player/JoystickAxes.h"
 
 host::Ref<GameControl> GameControl::manager;
 float GameControl::accelFwd = 0;
@@ -98,13 +100,15 @@ void GameControl::CameraSwitch() {
     if (camera->view_index > static_cast<int>(camera->extra_views.size())) camera->view_index = 0;
 }
 
-void GameControl::FollowOnMinimap(std::string_view key) {
-    host::kits::call(*minimap, "follow", std::string(key));
-}
+void GameControl::FollowOnMinimap(std::string_view key) { minimap->follow(std::string(key)); }
 
 void GameControl::SetHelperMarker(bool shown) {
-    if (host::Component* marker = host::kits::find_component(*Helper_Obj, "MinimapMarker")) {
-        host::kits::call(*marker, shown ? "show" : "hide");
+    if (host::MinimapMarker* marker = Helper_Obj->get<host::MinimapMarker>()) {
+        if (shown) {
+            marker->show();
+        } else {
+            marker->hide();
+        }
     }
 }
 
@@ -135,7 +139,7 @@ const bool ports_installed = [] {
         const GameControl* m = GameControl::manager.get();
         return m ? m->getInVehicle.get() : nullptr;
     };
-    p.read_walk = [] { return host::Vec2{joystick::axis("Horizontal"), joystick::axis("Vertical")}; };
+    p.read_walk = [] { return host::Vec2{host::Joystick::axis("Horizontal"), host::Joystick::axis("Vertical")}; };
     return true;
 }();
 

@@ -15,6 +15,9 @@
 #include "host/ref.h"
 #include "host/routine.h"
 
+namespace host {
+class Minimap;
+}
 namespace host::vehicle {
 class VehicleCamera;
 }
@@ -46,7 +49,7 @@ public:
     host::Ref<host::GameObject> Fps_Switching_On_Off;  // HUD element hidden while driving
     host::Ref<host::GameObject> Fps_Target_Quest;      // HUD element hidden while driving
     host::Ref<host::GameObject> Helper_Obj;  // carries a minimap marker; hidden while driving
-    host::Ref<host::Component> minimap;      // the minimap overlay, told whom to follow
+    host::Ref<host::Minimap> minimap;        // the minimap overlay, told whom to follow
 
 private:
     host::Ref<host::vehicle::VehicleCamera> vehicleCamera;  // the kit's camera, at start

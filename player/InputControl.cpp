@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "host/input.h"
+#include "host/joystick.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/reflect.h"
 #include "host/world.h"
-#include "player/JoystickAxes.h"
 
 namespace {
 
@@ -81,13 +81,13 @@ void InputControl::on_frame() {
     moveXButton = leftHold && !rightHold ? -1.f : rightHold && !leftHold ? 1.f : 0.f;
     moveYButton = forwardHold && !backHold ? 1.f : backHold && !forwardHold ? -1.f : 0.f;
 
-    moveInput = ApplyDeadZone({joystick::axis("Horizontal"), joystick::axis("Vertical")}, deadzone);
+    moveInput = ApplyDeadZone({host::Joystick::axis("Horizontal"), host::Joystick::axis("Vertical")}, deadzone);
     lookInput = ApplyDeadZone({in.axis("Joystick Look X"), in.axis("Joystick Look Y")}, deadzone);
 
     moveX = moveXButton + moveInput.x;
     moveY = moveYButton + moveInput.y;
-    lookX = joystick::axis_raw("H1") + AccelerateInput(lookInput.x);
-    lookY = joystick::axis_raw("V1") + AccelerateInput(lookInput.y);
+    lookX = host::Joystick::axis_raw("H1") + AccelerateInput(lookInput.x);
+    lookY = host::Joystick::axis_raw("V1") + AccelerateInput(lookInput.y);
 
     UpdateDpad();
     selectWeap8Press = in.button_down("Select Weapon 8");

@@ -4,6 +4,7 @@
 #include "host/kits/fps_ports.h"
 #include "host/log.h"
 #include "host/object.h"
+#include "host/physics.h"
 
 namespace host::fps {
 namespace {
@@ -21,10 +22,22 @@ void hit_flesh(GameObject& target, const char* line) {
 
 std::optional<ShotHit> cast_shot(Vec3 origin, Vec3 direction, float range,
                                  const GameObject* shooter) {
-    (void)origin;
-    (void)direction;
-    (void)range;
-    (void)shooter;
+    const Vec3 dir = normalized(direction);
+    if (range <= 0 || dir == Vec3{0}) return std::nullopt;
+    // The shooter's own colliders are stepped through; a few are enough for
+    // a body, its weapon and what it carries.
+    constexpr int kMaxSkips = 8;
+    constexpr float kStepPast = 1e-3f;  // world units beyond a skipped surface
+    float travelled = 0;
+    for (int skip = 0; skip <= kMaxSkips; ++skip) {
+        auto hit = physics().ray_cast(origin + dir * travelled, dir, range - travelled);
+        if (!hit || !hit->object) return std::nullopt;
+        const float at = travelled + hit->distance;
+        const bool own = shooter && (hit->object == shooter || hit->object->is_descendant_of(*shooter));
+        if (!own) return ShotHit{hit->object, hit->point, at};
+        travelled = at + kStepPast;
+        if (travelled >= range) return std::nullopt;
+    }
     return std::nullopt;
 }
 

@@ -12,28 +12,13 @@
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_traffic_manager.h"
 #include "host/log.h"
+#include "host/minimap.h"
+#include "host/minimap_marker.h"
 #include "host/reflect.h"
 #include "support/game_doubles.h"
 #include "support/play_world.h"
 
 namespace {
-
-// The minimap overlay and the marker as GameControl reaches them.
-class MinimapDouble : public host::Component {
-public:
-    std::vector<std::string> follows;
-    void follow(std::string key) { follows.push_back(std::move(key)); }
-};
-class MarkerDouble : public host::Component {
-public:
-    bool hidden = false;
-    void hide() { hidden = true; }
-    void show() { hidden = false; }
-};
-const host::Reflect<MinimapDouble> reflect_minimap_double =
-    host::Reflect<MinimapDouble>("GameControlTestMinimap").op("follow", &MinimapDouble::follow);
-const host::Reflect<MarkerDouble> reflect_marker_double =
-    host::Reflect<MarkerDouble>("MinimapMarker").op("hide", &MarkerDouble::hide).op("show", &MarkerDouble::show);
 
 class GameControlTest : public test_support::PlayWorld {
 protected:
@@ -53,8 +38,10 @@ protected:
         switching = &obj("Fps_Switching_On_Off");
         quest = &obj("Fps_Target_Quest");
         helper = &obj("Helper_Obj");
-        marker = &helper->add<MarkerDouble>();
-        minimap = &obj("MiniMap").add<MinimapDouble>();
+        marker = &helper->add<host::MinimapMarker>();
+        minimap = &obj("MiniMap").add<host::Minimap>();
+        minimap->keys = {"fps", "chrt", "jeep"};
+        minimap->targets = {&obj("FPS Player"), &obj("Character"), &obj("Jeep marker")};
         sound = &obj("EngineSound");
         sound->set_active(false);
         tally = &obj("SurvivalLevelsManager").add<test_support::TallyDouble>();
@@ -85,8 +72,8 @@ protected:
     host::GameObject* switching;
     host::GameObject* quest;
     host::GameObject* helper;
-    MarkerDouble* marker;
-    MinimapDouble* minimap;
+    host::MinimapMarker* marker;
+    host::Minimap* minimap;
     host::GameObject* sound;
     test_support::TallyDouble* tally;
     host::vehicle::VehicleCamera* camera;
@@ -106,8 +93,9 @@ TEST_F(GameControlTest, GettingInHidesTheHudFollowsTheJeepAndLogs) {
     EXPECT_FALSE(switching->active_self());
     EXPECT_FALSE(quest->active_self());
     EXPECT_FALSE(helper->active_self());
-    EXPECT_TRUE(marker->hidden);
-    EXPECT_EQ(minimap->follows, std::vector<std::string>{"jeep"});
+    EXPECT_TRUE(marker->hidden());
+    EXPECT_EQ(minimap->followed_key(), "jeep");
+    EXPECT_EQ(minimap->follow_count(), 1);
     EXPECT_TRUE(log.contains("onoff"));
 }
 
@@ -130,7 +118,8 @@ TEST_F(GameControlTest, TheCoolDownIgnoresCallsForThreeSecondsOfGameTime) {
     EXPECT_FLOAT_EQ(control->DrivingTimer(), 0);
     control->GetOutVehicle();
     EXPECT_FALSE(GameControl::driving) << "accepted three seconds after getting in";
-    EXPECT_EQ(minimap->follows, (std::vector<std::string>{"jeep", "chrt"}));
+    EXPECT_EQ(minimap->followed_key(), "chrt");
+    EXPECT_EQ(minimap->follow_count(), 2);
     run_for(4);
     EXPECT_EQ(car_sounds(), 2) << "one get-in: one start-sound routine";
 }
@@ -166,12 +155,12 @@ TEST_F(GameControlTest, GettingOutBringsTheHudBackThreeSecondsLater) {
     control->GetOutVehicle();
     run_for(2.9);
     EXPECT_FALSE(switching->active_self());
-    EXPECT_TRUE(marker->hidden);
+    EXPECT_TRUE(marker->hidden());
     run_for(0.15);
     EXPECT_TRUE(switching->active_self());
     EXPECT_TRUE(quest->active_self());
     EXPECT_TRUE(helper->active_self());
-    EXPECT_FALSE(marker->hidden);
+    EXPECT_FALSE(marker->hidden());
 }
 
 TEST_F(GameControlTest, WithoutAnEngineSoundObjectGettingInAndOutStillWorks) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "host/input_setup.h"
+#include "host/joystick.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
@@ -21,14 +23,17 @@ protected:
         player = &make("FPS Player");
         kit = &player->add<host::fps::Player>();
         input = &player->add<InputControl>();
-        auto& in = world.input();
-        for (const char* b : {"Left", "Right", "Forward", "Back", "Select Weapon 8"}) {
-            in.define_button(b);
-        }
-        for (const char* a : {"Horizontal", "Vertical", "H1", "V1", "Joystick Look X",
-                              "Joystick Look Y", "Xbox Dpad X", "Xbox Dpad Y"}) {
-            in.define_axis(a);
-        }
+        auto& hud = make("Controls");
+        hud.add<host::InputSetup>();
+        move_stick = &make("MoveStick", &hud).add<host::Joystick>();
+        move_stick->smoothing = 1000;  // follows at once unless a test says otherwise
+        auto& pad = make("LookPad", &hud);
+        pad.set_active(false);  // its axis names must be set before it enables
+        look_pad = &pad.add<host::Joystick>();
+        look_pad->horizontal_axis = "H1";
+        look_pad->vertical_axis = "V1";
+        pad.set_active(true);
+        for (const char* a : {"Horizontal", "Vertical", "H1", "V1"}) world.input().define_axis(a);
         world.step();
     }
     void frame() { world.step(); }
@@ -36,6 +41,8 @@ protected:
     host::GameObject* player;
     host::fps::Player* kit;
     InputControl* input;
+    host::Joystick* move_stick;
+    host::Joystick* look_pad;
 };
 
 TEST(InputControlDeadZone, RescalesBeyondTheDeadZoneAndNeverDividesByZero) {
@@ -84,6 +91,15 @@ TEST_F(InputControlTest, TheMoveButtonsCancelEachOtherAndAddToTheStickUnclamped)
         EXPECT_FLOAT_EQ(input->moveX, c.move_x);
         EXPECT_FLOAT_EQ(input->moveY, c.move_y);
     }
+}
+
+TEST_F(InputControlTest, TheMoveStickIsReadSmoothedAndTheLookPadRaw) {
+    move_stick->smoothing = 3;
+    world.input().set_axis("Horizontal", 1);
+    world.input().set_axis("H1", 1);
+    run_for(0.2);
+    EXPECT_NEAR(input->moveX, (0.6f - 0.25f) / 0.75f, 0.02f);
+    EXPECT_NEAR(input->lookX, 1, 1e-6f);
 }
 
 TEST_F(InputControlTest, LookAccelerationIsASignedSquareAtSixtyFramesPerSecond) {
