@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/character_mover.h"
 #include "host/kits/calls.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_pickup.h"
@@ -110,7 +111,13 @@ void Player::move_and_turn() {
     forward = normalized(forward);
     const Vec3 right{forward.z, 0, -forward.x};
     const float speed = walk_speed * (input_.sprint_hold ? sprint_factor : 1.f);
-    t.translate_world((right * input_.move.x + forward * input_.move.y) * (speed * dt));
+    const Vec3 step = (right * input_.move.x + forward * input_.move.y) * (speed * dt);
+    // With a character mover the player slides along what blocks it.
+    if (CharacterMover* mover = object().get<CharacterMover>(); mover && mover->active_and_enabled()) {
+        mover->move(step);
+    } else {
+        t.translate_world(step);
+    }
 }
 
 void Player::update_crosshair() {

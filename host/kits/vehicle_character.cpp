@@ -1,5 +1,6 @@
 #include "host/kits/vehicle_character.h"
 
+#include "host/character_mover.h"
 #include "host/input.h"
 #include "host/kits/vehicle_ports.h"
 #include "host/object.h"
@@ -46,7 +47,13 @@ void WalkingCharacter::on_frame() {
             forward.y = 0;
             forward = normalized(forward);
             const Vec3 right{forward.z, 0, -forward.x};
-            t.translate_world((right * walk.x + forward * walk.y) * (walk_speed * dt));
+            const Vec3 step = (right * walk.x + forward * walk.y) * (walk_speed * dt);
+            if (CharacterMover* mover = object().get<CharacterMover>();
+                mover && mover->active_and_enabled()) {
+                mover->move(step);
+            } else {
+                t.translate_world(step);
+            }
         }
     }
     if (airborne_) {

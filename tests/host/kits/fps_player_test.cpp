@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/character_mover.h"
+#include "host/collider.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
@@ -180,6 +182,30 @@ TEST_F(FpsPlayer, ARestartingPlayerReadsNoInput) {
     player->Die();
     world.step_frames(3);
     EXPECT_EQ(reads, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class FpsPlayerWalls : public test_support::PlayWorld {};
+
+TEST_F(FpsPlayerWalls, WithACharacterMoverThePlayerStopsAtAWall) {
+    test_support::ScopedFpsPorts ports;
+    ports->read_input = [](const host::fps::Player&, host::fps::InputState& in) {
+        in.move = {0, 1};
+        return true;
+    };
+    auto& player_object = make("FPS Player");
+    player_object.transform().set_position({0, 1, 0});
+    auto& mover = player_object.add<host::CharacterMover>();
+    mover.radius = 0.4f;
+    player_object.add<host::fps::Player>();
+    auto& wall = make("Wall");
+    wall.transform().set_position({0, 1, 3});
+    wall.add<host::BoxVolume>().size = {10, 4, 1};
+    run_for(3);
+    EXPECT_NEAR(player_object.transform().position().z, 2.5f - 0.4f, 0.05f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/body.h"
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_ports.h"
 #include "support/kit_ports.h"
@@ -101,6 +102,15 @@ TEST_F(VehicleCar, APedalNeverReleasedKeepsFullThrottle) {
     game.brake = true;
     run_for(3);
     EXPECT_FLOAT_EQ(car->speed(), 0) << "the handbrake wins over the pedal";
+}
+
+TEST_F(VehicleCar, AKinematicBodyOnTheCarMeasuresItsSpeed) {
+    auto& body = car->object().add<host::Body>();
+    body.is_kinematic = true;
+    seat();
+    game.accel_fwd = 1;
+    run_for(5);
+    EXPECT_NEAR(host::length(body.velocity), car->max_speed, 0.01f);
 }
 
 TEST_F(VehicleCar, SteeringMovesTowardItsTargetAtTheKitsRate) {
