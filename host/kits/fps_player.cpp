@@ -125,8 +125,8 @@ void Player::update_crosshair() {
     const Vec3 aim = aim_direction();
     Pickup* best = nullptr;
     float best_distance = std::numeric_limits<float>::max();
-    for (Pickup* p : object().scene().find_all<Pickup>()) {
-        if (!p->active_and_enabled()) continue;
+    for (Pickup* p : Pickup::live()) {
+        if (&p->object().scene() != &object().scene()) continue;
         const Vec3 to = p->transform().position() - eye;
         const float d = length(to);
         if (d > use_range || d >= best_distance) continue;
