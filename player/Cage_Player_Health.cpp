@@ -24,5 +24,6 @@ void Cage_Player_Health::on_trigger_enter(host::Collider& other) {
 namespace {
 using C = Cage_Player_Health;
 const host::Reflect<C> reflect_cage_player_health =
-    host::Reflect<C>("Cage_Player_Health").field("Player_Health_Dec_Val", &C::Player_Health_Dec_Val);
+    host::Reflect<C>("Cage_Player_Health")
+        .field("Player_Health_Dec_Val", &C::Player_Health_Dec_Val);
 }  // namespace

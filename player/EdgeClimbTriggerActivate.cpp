@@ -11,5 +11,6 @@ namespace {
 using E = EdgeClimbTriggerActivate;
 const host::Reflect<E> reflect_edge_climb_trigger_activate =
     host::Reflect<E>("EdgeClimbTriggerActivate")
-        .field("triggerToActivate", &E::triggerToActivate).required();
+        .field("triggerToActivate", &E::triggerToActivate)
+        .required();
 }  // namespace

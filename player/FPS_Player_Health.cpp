@@ -46,17 +46,22 @@ void FPS_Player_Health::Normal_Health_Dec() {
 void FPS_Player_Health::PickUpBtn(bool val) { PickUpBtn_->set_active(val); }
 
 void FPS_Player_Health::SendFailInfo() {
-    if (host::Component* controller = game_controler.get()) play_controller::LevelFailed(*controller);
+    if (host::Component* controller = game_controler.get())
+        play_controller::LevelFailed(*controller);
 }
 
 namespace {
 using H = FPS_Player_Health;
 const host::Reflect<H> reflect_fps_player_health =
     host::Reflect<H>("FPS_Player_Health")
-        .field("Hslider", &H::Hslider).required()
-        .field("PickUpBtn_", &H::PickUpBtn_).required()
-        .field("fps_", &H::fps_).required()
-        .field("Red_bg", &H::Red_bg).required()
+        .field("Hslider", &H::Hslider)
+        .required()
+        .field("PickUpBtn_", &H::PickUpBtn_)
+        .required()
+        .field("fps_", &H::fps_)
+        .required()
+        .field("Red_bg", &H::Red_bg)
+        .required()
         .op("DecreaseHealth", &H::DecreaseHealth)
         .op("Normal_Health_Dec", &H::Normal_Health_Dec)
         .op("PickUpBtn", &H::PickUpBtn)

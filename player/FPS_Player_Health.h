@@ -13,10 +13,10 @@
 
 class FPS_Player_Health : public host::Component {
 public:
-    host::Ref<host::Slider> Hslider;          // the bar; its maximum becomes the kit's hit points
-    host::Ref<host::GameObject> PickUpBtn_;   // the on-screen pick-up button
-    host::Ref<host::fps::Player> fps_;        // the kit player whose hit points the bar shows
-    host::Ref<host::ClipPlayer> Red_bg;       // red flash on every character bite
+    host::Ref<host::Slider> Hslider;         // the bar; its maximum becomes the kit's hit points
+    host::Ref<host::GameObject> PickUpBtn_;  // the on-screen pick-up button
+    host::Ref<host::fps::Player> fps_;       // the kit player whose hit points the bar shows
+    host::Ref<host::ClipPlayer> Red_bg;      // red flash on every character bite
 
 private:
     host::Ref<host::Component> game_controler;  // the play controller on this object, if any

@@ -139,7 +139,9 @@ const bool ports_installed = [] {
         const GameControl* m = GameControl::manager.get();
         return m ? m->getInVehicle.get() : nullptr;
     };
-    p.read_walk = [] { return host::Vec2{host::Joystick::axis("Horizontal"), host::Joystick::axis("Vertical")}; };
+    p.read_walk = [] {
+        return host::Vec2{host::Joystick::axis("Horizontal"), host::Joystick::axis("Vertical")};
+    };
     return true;
 }();
 
@@ -147,13 +149,19 @@ using G = GameControl;
 const host::Reflect<G> reflect_game_control =
     host::Reflect<G>("GameControl")
         .field("controlMode", &G::controlMode)
-        .field("getInVehicle", &G::getInVehicle).required()
-        .field("Fps_Switching_On_Off", &G::Fps_Switching_On_Off).required()
-        .field("Fps_Target_Quest", &G::Fps_Target_Quest).required()
-        .field("Helper_Obj", &G::Helper_Obj).required()
-        .field("minimap", &G::minimap).required()
+        .field("getInVehicle", &G::getInVehicle)
+        .required()
+        .field("Fps_Switching_On_Off", &G::Fps_Switching_On_Off)
+        .required()
+        .field("Fps_Target_Quest", &G::Fps_Target_Quest)
+        .required()
+        .field("Helper_Obj", &G::Helper_Obj)
+        .required()
+        .field("minimap", &G::minimap)
+        .required()
         .field("sound_", &G::sound_)
-        .field("LEvelsManager", &G::LEvelsManager).required()
+        .field("LEvelsManager", &G::LEvelsManager)
+        .required()
         .op("VehicleAccelForward", &G::VehicleAccelForward)
         .op("VehicleAccelBack", &G::VehicleAccelBack)
         .op("VehicleSteer", &G::VehicleSteer)

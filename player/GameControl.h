@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "host/component.h"
-#include "host/reflect.h"
 #include "host/ref.h"
+#include "host/reflect.h"
 #include "host/routine.h"
 
 namespace host {
@@ -44,8 +44,8 @@ public:
     static bool driving;                    // the character is (to be) in the vehicle
     static bool jump;                       // a jump request, consumed by the kit
 
-    ControlMode controlMode = ControlMode::simple;  // input source of the vehicle kit
-    host::Ref<host::GameObject> getInVehicle;         // the get-in button
+    ControlMode controlMode = ControlMode::simple;     // input source of the vehicle kit
+    host::Ref<host::GameObject> getInVehicle;          // the get-in button
     host::Ref<host::GameObject> Fps_Switching_On_Off;  // HUD element hidden while driving
     host::Ref<host::GameObject> Fps_Target_Quest;      // HUD element hidden while driving
     host::Ref<host::GameObject> Helper_Obj;  // carries a minimap marker; hidden while driving
@@ -53,10 +53,10 @@ public:
 
 private:
     host::Ref<host::vehicle::VehicleCamera> vehicleCamera;  // the kit's camera, at start
-    float drivingTimer = 0;  // seconds of cool-down left, >= 0
+    float drivingTimer = 0;                                 // seconds of cool-down left, >= 0
 
 public:
-    host::Ref<host::GameObject> sound_;   // engine sound object; may be empty
+    host::Ref<host::GameObject> sound_;        // engine sound object; may be empty
     host::Ref<host::Component> LEvelsManager;  // the hunt tally, for the car sound
 
     void VehicleAccelForward(float amount) { accelFwd = amount; }

@@ -81,7 +81,8 @@ void InputControl::on_frame() {
     moveXButton = leftHold && !rightHold ? -1.f : rightHold && !leftHold ? 1.f : 0.f;
     moveYButton = forwardHold && !backHold ? 1.f : backHold && !forwardHold ? -1.f : 0.f;
 
-    moveInput = ApplyDeadZone({host::Joystick::axis("Horizontal"), host::Joystick::axis("Vertical")}, deadzone);
+    moveInput = ApplyDeadZone(
+        {host::Joystick::axis("Horizontal"), host::Joystick::axis("Vertical")}, deadzone);
     lookInput = ApplyDeadZone({in.axis("Joystick Look X"), in.axis("Joystick Look Y")}, deadzone);
 
     moveX = moveXButton + moveInput.x;

@@ -20,16 +20,16 @@ class InputControl : public host::Component {
 public:
     bool fireHold = false;  // fire held (kit)
     bool firePress = false, reloadPress = false, fireModePress = false, jumpHold = false,
-         jumpPress = false, crouchHold = false, proneHold = false;  // designer values
-    bool sprintHold = false;  // sprint held (kit)
-    bool zoomHold = false;    // aim / zoom held (kit)
+         jumpPress = false, crouchHold = false, proneHold = false;        // designer values
+    bool sprintHold = false;                                              // sprint held (kit)
+    bool zoomHold = false;                                                // aim / zoom held (kit)
     bool zoomPress = false, leanLeftHold = false, leanRightHold = false;  // designer values
-    bool useHold = false, usePress = false, usePressUp = false;  // use / pick up (kit)
+    bool useHold = false, usePress = false, usePressUp = false;           // use / pick up (kit)
     bool toggleCameraHold = false, toggleCameraDown = false, grenadeHold = false,
          deadzonePress = false, meleePress = false, flashlightPress = false, holsterPress = false,
          dropPress = false, bulletTimePress = false, moveHold = false, movePress = false,
          throwHold = false, helpPress = false, menuPress = false,
-         pausePress = false;     // designer values
+         pausePress = false;       // designer values
     bool selectNextPress = false;  // switch to the next weapon (kit)
     bool selectPrevPress = false, selectGrenPress = false, selectWeap1Press = false,
          selectWeap2Press = false, selectWeap3Press = false, selectWeap4Press = false,

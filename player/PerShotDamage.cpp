@@ -14,16 +14,16 @@ struct StartOfPlay {
     float damage;
 };
 constexpr StartOfPlay kStartOfPlay[] = {
-    {"knife", 1, 80},          {"M19", 2, 50},          {"Pickup_Shotgun", 3, 50},
-    {"Pickup_MP5", 4, 70},     {"Pickup_AK47", 5, 70},  {"Pickup_M4", 6, 70},
-    {"Pickup_Sniper", 7, 850}, {"BOW", 8, 200},         {"Katana", 9, 90},
+    {"knife", 1, 80},          {"M19", 2, 50},         {"Pickup_Shotgun", 3, 50},
+    {"Pickup_MP5", 4, 70},     {"Pickup_AK47", 5, 70}, {"Pickup_M4", 6, 70},
+    {"Pickup_Sniper", 7, 850}, {"BOW", 8, 200},        {"Katana", 9, 90},
 };
 
 struct SlotSwitch {
     int slot;
     float damage;
 };
-constexpr SlotSwitch kSlotSwitch[] = {{2, 50}, {3, 50}, {4, 70}, {5, 70},
+constexpr SlotSwitch kSlotSwitch[] = {{2, 50}, {3, 50},  {4, 70}, {5, 70},
                                       {6, 70}, {7, 500}, {8, 50}};
 
 const StartOfPlay* find_weapon(std::string_view name) {

@@ -15,11 +15,22 @@ namespace {
 // on the 7th.
 float damage_step(int level) {
     switch (level) {
-        case 1: case 2: case 5: return 0.2f;
-        case 3: case 4: return 0.3f;
-        case 6: case 7: return 0.1f;
-        case 8: case 9: case 10: return 0.15f;
-        default: return 0.0f;
+        case 1:
+        case 2:
+        case 5:
+            return 0.2f;
+        case 3:
+        case 4:
+            return 0.3f;
+        case 6:
+        case 7:
+            return 0.1f;
+        case 8:
+        case 9:
+        case 10:
+            return 0.15f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -87,14 +98,17 @@ namespace {
 using P = PlayerHealth;
 const host::Reflect<P> reflect_player_health =
     host::Reflect<P>("PlayerHealth")
-        .field("PlayerHealthBar", &P::PlayerHealthBar).required()
+        .field("PlayerHealthBar", &P::PlayerHealthBar)
+        .required()
         .field("clickSound", &P::clickSound)
         .field("PainColor", &P::PainColor)
         .field("painFadeObj", &P::painFadeObj)
         .field("painTexture", &P::painTexture)
         .field("FPS_cam", &P::FPS_cam)
-        .field("FPS_Weapons", &P::FPS_Weapons).required()
-        .field("LevelManager", &P::LevelManager).required()
+        .field("FPS_Weapons", &P::FPS_Weapons)
+        .required()
+        .field("LevelManager", &P::LevelManager)
+        .required()
         .field("One_Time_Sound", &P::One_Time_Sound)
         .field("slider_", &P::slider_)
         .op("DecreaseHealth", &P::DecreaseHealth)

@@ -21,8 +21,8 @@ public:
     host::Ref<host::GameObject> FPS_cam;          // read by no operation
     host::Ref<host::GameObject> FPS_Weapons;      // deactivated on death
     host::Ref<host::GameObject> LevelManager;     // carries the play controller
-    bool One_Time_Sound = true;  // cleared once the slider bar has reported death
-    host::Ref<host::Slider> slider_;  // second bar; may be empty
+    bool One_Time_Sound = true;                   // cleared once the slider bar has reported death
+    host::Ref<host::Slider> slider_;              // second bar; may be empty
 
     void DecreaseHealth();
     void DecreaseHealth_by_WildAnimals(float val);

@@ -12,10 +12,13 @@ void Tyre_RelateMove::on_physics_step() {
 
 namespace {
 using T = Tyre_RelateMove;
-const host::Reflect<T> reflect_tyre_relate_move =
-    host::Reflect<T>("Tyre_RelateMove")
-        .field("Rotation_tyre_F", &T::Rotation_tyre_F).required()
-        .field("Rotation_tyre_R", &T::Rotation_tyre_R).required()
-        .field("FrontTyres", &T::FrontTyres).required()
-        .field("BackTyres", &T::BackTyres).required();
+const host::Reflect<T> reflect_tyre_relate_move = host::Reflect<T>("Tyre_RelateMove")
+                                                      .field("Rotation_tyre_F", &T::Rotation_tyre_F)
+                                                      .required()
+                                                      .field("Rotation_tyre_R", &T::Rotation_tyre_R)
+                                                      .required()
+                                                      .field("FrontTyres", &T::FrontTyres)
+                                                      .required()
+                                                      .field("BackTyres", &T::BackTyres)
+                                                      .required();
 }  // namespace

@@ -10,8 +10,8 @@
 
 class Tyre_RelateMove : public host::Component {
 public:
-    host::Ref<host::GameObject> Rotation_tyre_F;         // a physics front wheel
-    host::Ref<host::GameObject> Rotation_tyre_R;         // a physics rear wheel
+    host::Ref<host::GameObject> Rotation_tyre_F;          // a physics front wheel
+    host::Ref<host::GameObject> Rotation_tyre_R;          // a physics rear wheel
     std::vector<host::Ref<host::GameObject>> FrontTyres;  // visual front tyres
     std::vector<host::Ref<host::GameObject>> BackTyres;   // visual rear tyres
 

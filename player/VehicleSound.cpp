@@ -16,12 +16,13 @@ void VehicleSound::on_frame() {
 
 namespace {
 const host::Reflect<VehicleSound> reflect_vehicle_sound =
-    host::Reflect<VehicleSound>("VehicleSound").check([](const VehicleSound& v, host::CheckReport& report) {
-        if (!v.object().get<host::SoundSource>()) {
-            report.push_back("needs a SoundSource on its own object (the engine sound)");
-        }
-        if (!v.object().get_in_parent<host::Body>()) {
-            report.push_back("needs a Body on its object or a parent (the vehicle's speed)");
-        }
-    });
+    host::Reflect<VehicleSound>("VehicleSound")
+        .check([](const VehicleSound& v, host::CheckReport& report) {
+            if (!v.object().get<host::SoundSource>()) {
+                report.push_back("needs a SoundSource on its own object (the engine sound)");
+            }
+            if (!v.object().get_in_parent<host::Body>()) {
+                report.push_back("needs a Body on its object or a parent (the vehicle's speed)");
+            }
+        });
 }  // namespace

@@ -20,9 +20,9 @@ inline constexpr const char* kArrowName = "Arrow";
 
 class Arrow : public Component {
 public:
-    Vec3 velocity{0};      // world units per second
-    float gravity = 9.81f;  // world units per second squared, downward
-    float lifetime = 10;    // seconds of scaled game time before the arrow is removed
+    Vec3 velocity{0};         // world units per second
+    float gravity = 9.81f;    // world units per second squared, downward
+    float lifetime = 10;      // seconds of scaled game time before the arrow is removed
     Ref<GameObject> shooter;  // never hit by its own arrow
 
     bool stuck() const { return stuck_; }

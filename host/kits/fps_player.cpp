@@ -84,8 +84,12 @@ void Player::Die() {
     call_by_name(health, "SendFailInfo");
 }
 
-void Player::reload_started() { call_by_name(play_controller, "Handle_Switch_Controls_Btn", false); }
-void Player::reload_finished() { call_by_name(play_controller, "Handle_Switch_Controls_Btn", true); }
+void Player::reload_started() {
+    call_by_name(play_controller, "Handle_Switch_Controls_Btn", false);
+}
+void Player::reload_finished() {
+    call_by_name(play_controller, "Handle_Switch_Controls_Btn", true);
+}
 
 void Player::on_frame() {
     if (restarting_) return;
@@ -103,7 +107,8 @@ void Player::on_frame() {
 void Player::move_and_turn() {
     Transform& t = transform();
     const float dt = host::time().delta;
-    if (input_.look.x != 0) t.set_rotation(axis_angle(kUp, input_.look.x * turn_speed) * t.rotation());
+    if (input_.look.x != 0)
+        t.set_rotation(axis_angle(kUp, input_.look.x * turn_speed) * t.rotation());
     if (Look* l = look.get()) l->turn(input_.look.y * turn_speed);
     if (input_.move.x == 0 && input_.move.y == 0) return;
     Vec3 forward = t.forward();
@@ -113,7 +118,8 @@ void Player::move_and_turn() {
     const float speed = walk_speed * (input_.sprint_hold ? sprint_factor : 1.f);
     const Vec3 step = (right * input_.move.x + forward * input_.move.y) * (speed * dt);
     // With a character mover the player slides along what blocks it.
-    if (CharacterMover* mover = object().get<CharacterMover>(); mover && mover->active_and_enabled()) {
+    if (CharacterMover* mover = object().get<CharacterMover>();
+        mover && mover->active_and_enabled()) {
         mover->move(step);
     } else {
         t.translate_world(step);
@@ -142,7 +148,8 @@ void Player::set_use_crosshair(bool use) {
     if (use == use_crosshair_) return;
     use_crosshair_ = use;
     if (GameObject* cross = crosshair_.get()) {
-        if (Image* image = cross->get<Image>()) image->sprite = Sprite(use ? kUseSprite : kAimSprite);
+        if (Image* image = cross->get<Image>())
+            image->sprite = Sprite(use ? kUseSprite : kAimSprite);
     }
     call_by_name(health, "PickUpBtn", use);
 }

@@ -27,7 +27,7 @@ struct InputState {
     bool select_next_press = false;
     bool select_previous_press = false;
     std::array<bool, 10> select_slot_press{};  // by slot number 0..9
-    Vec2 move{0};  // x strafes right, y walks forward; about -2..2
+    Vec2 move{0};                              // x strafes right, y walks forward; about -2..2
     Vec2 look{0};  // x turns right, y looks up; per frame, scaled by the look speed
     bool dpad_left_press = false;
     bool dpad_right_press = false;

@@ -33,7 +33,8 @@ std::optional<ShotHit> cast_shot(Vec3 origin, Vec3 direction, float range,
         auto hit = physics().ray_cast(origin + dir * travelled, dir, range - travelled);
         if (!hit || !hit->object) return std::nullopt;
         const float at = travelled + hit->distance;
-        const bool own = shooter && (hit->object == shooter || hit->object->is_descendant_of(*shooter));
+        const bool own =
+            shooter && (hit->object == shooter || hit->object->is_descendant_of(*shooter));
         if (!own) return ShotHit{hit->object, hit->point, at};
         travelled = at + kStepPast;
         if (travelled >= range) return std::nullopt;

@@ -18,16 +18,16 @@ enum class WeaponKind {
 
 class Weapon : public Component {
 public:
-    int slot = 1;                     // weapon slot 1..9; one weapon per slot
+    int slot = 1;  // weapon slot 1..9; one weapon per slot
     WeaponKind kind = WeaponKind::bullet;
-    bool carried = true;              // false: not in the player's hands until picked up
-    bool automatic = false;           // true: fires while the trigger is held
-    float fire_interval = 0.2f;       // seconds between shots, > 0
-    int magazine = 10;                // rounds per magazine, >= 1; melee ignores it
-    float reload_time = 1.5f;         // seconds of scaled game time, >= 0
-    float range = 300;                // world units, > 0
-    float arrow_speed = 40;           // arrows: world units per second at release
-    int rounds = -1;                  // in the magazine now; -1: a full magazine at start
+    bool carried = true;         // false: not in the player's hands until picked up
+    bool automatic = false;      // true: fires while the trigger is held
+    float fire_interval = 0.2f;  // seconds between shots, > 0
+    int magazine = 10;           // rounds per magazine, >= 1; melee ignores it
+    float reload_time = 1.5f;    // seconds of scaled game time, >= 0
+    float range = 300;           // world units, > 0
+    float arrow_speed = 40;      // arrows: world units per second at release
+    int rounds = -1;             // in the magazine now; -1: a full magazine at start
 
     bool uses_magazine() const { return kind != WeaponKind::melee; }
 };

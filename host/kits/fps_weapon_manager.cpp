@@ -143,8 +143,7 @@ void WeaponManager::fire(Player& player) {
     const Vec3 origin = player.aim_origin();
     const Vec3 direction = player.aim_direction();
     if (w.kind == WeaponKind::arrow) {
-        launch_arrow(player.object().scene(), origin, direction * w.arrow_speed,
-                     &player.object());
+        launch_arrow(player.object().scene(), origin, direction * w.arrow_speed, &player.object());
     } else if (auto hit = cast_shot(origin, direction, w.range, &player.object())) {
         if (GameObject* target = hit->object.get()) bullet_hit(*target);
     }

@@ -20,10 +20,10 @@ class TrafficManager;
 
 class VehicleCamera : public Component {
 public:
-    int view_index = 0;                      // 0: chase view; 1..n: extra views
+    int view_index = 0;                        // 0: chase view; 1..n: extra views
     std::vector<Ref<GameObject>> extra_views;  // placements of views 1..n
-    float distance = 7;                      // chase view: world units behind the car
-    float height = 3;                        // chase view: world units above the car
+    float distance = 7;                        // chase view: world units behind the car
+    float height = 3;                          // chase view: world units above the car
 
     // The car being shown: the traffic manager's driven car, if any.
     Car* shown_car() const;

@@ -22,19 +22,19 @@ namespace host::vehicle {
 
 class Car : public Component {
 public:
-    float max_speed = 20;            // world units per second, forward, > 0
-    float reverse_speed = 6;         // world units per second, backward, > 0
-    float acceleration = 8;          // world units per second squared at full throttle
-    float brake_deceleration = 20;   // world units per second squared under the handbrake
-    float coast_deceleration = 1.5f; // world units per second squared off the pedals
-    float shift_factor = 1.4f;       // top-speed multiplier while shift is held, >= 1
-    float steer_rate = 2;            // steering units per second toward the target
-    float max_steer_angle = 30;      // degrees of the front wheels at steering 1
-    float wheelbase = 2.5f;          // world units, > 0
-    float handle_radius = 2;         // world units
-    Ref<GameObject> handle;          // where the driver gets in and out; the car when empty
-    Ref<GameObject> seat;            // where the driver rides; the car when empty
-    Ref<GameObject> driver;          // the character who can drive it; may be empty
+    float max_speed = 20;             // world units per second, forward, > 0
+    float reverse_speed = 6;          // world units per second, backward, > 0
+    float acceleration = 8;           // world units per second squared at full throttle
+    float brake_deceleration = 20;    // world units per second squared under the handbrake
+    float coast_deceleration = 1.5f;  // world units per second squared off the pedals
+    float shift_factor = 1.4f;        // top-speed multiplier while shift is held, >= 1
+    float steer_rate = 2;             // steering units per second toward the target
+    float max_steer_angle = 30;       // degrees of the front wheels at steering 1
+    float wheelbase = 2.5f;           // world units, > 0
+    float handle_radius = 2;          // world units
+    Ref<GameObject> handle;           // where the driver gets in and out; the car when empty
+    Ref<GameObject> seat;             // where the driver rides; the car when empty
+    Ref<GameObject> driver;           // the character who can drive it; may be empty
 
     float speed() const { return speed_; }        // world units per second, signed
     float throttle() const { return throttle_; }  // -1..1, as last applied

@@ -14,11 +14,11 @@ namespace host::vehicle {
 
 class FollowCamera : public Component {
 public:
-    Ref<GameObject> target;  // what it follows; nothing happens while empty
-    float distance = 5;      // world units behind the target
-    float height = 2;        // world units above the target
+    Ref<GameObject> target;    // what it follows; nothing happens while empty
+    float distance = 5;        // world units behind the target
+    float height = 2;          // world units above the target
     float look_height = 1.5f;  // world units above the target that it looks at
-    float smoothing = 5;     // per second; 0 snaps to the place at once
+    float smoothing = 5;       // per second; 0 snaps to the place at once
 
 protected:
     void on_late_frame() override;

@@ -22,14 +22,14 @@ inline constexpr const char* kShiftButton = "Drive Shift";
 inline constexpr const char* kJumpButton = "Jump";
 
 struct DrivingInput {
-    bool touch = false;     // the game's controls drive; false: the keyboard does
-    float accel_fwd = 0;    // forward pedal, 0..1
-    float accel_back = 0;   // reverse pedal, -1..0
-    float steer = 0;        // steering target, -1..1
-    bool brake = false;     // handbrake held
-    bool shift = false;     // shift held
-    bool driving = false;   // the character is (to be) in a vehicle
-    bool jump = false;      // a jump is asked for
+    bool touch = false;    // the game's controls drive; false: the keyboard does
+    float accel_fwd = 0;   // forward pedal, 0..1
+    float accel_back = 0;  // reverse pedal, -1..0
+    float steer = 0;       // steering target, -1..1
+    bool brake = false;    // handbrake held
+    bool shift = false;    // shift held
+    bool driving = false;  // the character is (to be) in a vehicle
+    bool jump = false;     // a jump is asked for
 };
 
 struct Ports {

@@ -65,7 +65,8 @@ protected:
         world.step();
     }
     int car_sounds() const {
-        return static_cast<int>(std::count(tally->death_sounds.begin(), tally->death_sounds.end(), "car"));
+        return static_cast<int>(
+            std::count(tally->death_sounds.begin(), tally->death_sounds.end(), "car"));
     }
 
     host::GameObject* button;

@@ -52,18 +52,20 @@ TEST(InputControlDeadZone, RescalesBeyondTheDeadZoneAndNeverDividesByZero) {
         host::Vec2 expect;
     };
     const Case cases[] = {
-        {{0.2f, 0}, 0.25f, {0, 0}},        {{0, -0.2f}, 0.25f, {0, 0}},
-        {{0.625f, 0}, 0.25f, {0.5f, 0}},   {{-0.625f, 0}, 0.25f, {-0.5f, 0}},
-        {{1, 0}, 0.25f, {1, 0}},           {{0.6f, 0.8f}, 0.25f, {0.6f, 0.8f}},
-        {{0.25f, 0}, 0.25f, {0, 0}},       {{0, 0}, 0, {0, 0}},
-        {{0.5f, 0}, 0, {0.5f, 0}},         {{1, 0}, 1, {0, 0}},
-        {{0, 0}, -0.5f, {0, 0}},           {{0.5f, 0}, 1.5f, {0, 0}},
+        {{0.2f, 0}, 0.25f, {0, 0}},      {{0, -0.2f}, 0.25f, {0, 0}},
+        {{0.625f, 0}, 0.25f, {0.5f, 0}}, {{-0.625f, 0}, 0.25f, {-0.5f, 0}},
+        {{1, 0}, 0.25f, {1, 0}},         {{0.6f, 0.8f}, 0.25f, {0.6f, 0.8f}},
+        {{0.25f, 0}, 0.25f, {0, 0}},     {{0, 0}, 0, {0, 0}},
+        {{0.5f, 0}, 0, {0.5f, 0}},       {{1, 0}, 1, {0, 0}},
+        {{0, 0}, -0.5f, {0, 0}},         {{0.5f, 0}, 1.5f, {0, 0}},
     };
     for (const Case& c : cases) {
         const host::Vec2 out = InputControl::ApplyDeadZone(c.stick, c.deadzone);
         EXPECT_FALSE(std::isnan(out.x) || std::isnan(out.y));
-        EXPECT_NEAR(out.x, c.expect.x, 1e-6f) << c.stick.x << "," << c.stick.y << " dz " << c.deadzone;
-        EXPECT_NEAR(out.y, c.expect.y, 1e-6f) << c.stick.x << "," << c.stick.y << " dz " << c.deadzone;
+        EXPECT_NEAR(out.x, c.expect.x, 1e-6f)
+            << c.stick.x << "," << c.stick.y << " dz " << c.deadzone;
+        EXPECT_NEAR(out.y, c.expect.y, 1e-6f)
+            << c.stick.x << "," << c.stick.y << " dz " << c.deadzone;
     }
 }
 
@@ -74,9 +76,9 @@ TEST_F(InputControlTest, TheMoveButtonsCancelEachOtherAndAddToTheStickUnclamped)
         float move_x, move_y;
     };
     const Case cases[] = {
-        {true, true, false, false, 0, 0, 0},   {true, false, false, false, 0, -1, 0},
-        {false, true, false, false, 0, 1, 0},  {false, false, true, true, 0, 0, 0},
-        {false, false, true, false, 1, 0, 2},  {false, false, false, true, 0, 0, -1},
+        {true, true, false, false, 0, 0, 0},           {true, false, false, false, 0, -1, 0},
+        {false, true, false, false, 0, 1, 0},          {false, false, true, true, 0, 0, 0},
+        {false, false, true, false, 1, 0, 2},          {false, false, false, true, 0, 0, -1},
         {false, false, false, false, 0.625f, 0, 0.5f},
     };
     for (const Case& c : cases) {
@@ -234,7 +236,8 @@ TEST_F(InputControlTest, TheKitMovesTurnsAndFiresFromTheseFields) {
 TEST_F(InputControlTest, TheWeaponSwitchSetsTheDamageOfTheNextSlotOnThePressOnly) {
     auto& weapons_object = make("Weapons", player);
     auto& manager = weapons_object.add<host::fps::WeaponManager>();
-    for (int slot : {6, 7, 8, 9}) make("Weapon", &weapons_object).add<host::fps::Weapon>().slot = slot;
+    for (int slot : {6, 7, 8, 9})
+        make("Weapon", &weapons_object).add<host::fps::Weapon>().slot = slot;
     manager.starting_slot = 6;
     world.step();
     ASSERT_EQ(kit->current_weapon_slot(), 6);

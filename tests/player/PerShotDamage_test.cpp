@@ -53,9 +53,9 @@ TEST_F(PerShotDamageTest, EachSavedWeaponStartsItsSlotWithItsDamage) {
         float damage;
     };
     const Case cases[] = {
-        {"knife", 1, 80},      {"M19", 2, 50},        {"Pickup_Shotgun", 3, 50},
-        {"Pickup_MP5", 4, 70}, {"Pickup_AK47", 5, 70}, {"Pickup_M4", 6, 70},
-        {"Pickup_Sniper", 7, 850}, {"BOW", 8, 200},   {"Katana", 9, 90},
+        {"knife", 1, 80},          {"M19", 2, 50},         {"Pickup_Shotgun", 3, 50},
+        {"Pickup_MP5", 4, 70},     {"Pickup_AK47", 5, 70}, {"Pickup_M4", 6, 70},
+        {"Pickup_Sniper", 7, 850}, {"BOW", 8, 200},        {"Katana", 9, 90},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play(c.name), c.slot) << c.name;
@@ -94,8 +94,8 @@ TEST_F(PerShotDamageTest, TheSwitchTableCoversSlotsTwoToEightOnly) {
         int slot;
         float damage;  // after starting from 1
     };
-    const Case cases[] = {{2, 50}, {3, 50}, {4, 70}, {5, 70}, {6, 70}, {7, 500}, {8, 50},
-                          {1, 1},  {9, 1},  {0, 1},  {10, 1}, {-1, 1}};
+    const Case cases[] = {{2, 50}, {3, 50}, {4, 70}, {5, 70}, {6, 70}, {7, 500},
+                          {8, 50}, {1, 1},  {9, 1},  {0, 1},  {10, 1}, {-1, 1}};
     for (const Case& c : cases) {
         PerShotDamage::Health_Decrease_Value = 1;
         PerShotDamage::SetSlotDamage(c.slot);
@@ -136,8 +136,9 @@ protected:
                 int slot;
                 host::fps::WeaponKind kind;
             };
-            for (Row r : {Row{2, host::fps::WeaponKind::bullet}, Row{7, host::fps::WeaponKind::bullet},
-                          Row{8, host::fps::WeaponKind::arrow}}) {
+            for (Row r :
+                 {Row{2, host::fps::WeaponKind::bullet}, Row{7, host::fps::WeaponKind::bullet},
+                  Row{8, host::fps::WeaponKind::arrow}}) {
                 auto& w = scene.create_object("Weapon", &holder).add<host::fps::Weapon>();
                 w.slot = r.slot;
                 w.kind = r.kind;

@@ -25,12 +25,18 @@ TEST_F(TyreRelateMove, FrontAndRearTyresFollowTheirOwnWheel) {
     for (const char* name : {"RL", "RR"}) tyres.BackTyres.emplace_back(&make(name, &body));
     world.step_frames(2);
     for (auto& tyre : tyres.FrontTyres) {
-        EXPECT_NEAR(glm::abs(glm::dot(tyre->transform().rotation(), front_wheel.transform().rotation())), 1, 1e-5f);
+        EXPECT_NEAR(
+            glm::abs(glm::dot(tyre->transform().rotation(), front_wheel.transform().rotation())), 1,
+            1e-5f);
     }
     for (auto& tyre : tyres.BackTyres) {
-        EXPECT_NEAR(glm::abs(glm::dot(tyre->transform().rotation(), rear_wheel.transform().rotation())), 1, 1e-5f);
+        EXPECT_NEAR(
+            glm::abs(glm::dot(tyre->transform().rotation(), rear_wheel.transform().rotation())), 1,
+            1e-5f);
     }
-    EXPECT_LT(glm::abs(glm::dot(tyres.FrontTyres[0]->transform().rotation(), rear_wheel.transform().rotation())), 0.999f);
+    EXPECT_LT(glm::abs(glm::dot(tyres.FrontTyres[0]->transform().rotation(),
+                                rear_wheel.transform().rotation())),
+              0.999f);
 }
 
 }  // namespace

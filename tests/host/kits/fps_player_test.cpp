@@ -100,7 +100,8 @@ TEST_F(FpsPlayer, DeathComesBelowOneHitPointAndEndsWithSendFailInfo) {
         fresh.apply_damage(c.damage, nullptr, false);
         EXPECT_EQ(fresh.dead(), c.dies) << c.damage;
         EXPECT_EQ(fresh.restarting(), c.dies);
-        EXPECT_EQ(health->calls.back(), c.dies ? "SendFailInfo" : "DecreaseHealth " + host::text(c.damage));
+        EXPECT_EQ(health->calls.back(),
+                  c.dies ? "SendFailInfo" : "DecreaseHealth " + host::text(c.damage));
     }
 }
 
@@ -135,8 +136,8 @@ TEST_F(FpsPlayer, LookingStopsAtTheVerticalLimits) {
         float lower, upper, turn, pitch;
     };
     const Step steps[] = {
-        {-80, 80, 30, 30}, {-80, 80, 100, 80}, {-80, 35, 0, 35},
-        {-80, 35, -200, -80}, {-40, 35, 0, -40}, {-40, 35, 10, -30},
+        {-80, 80, 30, 30},    {-80, 80, 100, 80}, {-80, 35, 0, 35},
+        {-80, 35, -200, -80}, {-40, 35, 0, -40},  {-40, 35, 10, -30},
     };
     for (const Step& s : steps) {
         look->lower_limit = s.lower;

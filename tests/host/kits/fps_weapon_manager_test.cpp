@@ -30,7 +30,8 @@ protected:
         holder = &make("Weapons", player_object);
         manager = &holder->add<host::fps::WeaponManager>();
     }
-    host::fps::Weapon& weapon(int slot, host::fps::WeaponKind kind = host::fps::WeaponKind::bullet) {
+    host::fps::Weapon& weapon(int slot,
+                              host::fps::WeaponKind kind = host::fps::WeaponKind::bullet) {
         auto& w = make("Weapon", holder).add<host::fps::Weapon>();
         w.slot = slot;
         w.kind = kind;

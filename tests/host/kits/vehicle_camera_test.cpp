@@ -56,8 +56,8 @@ TEST_F(VehicleCameras, EachViewIndexPlacesTheCamera) {
         int index;
         host::Vec3 place;
     };
-    for (const Case& c : {Case{0, {10, 3, -7}}, Case{1, {10, 1, 1}}, Case{2, {10, 3, -7}},
-                          Case{-1, {10, 3, -7}}}) {
+    for (const Case& c :
+         {Case{0, {10, 3, -7}}, Case{1, {10, 1, 1}}, Case{2, {10, 3, -7}}, Case{-1, {10, 3, -7}}}) {
         camera->view_index = c.index;
         world.step();
         const host::Vec3 at = camera->transform().position();
