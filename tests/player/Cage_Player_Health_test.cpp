@@ -69,19 +69,21 @@ TEST_F(CagePlayerHealth, OtherTagsDoNothing) {
     EXPECT_EQ(plays(), 0);
 }
 
-TEST_F(CagePlayerHealth, WithoutAKitPlayerTheSoundStillPlays) {
+TEST_F(CagePlayerHealth, WithoutAKitPlayerOrASoundAnEntryOnlyLogs) {
     kit->object().set_active(false);
     auto& other_cage = make("Cage 2");
     other_cage.transform().set_position({50, 0, 0});
     auto& volume = other_cage.add<host::BoxVolume>();
     volume.is_trigger = true;
     volume.size = {4, 4, 4};
-    auto& lonely = other_cage.add<Cage_Player_Health>();
-    lonely.Player_Health_Dec_Val = 15;
+    other_cage.add<Cage_Player_Health>().Player_Health_Dec_Val = 15;
     world.step();
+    host::LogCapture log;
     body_entering("Shark", "Flesh", 53);
     run_for(0.5);
+    EXPECT_TRUE(log.contains("shaerkShark"));
     EXPECT_FLOAT_EQ(kit->hit_points, 100);
+    EXPECT_EQ(plays(), 0);
 }
 
 }  // namespace
