@@ -12,6 +12,7 @@
 #include "host/minimap.h"
 #include "host/minimap_marker.h"
 #include "host/object.h"
+#include "host/process_reset.h"
 #include "host/scene.h"
 #include "host/world.h"
 
@@ -117,6 +118,8 @@ void GameControl::PlayCarSound() {
 }
 
 namespace {
+
+const host::ProcessReset reset_game_control(&GameControl::reset_statics);
 
 // The vehicle kit reads the driving inputs through its ports.
 const bool ports_installed = [] {

@@ -4,6 +4,7 @@
 #include "host/kits/fps_ports.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/prefs.h"
+#include "host/process_reset.h"
 #include "host/world.h"
 
 namespace {
@@ -56,6 +57,8 @@ bool PerShotDamage::IsKnownWeapon(std::string_view name) { return find_weapon(na
 void PerShotDamage::reset_statics() { Health_Decrease_Value = 0.0f; }
 
 namespace {
+const host::ProcessReset reset_per_shot_damage(&PerShotDamage::reset_statics);
+
 // The kit's weapon manager runs the game's set-up and slot setter through its ports.
 const bool ports_installed = [] {
     host::fps::ports().start_of_play = &PerShotDamage::WeaponSetUp;
