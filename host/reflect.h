@@ -280,7 +280,11 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<host::Component, C
     static FieldType type() {
         FieldType t = FieldType::of(FieldKind::Component);
         t.component = typeid(C);
-        t.accepts = [](const host::Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+        t.accepts = [](const host::Component& c) {
+            // A reference to any component accepts every component.
+            if constexpr (std::is_same_v<C, host::Component>) return ((void)c, true);
+            else return dynamic_cast<const C*>(&c) != nullptr;
+        };
         return t;
     }
     static FieldValue get(const Ref<C>& v) { return {static_cast<host::Component*>(v.get())}; }
