@@ -89,3 +89,16 @@ void BM_RoutineResumeTimedWait(benchmark::State& state) {
 BENCHMARK(BM_RoutineResumeTimedWait)->Arg(100)->Arg(10000);
 
 }  // namespace
+
+namespace {
+
+// The fixed cost of a frame with nothing to do, to read the figures above against.
+void BM_EmptyFrame(benchmark::State& state) {
+    host::World world;
+    world.register_scene("Bench", [](host::Scene&, std::string&) { return true; });
+    world.load_scene_now("Bench");
+    for (auto _ : state) world.step();
+}
+BENCHMARK(BM_EmptyFrame);
+
+}  // namespace

@@ -16,13 +16,17 @@ constexpr double kShortest = 1e-6;
 // Tolerance of deadline comparisons against accumulated frame times.
 constexpr double kEpsilon = 1e-7;
 
-// Heap order: the earliest deadline on top, then the earliest started.
-// Deadlines are never negative, so their bit patterns order like the values;
-// comparing integers without branches keeps the heap walk free of
-// mispredictions when many routines share a deadline.
+// Order of due entries: the earliest deadline first, then the earliest
+// started. Deadlines are never negative, so their bit patterns order like the
+// values and compare without branches.
 constexpr auto later = [](const auto& a, const auto& b) {
     return (a.key > b.key) | ((a.key == b.key) & (a.order > b.order));
 };
+
+// A multiply, not a division: this runs for every wait.
+std::int64_t bucket_of(double seconds) {
+    return static_cast<std::int64_t>(seconds * Scheduler::kBucketsPerSecond);
+}
 
 std::uint64_t key_of(double deadline) { return std::bit_cast<std::uint64_t>(deadline < 0 ? 0.0 : deadline); }
 
@@ -81,7 +85,6 @@ void Scheduler::release(std::uint32_t index) {
     task.owner = nullptr;
     task.in_use = false;
     ++task.generation;
-    if (index == resuming_top_) has_next_top_ = false;
     free_.push_back(index);
     --live_tasks_;
 }
@@ -120,38 +123,30 @@ void Scheduler::call_later(Component* owner, double seconds, std::function<void(
     push_timed(index, now + std::max(0.0, seconds), frame + 1);
 }
 
-Scheduler::Timed Scheduler::make_timed(std::uint32_t index, double deadline,
-                                       std::uint64_t ready_frame) {
+void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t ready_frame) {
     Task& task = tasks_[index];
     ++task.generation;
     task.deadline = deadline;
-    return {key_of(deadline), deadline, task.order, ready_frame, index, task.generation};
+    insert({key_of(deadline), task.order, deadline, ready_frame, index, task.generation});
 }
 
-void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t ready_frame) {
-    const Timed entry = make_timed(index, deadline, ready_frame);
-    if (index == resuming_top_ && !has_next_top_) {
-        next_top_ = entry;
-        has_next_top_ = true;
+void Scheduler::insert(const Timed& entry) {
+    ++timed_count_;
+    const auto bucket = std::max<std::int64_t>(
+        cursor_, bucket_of(entry.deadline));
+    if (bucket - cursor_ >= static_cast<std::int64_t>(kBuckets)) {
+        far_.push_back(entry);
+        std::push_heap(far_.begin(), far_.end(), later);
         return;
     }
-    timed_.push_back(entry);
-    std::push_heap(timed_.begin(), timed_.end(), later);
-}
-
-void Scheduler::sift_down_top() {
-    const std::size_t n = timed_.size();
-    const Timed moving = timed_[0];
-    std::size_t i = 0;
-    for (;;) {
-        std::size_t child = 2 * i + 1;
-        if (child >= n) break;
-        if (child + 1 < n) child += later(timed_[child], timed_[child + 1]);
-        if (!later(moving, timed_[child])) break;
-        timed_[i] = timed_[child];
-        i = child;
+    const std::size_t slot = static_cast<std::size_t>(bucket) & (kBuckets - 1);
+    auto& list = buckets_[slot];
+    if (list.empty() && list.capacity() == 0 && !spare_.empty()) {
+        list = std::move(spare_.back());
+        spare_.pop_back();
     }
-    timed_[i] = moving;
+    if (!list.empty() && later(list.back(), entry)) bucket_sorted_[slot] = false;
+    list.push_back(entry);
 }
 
 void Scheduler::suspend_for(std::uint32_t index, double seconds) {
@@ -202,53 +197,75 @@ void Scheduler::run_due(double now, std::uint64_t frame) {
     }
     this_frame_.clear();
 
-    auto pop_top = [this] {
-        std::pop_heap(timed_.begin(), timed_.end(), later);
-        timed_.pop_back();
-    };
-    while (!timed_.empty() && timed_.front().deadline <= now + kEpsilon) {
-        const Timed entry = timed_.front();
-        if (!valid(entry.task, entry.generation)) {
-            pop_top();
-            continue;
+    if (timed_count_ > 0) {
+        const auto last = bucket_of(now + kEpsilon);
+        for (; cursor_ <= last; ++cursor_) {
+            if (timed_count_ == far_.size() && !far_.empty()) {
+                // Only far deadlines wait: skip the empty buckets before them.
+                const auto first_far =
+                    bucket_of(far_.front().deadline);
+                cursor_ = std::max(cursor_, std::min(last, first_far));
+            }
+            // Bring far deadlines that the ring now reaches into their buckets.
+            while (!far_.empty() &&
+                   bucket_of(far_.front().deadline) - cursor_ <
+                       static_cast<std::int64_t>(kBuckets)) {
+                std::pop_heap(far_.begin(), far_.end(), later);
+                const Timed entry = far_.back();
+                far_.pop_back();
+                --timed_count_;
+                insert(entry);
+            }
+            const std::size_t slot = static_cast<std::size_t>(cursor_) & (kBuckets - 1);
+            if (!buckets_[slot].empty()) run_bucket(buckets_[slot], now, frame);
+            if (cursor_ == last) break;  // the current bucket may still hold later deadlines
+            if (timed_count_ == 0) {
+                cursor_ = last;
+                break;
+            }
         }
+    } else {
+        cursor_ = std::max(cursor_, bucket_of(now));
+    }
+    for (const Timed& entry : not_yet_) insert(entry);
+    not_yet_.clear();
+}
+
+void Scheduler::run_bucket(std::vector<Timed>& bucket, double now, std::uint64_t frame) {
+    const std::size_t slot = static_cast<std::size_t>(cursor_) & (kBuckets - 1);
+    std::size_t i = 0;
+    // Runs in deadline order; a routine resumed here may add to this very
+    // bucket (the vector can grow and move), so it is re-read by index.
+    while (i < bucket.size()) {
+        if (!bucket_sorted_[slot]) {
+            std::sort(bucket.begin() + static_cast<std::ptrdiff_t>(i), bucket.end(),
+                      [](const Timed& a, const Timed& b) { return later(b, a); });
+            bucket_sorted_[slot] = true;
+        }
+        const Timed entry = bucket[i];
+        if (entry.deadline > now + kEpsilon) break;
+        ++i;
+        --timed_count_;
+        if (!valid(entry.task, entry.generation)) continue;
         if (entry.ready_frame > frame) {
-            pop_top();
             not_yet_.push_back(entry);
             continue;
         }
         Task& task = tasks_[entry.task];
-        if (!task.routine) {
-            pop_top();
+        if (task.routine) {
+            resume(entry.task, true);
+        } else {
             auto call = std::move(task.call);
             release(entry.task);
             call();
-            continue;
-        }
-        resuming_top_ = entry.task;
-        resume(entry.task, true);
-        resuming_top_ = kNone;
-        // The routine may have started others that now sit above it.
-        const bool still_top = !timed_.empty() && timed_.front().task == entry.task &&
-                               timed_.front().generation == entry.generation;
-        if (has_next_top_) {
-            has_next_top_ = false;
-            if (still_top) {
-                timed_.front() = next_top_;
-                sift_down_top();
-            } else {
-                timed_.push_back(next_top_);
-                std::push_heap(timed_.begin(), timed_.end(), later);
-            }
-        } else if (still_top) {
-            pop_top();
         }
     }
-    for (const Timed& entry : not_yet_) {
-        timed_.push_back(entry);
-        std::push_heap(timed_.begin(), timed_.end(), later);
+    bucket.erase(bucket.begin(), bucket.begin() + static_cast<std::ptrdiff_t>(i));
+    if (bucket.empty()) {
+        bucket_sorted_[slot] = true;
+        if (bucket.capacity() > 0 && spare_.size() < 4) spare_.push_back(std::move(bucket));
+        bucket = {};
     }
-    not_yet_.clear();
 }
 
 void Scheduler::stop_routines(Component& owner) {
@@ -273,7 +290,10 @@ void Scheduler::clear() {
     for (std::uint32_t i = 0; i < tasks_.size(); ++i) {
         if (tasks_[i].in_use) cancel(i);
     }
-    timed_.clear();
+    for (auto& bucket : buckets_) bucket.clear();
+    bucket_sorted_.assign(kBuckets, true);
+    far_.clear();
+    timed_count_ = 0;
     next_frame_.clear();
     not_yet_.clear();
 }

@@ -15,6 +15,7 @@ class Component;
 class Scheduler {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
+    static constexpr double kBucketsPerSecond = 256;  // a power of two
 
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
@@ -61,9 +62,9 @@ private:
         bool resumed_for_deadline = false;
     };
     struct Timed {
-        std::uint64_t key;  // the deadline's bits, for fast ordering
-        double deadline;
+        std::uint64_t key;  // the deadline's bits: non-negative doubles order like them
         std::uint64_t order;
+        double deadline;
         std::uint64_t ready_frame;
         std::uint32_t task;
         std::uint32_t generation;
@@ -77,22 +78,31 @@ private:
     void release(std::uint32_t task);
     void cancel(std::uint32_t task);
     void push_timed(std::uint32_t task, double deadline, std::uint64_t ready_frame);
-    Timed make_timed(std::uint32_t task, double deadline, std::uint64_t ready_frame);
-    void sift_down_top();
+    void insert(const Timed& entry);
+    void run_bucket(std::vector<Timed>& bucket, double now, std::uint64_t frame);
     void resume(std::uint32_t task, bool for_deadline);
     bool valid(std::uint32_t task, std::uint32_t generation) const;
 
+    // Timed waits sit in a calendar: a ring of buckets, each 1/kBucketsPerSecond
+    // of game time wide, kept in deadline order. Deadlines past the ring's reach
+    // wait in `far_` until the ring comes near them. A resume therefore costs
+    // an append, not a heap walk.
+    static constexpr std::size_t kBuckets = 4096;  // 16 s of reach; a power of two
+    static_assert((kBuckets & (kBuckets - 1)) == 0);
+
     std::vector<Task> tasks_;
     std::vector<std::uint32_t> free_;
-    std::vector<Timed> timed_;  // a binary heap, earliest deadline first
+    std::vector<std::vector<Timed>> buckets_ = std::vector<std::vector<Timed>>(kBuckets);
+    std::vector<bool> bucket_sorted_ = std::vector<bool>(kBuckets, true);
+    std::int64_t cursor_ = 0;  // the earliest bucket that may hold entries
+    std::vector<Timed> far_;   // a binary heap, earliest first
+    // Storage of emptied buckets, reused so the ring does not keep a full
+    // bucket's capacity in every slot it has passed.
+    std::vector<std::vector<Timed>> spare_;
+    std::size_t timed_count_ = 0;
     std::vector<Queued> next_frame_;
     std::vector<Queued> this_frame_;
     std::vector<Timed> not_yet_;
-    // While the earliest timed routine runs, its next timed wait is held here
-    // so the heap top can be replaced in one sift instead of a pop and a push.
-    std::uint32_t resuming_top_ = kNone;
-    bool has_next_top_ = false;
-    Timed next_top_{};
     std::uint64_t next_order_ = 0;
     std::size_t live_tasks_ = 0;
     double now_ = 0;

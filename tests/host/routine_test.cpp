@@ -157,3 +157,38 @@ TEST_F(Routines, ASceneLoadStopsEveryRoutine) {
 }
 
 }  // namespace
+
+namespace {
+
+class Orderly : public host::Component {
+public:
+    host::Routine mark_after(double seconds, int label, std::vector<int>* out) {
+        co_await host::wait(seconds);
+        out->push_back(label);
+    }
+};
+
+TEST(RoutineOrder, DueRoutinesResumeByDeadlineThenStartOrderAndLongWaitsArrive) {
+    host::World world;
+    Orderly* o = nullptr;
+    world.register_scene("O", [&](host::Scene& s, std::string&) {
+        o = &s.create_object("O").add<Orderly>();
+        return true;
+    });
+    ASSERT_TRUE(world.load_scene_now("O"));
+    world.set_frame_time(0.5f);  // several deadlines fall due in one frame
+    std::vector<int> order;
+    o->start_routine(o->mark_after(0.30, 3, &order));
+    o->start_routine(o->mark_after(0.10, 1, &order));
+    o->start_routine(o->mark_after(0.30, 4, &order));  // same deadline, started later
+    o->start_routine(o->mark_after(0.20, 2, &order));
+    o->start_routine(o->mark_after(40.0, 5, &order));  // past the near-term calendar's reach
+    world.step();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    world.step_frames(78);  // 39.5 s
+    EXPECT_EQ(order.size(), 4u);
+    world.step_frames(2);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "host/nav_area.h"
+
+#include "host/navigation.h"
+#include "host/object.h"
+#include "host/reflect.h"
+#include "host/scene.h"
+
+namespace host {
+namespace {
+
+Navigation* navigation_of(const Component& c) {
+    return c.object().scene().world().system<Navigation>();
+}
+
+}  // namespace
+
+int NavArea::index() const {
+    const Navigation* nav = navigation_of(*this);
+    return nav ? nav->area_from_name(area) : -1;
+}
+
+void NavArea::on_enable() {
+    if (Navigation* nav = navigation_of(*this)) nav->add(*this);
+}
+
+void NavArea::on_disable() {
+    if (Navigation* nav = navigation_of(*this)) nav->remove(*this);
+}
+
+static const auto reflect_nav_area =
+    Reflect<NavArea>("NavArea").field("area", &NavArea::area).field("size", &NavArea::size);
+
+}  // namespace host

@@ -1,0 +1,453 @@
+#include "host/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/character_mover.h"
+#include "host/nav_agent.h"
+#include "host/object.h"
+#include "host/path_mover.h"
+#include "host/scene.h"
+
+namespace host {
+namespace {
+
+// Blocking pairs closer than this still count as touching, so a body resting
+// on the ground keeps one contact instead of a new one every step.
+constexpr float kSkin = 0.01f;
+constexpr int kResolveRounds = 4;
+// Ground friction on dynamic bodies, as a share of gravity: a fallen body stops sliding.
+constexpr float kFriction = 0.6f;
+
+const RegisterSystem<Physics> register_physics;
+
+// The nearest object, from `object` up, that carries a body or a character mover.
+GameObject* rig_of(GameObject& object) {
+    for (GameObject* o = &object; o; o = o->parent()) {
+        if (o->get<Body>() || o->get<CharacterMover>()) return o;
+    }
+    return nullptr;
+}
+
+Vec3 velocity_of(const Collider& c) {
+    const Body* body = c.object().get_in_parent<Body>();
+    return body ? body->velocity : Vec3(0);
+}
+
+void offset(WorldShape& s, Vec3 by) {
+    s.center += by;
+    s.a += by;
+    s.b += by;
+}
+
+}  // namespace
+
+Physics& physics() { return *World::current().system<Physics>(); }
+
+Physics::Physics(World& world) : world_(&world) {}
+Physics::~Physics() = default;
+
+// --- membership ----------------------------------------------------------------
+
+void Physics::add(Collider& collider) {
+    if (collider.slot_ >= 0) return;
+    collider.slot_ = static_cast<std::int32_t>(entries_.size());
+    Entry& e = entries_.emplace_back();
+    e.collider = &collider;
+    e.serial = next_serial_++;
+    refresh(e);
+    sweep_dirty_ = true;
+}
+
+void Physics::remove(Collider& collider) {
+    if (collider.slot_ < 0) return;
+    std::vector<Event> exits =
+        end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; });
+    std::erase_if(contacts_, [&](const auto& kv) {
+        return kv.second.a == &collider || kv.second.b == &collider;
+    });
+    const auto slot = static_cast<std::size_t>(collider.slot_);
+    if (slot + 1 != entries_.size()) {
+        entries_[slot] = std::move(entries_.back());
+        entries_[slot].collider->slot_ = static_cast<std::int32_t>(slot);
+    }
+    entries_.pop_back();
+    collider.slot_ = -1;
+    sweep_dirty_ = true;
+    collision_candidates_.clear();
+    trigger_candidates_.clear();
+    for (auto& exit : exits) post(std::move(exit));
+}
+
+void Physics::add(Body& body) {
+    if (body.slot_ >= 0) return;
+    body.slot_ = static_cast<std::int32_t>(bodies_.size());
+    bodies_.push_back(&body);
+    body.has_last_position_ = false;
+}
+
+void Physics::remove(Body& body) {
+    if (body.slot_ < 0) return;
+    const auto slot = static_cast<std::size_t>(body.slot_);
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = static_cast<std::int32_t>(slot);
+    bodies_.pop_back();
+    body.slot_ = -1;
+}
+
+void Physics::motion_sources_changed(GameObject& object) {
+    for (Entry& e : entries_) {
+        GameObject& o = e.collider->object();
+        if (&o == &object || o.is_descendant_of(object)) e.roles_known = false;
+    }
+}
+
+void Physics::learn_roles(Entry& e) {
+    GameObject& o = e.collider->object();
+    e.rig = rig_of(o);
+    e.body = Ref<Body>(o.get_in_parent<Body>());
+    e.mobile = e.rig || o.get_in_parent<NavAgent>() || o.get_in_parent<PathMover>();
+    e.roles_known = true;
+}
+
+void Physics::refresh(Entry& e) {
+    if (!e.roles_known) learn_roles(e);
+    const Body* body = e.body.get();
+    e.dynamic = body && body->dynamic();
+    e.trigger = e.collider->is_trigger;
+    e.shape = e.collider->world_shape();
+    e.box = bounding_box(e.shape);
+}
+
+void Physics::scene_unloading() {
+    triggers_.clear();
+    contacts_.clear();
+    queue_.clear();
+    collision_candidates_.clear();
+    trigger_candidates_.clear();
+}
+
+// --- the step ------------------------------------------------------------------
+
+void Physics::physics_step(float step) {
+    ++steps_;
+    for (Entry& e : entries_) {
+        if (!e.roles_known) learn_roles(e);
+        const Body* body = e.body.get();
+        if (body && body->dynamic()) e.reference = e.collider->world_shape().center;
+    }
+    integrate(step);
+    for (Entry& e : entries_) refresh(e);
+    sweep();
+    resolve_collisions();
+    for (Entry& e : entries_) {
+        if (e.dynamic) refresh(e);
+    }
+    update_triggers();
+    drain();
+}
+
+void Physics::integrate(float step) {
+    for (Body* body : bodies_) {
+        Transform& t = body->transform();
+        if (body->is_kinematic) {
+            const Vec3 now = t.position();
+            if (body->has_last_position_ && step > 0) {
+                body->velocity = (now - body->last_position_) / step;
+            }
+            body->last_position_ = now;
+            body->has_last_position_ = true;
+            continue;
+        }
+        body->has_last_position_ = false;
+        if (body->use_gravity) body->velocity += gravity * step;
+        t.set_position(t.position() + body->velocity * step);
+    }
+}
+
+void Physics::sweep() {
+    collision_candidates_.clear();
+    trigger_candidates_.clear();
+    const auto count = static_cast<std::uint32_t>(entries_.size());
+    auto by_min_x = [](const SweepItem& x, const SweepItem& y) {
+        return x.box.min.x < y.box.min.x;
+    };
+    if (sweep_dirty_ || sweep_.size() != count) {
+        sweep_.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) sweep_[i] = {entries_[i].box, i};
+        std::sort(sweep_.begin(), sweep_.end(), by_min_x);
+        sweep_dirty_ = false;
+    } else {
+        for (SweepItem& item : sweep_) item.box = entries_[item.entry].box;
+        // Nearly sorted from the last step: insertion sort is linear then.
+        for (std::size_t i = 1; i < sweep_.size(); ++i) {
+            const SweepItem moving = sweep_[i];
+            std::size_t j = i;
+            while (j > 0 && by_min_x(moving, sweep_[j - 1])) {
+                sweep_[j] = sweep_[j - 1];
+                --j;
+            }
+            sweep_[j] = moving;
+        }
+    }
+    for (std::size_t a = 0; a < sweep_.size(); ++a) {
+        const Aabb& box = sweep_[a].box;
+        for (std::size_t b = a + 1; b < sweep_.size(); ++b) {
+            const Aabb& other = sweep_[b].box;
+            if (other.min.x > box.max.x) break;
+            if (other.min.y > box.max.y || box.min.y > other.max.y || other.min.z > box.max.z ||
+                box.min.z > other.max.z) {
+                continue;
+            }
+            consider(sweep_[a].entry, sweep_[b].entry);
+        }
+    }
+}
+
+void Physics::consider(std::size_t i, std::size_t j) {
+    const Entry& x = entries_[i];
+    const Entry& y = entries_[j];
+    if (&x.collider->object() == &y.collider->object()) return;
+    if (x.rig && x.rig == y.rig) return;
+    const auto pair = std::pair{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
+    if (x.trigger || y.trigger) {
+        // Two colliders that cannot move only matter when they already overlap.
+        if (!x.mobile && !y.mobile && !triggers_.contains(key(x.serial, y.serial))) return;
+        trigger_candidates_.push_back(pair);
+    } else if (x.dynamic || y.dynamic) {
+        collision_candidates_.push_back(pair);
+    }
+}
+
+void Physics::resolve_collisions() {
+    struct Touch {
+        std::uint32_t a, b;  // a is dynamic
+        Contact contact;
+    };
+    std::vector<Touch> touches;
+    std::vector<bool> touched(collision_candidates_.size(), false);
+    for (int round = 0; round < kResolveRounds; ++round) {
+        bool pushed = false;
+        for (std::size_t k = 0; k < collision_candidates_.size(); ++k) {
+            auto [i, j] = collision_candidates_[k];
+            if (!entries_[i].dynamic) std::swap(i, j);
+            Entry& a = entries_[i];
+            Entry& b = entries_[j];
+            const auto c = contact(a.shape, b.shape, kSkin, a.reference);
+            if (!c) continue;
+            if (!touched[k]) {
+                touched[k] = true;
+                touches.push_back({i, j, *c});
+            }
+            if (c->depth <= 0) continue;
+            Body& body_a = *a.body.get();
+            Body* body_b = b.dynamic ? b.body.get() : nullptr;
+            const float inv_a = 1 / std::max(body_a.mass, 1e-6f);
+            const float inv_b = body_b ? 1 / std::max(body_b->mass, 1e-6f) : 0.f;
+            const float share_a = inv_a / (inv_a + inv_b);
+            const Vec3 push = c->normal * c->depth;
+            body_a.transform().translate_world(push * share_a);
+            offset(a.shape, push * share_a);
+            a.reference = a.shape.center;
+            if (body_b) {
+                body_b->transform().translate_world(-push * (1 - share_a));
+                offset(b.shape, -push * (1 - share_a));
+            }
+            const Vec3 vb = body_b ? body_b->velocity : Vec3(0);
+            const float approach = glm::dot(body_a.velocity - vb, c->normal);
+            if (approach < 0) {
+                const float impulse = -approach / (inv_a + inv_b);
+                body_a.velocity += c->normal * impulse * inv_a;
+                if (body_b) body_b->velocity -= c->normal * impulse * inv_b;
+            }
+            if (c->normal.y > 0.5f) {
+                const Vec3 n = c->normal;
+                const Vec3 slide = body_a.velocity - n * glm::dot(body_a.velocity, n);
+                const float len = glm::length(slide);
+                const float brake =
+                    kFriction * glm::length(gravity) * n.y * world_->time().fixed_delta;
+                if (len > 0) body_a.velocity -= slide * (std::min(len, brake) / len);
+            }
+            pushed = true;
+        }
+        if (!pushed) break;
+    }
+
+    const std::uint64_t stamp = steps_;
+    for (const Touch& t : touches) {
+        const Entry& a = entries_[t.a];
+        const Entry& b = entries_[t.b];
+        const std::uint64_t k = key(a.serial, b.serial);
+        auto it = contacts_.find(k);
+        if (it != contacts_.end()) {
+            it->second.stamp = stamp;
+            continue;
+        }
+        contacts_.emplace(k, Pair{a.collider, b.collider, stamp, false});
+        queue_.push_back({Event::Kind::Collide, Ref<Collider>(a.collider),
+                          Ref<Collider>(b.collider), t.contact,
+                          velocity_of(*a.collider) - velocity_of(*b.collider)});
+    }
+    std::erase_if(contacts_, [&](const auto& kv) { return kv.second.stamp != stamp; });
+}
+
+void Physics::update_triggers() {
+    const std::uint64_t stamp = steps_;
+    std::vector<Event> enters;
+    for (auto [i, j] : trigger_candidates_) {
+        const Entry& x = entries_[i];
+        const Entry& y = entries_[j];
+        const auto c = contact(x.shape, y.shape, 0);
+        if (!c || c->depth <= 0) continue;
+        const std::uint64_t k = key(x.serial, y.serial);
+        auto it = triggers_.find(k);
+        if (it != triggers_.end()) {
+            it->second.stamp = stamp;
+            continue;
+        }
+        triggers_.emplace(k, Pair{x.collider, y.collider, stamp, true});
+        enters.push_back({Event::Kind::Enter,
+                          Ref<Collider>(x.collider),
+                          Ref<Collider>(y.collider),
+                          {},
+                          Vec3(0)});
+    }
+    std::vector<Event> exits = end_overlaps([&](const Pair& p) { return p.stamp != stamp; });
+    // Collisions found while resolving are already queued; a body that left
+    // one volume for the next hears the exit before the entry.
+    std::vector<Event> collisions = std::exchange(queue_, {});
+    for (auto& e : exits) queue_.push_back(std::move(e));
+    for (auto& e : enters) queue_.push_back(std::move(e));
+    for (auto& e : collisions) queue_.push_back(std::move(e));
+}
+
+std::vector<Physics::Event> Physics::end_overlaps(const std::function<bool(const Pair&)>& ends) {
+    std::vector<std::pair<std::uint64_t, Pair>> ended;
+    for (auto it = triggers_.begin(); it != triggers_.end();) {
+        if (ends(it->second)) {
+            ended.emplace_back(it->first, it->second);
+            it = triggers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A stable order, whatever the hashing.
+    std::sort(ended.begin(), ended.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<Event> exits;
+    for (const auto& [k, pair] : ended) {
+        exits.push_back(
+            {Event::Kind::Exit, Ref<Collider>(pair.a), Ref<Collider>(pair.b), {}, Vec3(0)});
+    }
+    return exits;
+}
+
+// --- reports -------------------------------------------------------------------
+
+void Physics::post(Event event) {
+    queue_.push_back(std::move(event));
+    drain();
+}
+
+void Physics::drain() {
+    if (draining_) return;  // the running drain picks the new event up
+    draining_ = true;
+    for (std::size_t k = 0; k < queue_.size(); ++k) {
+        const Event event = queue_[k];
+        deliver(event);
+    }
+    queue_.clear();
+    draining_ = false;
+}
+
+void Physics::deliver(const Event& event) {
+    auto tell = [&](Collider& self, Collider& other, bool first) {
+        std::vector<GameObject*> hearers{&self.object()};
+        if (GameObject* rig = rig_of(self.object()); rig && rig != &self.object()) {
+            hearers.push_back(rig);
+        }
+        std::vector<Ref<Component>> components;
+        for (GameObject* o : hearers) {
+            for (const auto& c : o->components()) components.emplace_back(c.get());
+        }
+        for (auto& ref : components) {
+            Component* c = ref.get();
+            if (!c || !c->active_and_enabled()) continue;
+            switch (event.kind) {
+                case Event::Kind::Enter:
+                    c->on_trigger_enter(other);
+                    break;
+                case Event::Kind::Exit:
+                    c->on_trigger_exit(other);
+                    break;
+                case Event::Kind::Collide: {
+                    const Collision collision{
+                        other, self, event.contact.point,
+                        first ? event.contact.normal : -event.contact.normal,
+                        first ? event.relative_velocity : -event.relative_velocity};
+                    c->on_collision(collision);
+                    break;
+                }
+            }
+            if (!event.a || !event.b) return;  // a party is gone; nobody can be told of it
+        }
+    };
+    Collider* a = event.a.get();
+    Collider* b = event.b.get();
+    if (!a || !b) return;
+    tell(*a, *b, true);
+    a = event.a.get();
+    b = event.b.get();
+    if (a && b) tell(*b, *a, false);
+}
+
+// --- queries -------------------------------------------------------------------
+
+std::optional<RayHit> Physics::ray_cast(Vec3 origin, Vec3 direction, float max_distance,
+                                        RayOptions options) const {
+    ++ray_casts_;
+    const Vec3 dir = normalized(direction);
+    if (dir == Vec3(0) || !(max_distance >= 0)) return std::nullopt;
+    std::optional<RayHit> best;
+    for (const Entry& e : entries_) {
+        Collider& c = *e.collider;
+        if (c.is_trigger && !options.hit_triggers) continue;
+        if (!(options.layer_mask & (1u << (static_cast<unsigned>(c.object().layer()) & 31u)))) {
+            continue;
+        }
+        const auto hit = ray_hit(c.world_shape(), origin, dir, max_distance);
+        if (!hit || (best && hit->distance >= best->distance)) continue;
+        best = RayHit{&c.object(), &c, origin + dir * hit->distance, hit->normal, hit->distance};
+    }
+    return best;
+}
+
+std::vector<Collider*> Physics::inside(const Collider& trigger) const {
+    std::vector<std::pair<std::uint64_t, Collider*>> found;
+    for (const auto& [k, pair] : triggers_) {
+        if (pair.a == &trigger) found.emplace_back(k, pair.b);
+        if (pair.b == &trigger) found.emplace_back(k, pair.a);
+    }
+    std::sort(found.begin(), found.end());  // a stable order, whatever the hashing
+    std::vector<Collider*> out;
+    for (auto& [k, c] : found) out.push_back(c);
+    return out;
+}
+
+std::vector<Physics::Blocker> Physics::blockers(const CharacterMover& mover,
+                                                const Aabb& region) const {
+    GameObject* own_rig = rig_of(mover.object());
+    std::vector<Blocker> out;
+    for (const Entry& e : entries_) {
+        Collider* c = e.collider;
+        if (c == &mover || c->is_trigger) continue;
+        if (&c->object() == &mover.object()) continue;
+        if (own_rig && (e.roles_known ? e.rig : rig_of(c->object())) == own_rig) continue;
+        WorldShape shape = c->world_shape();
+        if (!shape.unbounded() && !bounding_box(shape).overlaps(region)) continue;
+        out.push_back({c, shape});
+    }
+    return out;
+}
+
+}  // namespace host
