@@ -48,7 +48,9 @@ TEST_P(Territory, EntryAndExitSetTheFlagOnlyForPlayersAndVehicles) {
     run_for(0.1);
     EXPECT_EQ(predator->movement, c.counts);
     EXPECT_EQ(lines_with("collided"), *c.entry_line ? 1 : 0);
-    if (*c.entry_line) EXPECT_EQ(lines_with(c.entry_line), 1);
+    if (*c.entry_line) {
+        EXPECT_EQ(lines_with(c.entry_line), 1);
+    }
 
     visitor.transform().set_position({30, 1, 0});
     run_for(0.1);
