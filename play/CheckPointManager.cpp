@@ -48,8 +48,9 @@ const host::Reflect<C> reflect_check_point_manager =
         .check([](const C& c, host::CheckReport& report) {
             if (c.is_Way_End &&
                 !c.object().scene().find_first_including_inactive<GameController>()) {
-                report.push_back("is_Way_End needs a GameController in the scene: it fails the "
-                                 "level");
+                report.push_back(
+                    "is_Way_End needs a GameController in the scene: it fails the "
+                    "level");
             }
             for (const auto& child : c.object().children()) {
                 if (child->get<host::StateMachine>() && !child->get<SimpleNavMove>()) {

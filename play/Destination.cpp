@@ -13,7 +13,8 @@ namespace {
 
 const host::Reflect<Destination> reflect_destination =
     host::Reflect<Destination>("Destination")
-        .field("destination", &Destination::destination).required()
+        .field("destination", &Destination::destination)
+        .required()
         .check([](const Destination& d, host::CheckReport& report) {
             if (!d.object().get<host::NavAgent>()) {
                 report.push_back("needs a NavAgent on the same object: it is the agent it steers");

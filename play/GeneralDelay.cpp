@@ -15,7 +15,8 @@ namespace {
 
 const host::Reflect<GeneralDelay> reflect_general_delay =
     host::Reflect<GeneralDelay>("GeneralDelay")
-        .field("obj", &GeneralDelay::obj).required()
+        .field("obj", &GeneralDelay::obj)
+        .required()
         .field("time", &GeneralDelay::time)
         .check([](const GeneralDelay& g, host::CheckReport& report) {
             if (g.obj && !g.obj->get<host::StateMachine>()) {

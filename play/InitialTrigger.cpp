@@ -35,7 +35,8 @@ namespace {
 
 const host::Reflect<InitialTrigger> reflect_initial_trigger =
     host::Reflect<InitialTrigger>("InitialTrigger")
-        .field("Indicator", &InitialTrigger::Indicator).required()
+        .field("Indicator", &InitialTrigger::Indicator)
+        .required()
         .op("Enable_Indi", &InitialTrigger::Enable_Indi);
 
 }  // namespace

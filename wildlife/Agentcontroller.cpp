@@ -26,7 +26,8 @@ namespace {
 const host::Reflect<Agentcontroller> reflect_agentcontroller =
     host::Reflect<Agentcontroller>("Agentcontroller")
         .field("Destination", &Agentcontroller::Destination)
-        .field("Current_Destination", &Agentcontroller::Current_Destination).required()
+        .field("Current_Destination", &Agentcontroller::Current_Destination)
+        .required()
         .check([](const Agentcontroller& a, host::CheckReport& report) {
             if (!a.object().get<host::NavAgent>()) {
                 report.push_back("needs a NavAgent on the same object: it is the agent it sends");

@@ -22,7 +22,7 @@ private:
     host::Ref<host::ClipPlayer> Anim;  // own; read by no operation
 public:
     std::vector<host::Ref<host::GameObject>> Destination;  // candidates, in order
-    host::Ref<host::GameObject> Current_Destination;  // used when no candidate is active
+    host::Ref<host::GameObject> Current_Destination;       // used when no candidate is active
 
 protected:
     void on_start() override;

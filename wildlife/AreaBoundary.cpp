@@ -34,12 +34,14 @@ namespace {
 
 const host::Reflect<AreaBoundary> reflect_area_boundary =
     host::Reflect<AreaBoundary>("AreaBoundary")
-        .field("Object_", &AreaBoundary::Object_).required()
+        .field("Object_", &AreaBoundary::Object_)
+        .required()
         .check([](const AreaBoundary& a, host::CheckReport& report) {
             const auto* volume = a.object().get<host::Collider>();
             if (!volume || !volume->is_trigger) {
-                report.push_back("needs a trigger collider on the same object: it is the "
-                                 "predator's territory");
+                report.push_back(
+                    "needs a trigger collider on the same object: it is the "
+                    "predator's territory");
             }
         });
 

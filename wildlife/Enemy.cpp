@@ -90,12 +90,14 @@ const host::Reflect<Enemy> reflect_enemy =
         .field("timethink", &Enemy::timethink)
         .field("RunPose", &Enemy::RunPose)
         .field("IdlePose", &Enemy::IdlePose)
-        .field("Player_", &Enemy::Player_).required()
+        .field("Player_", &Enemy::Player_)
+        .required()
         .field("DistanceToGround", &Enemy::DistanceToGround)
         .check([](const Enemy& e, host::CheckReport& report) {
             if (!e.object().get<host::CharacterMover>()) {
-                report.push_back("needs a CharacterMover on the same object: the wanderer moves "
-                                 "with it");
+                report.push_back(
+                    "needs a CharacterMover on the same object: the wanderer moves "
+                    "with it");
             }
         });
 

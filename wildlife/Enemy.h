@@ -34,18 +34,18 @@ public:
     float GravityMult = 1;  // gravity factor, >= 0
     float Slip = 10;        // how fast the move direction turns toward the target, per second
 private:
-    float fallvelocity = 0;             // accumulated falling speed, negative downwards
-    host::Vec3 moveDirection{0};        // current move direction
+    float fallvelocity = 0;       // accumulated falling speed, negative downwards
+    host::Vec3 moveDirection{0};  // current move direction
 public:
     host::Ref<host::GameObject> Myself;  // whose clip player plays the poses; own object when unset
     float Speed = 3;                     // world units per second
     std::vector<host::SoundClip> footstepSound;  // read by no operation
-    host::Vec3 targetPosition{0};        // current wander target, world
-    int timethink = 0;                   // read by no operation
-    std::string RunPose = "Run";         // clip while running
-    std::string IdlePose = "Idle";       // clip while idle
+    host::Vec3 targetPosition{0};                // current wander target, world
+    int timethink = 0;                           // read by no operation
+    std::string RunPose = "Run";                 // clip while running
+    std::string IdlePose = "Idle";               // clip while idle
 private:
-    int state = 0;  // 0 = run, 1 = idle
+    int state = 0;                                        // 0 = run, 1 = idle
     host::Ref<host::CharacterMover> characterController;  // own
 public:
     host::Ref<host::GameObject> Player_;  // the player to react to

@@ -104,7 +104,8 @@ namespace {
 using H = Health_Bar_Decreas;
 const host::Reflect<H> reflect_health_bar_decreas =
     host::Reflect<H>("Health_Bar_Decreas")
-        .field("slider_bar", &H::slider_bar).required()
+        .field("slider_bar", &H::slider_bar)
+        .required()
         .field("anim", &H::anim)
         .field("getHit_Status", &H::getHit_Status)
         .field("Get_Hit_Duration", &H::Get_Hit_Duration)

@@ -45,15 +45,15 @@ public:
 private:
     bool getHit_ = true;  // false from a reaction's start until Get_Hit_Duration later
 public:
-    bool getHit_Status = false;     // second gate; false at design time: never reacts
-    float Get_Hit_Duration = 0;     // seconds of scaled game time, >= 0
-    std::string ObjectName;         // sound name for the tally's hit and death sounds
-    bool is_CheckPost_Movements = false;  // walks a waypoint loop and resumes after a reaction
+    bool getHit_Status = false;            // second gate; false at design time: never reacts
+    float Get_Hit_Duration = 0;            // seconds of scaled game time, >= 0
+    std::string ObjectName;                // sound name for the tally's hit and death sounds
+    bool is_CheckPost_Movements = false;   // walks a waypoint loop and resumes after a reaction
     host::Ref<host::GameObject> Arrow_3d;  // marker above the animal, may be empty
 private:
-    bool isDie = false;                       // set at death; later hits do nothing
-    host::Ref<host::PathMover> pathMove_;     // waypoint path mover, may be empty
-    host::Ref<BodyRotate> bodyRotate_;        // tumbling of the falling body, may be empty
+    bool isDie = false;                        // set at death; later hits do nothing
+    host::Ref<host::PathMover> pathMove_;      // waypoint path mover, may be empty
+    host::Ref<BodyRotate> bodyRotate_;         // tumbling of the falling body, may be empty
     host::Ref<SimpleNavMove> simple_Nav_move;  // waypoint loop walker, may be empty
 
 public:

@@ -13,7 +13,8 @@ void Health_Bar_Decreas1::on_start() {
     if (auto* own = object().get<host::SoundSource>()) self_audio = own;
     // The panel is usually hidden at start, so the search includes inactive objects.
     if (CommonHealth) {
-        if (auto* slider = CommonHealth->get_in_children<host::Slider>()) CommonHealth_Slider = slider;
+        if (auto* slider = CommonHealth->get_in_children<host::Slider>())
+            CommonHealth_Slider = slider;
     }
 }
 
@@ -121,7 +122,8 @@ namespace {
 using H = Health_Bar_Decreas1;
 const host::Reflect<H> reflect_health_bar_decreas1 =
     host::Reflect<H>("Health_Bar_Decreas1")
-        .field("CommonHealth", &H::CommonHealth).required()
+        .field("CommonHealth", &H::CommonHealth)
+        .required()
         .field("AnimalImage", &H::AnimalImage)
         .field("Healthbarvalue", &H::Healthbarvalue)
         .field("deathSound", &H::deathSound)
@@ -133,13 +135,15 @@ const host::Reflect<H> reflect_health_bar_decreas1 =
             const host::GameObject* panel = h.CommonHealth.get();
             if (!panel) return;
             if (!panel->get_in_children<host::Slider>()) {
-                report.push_back("CommonHealth needs a Slider on itself or a descendant: it is "
-                                 "the shared health bar");
+                report.push_back(
+                    "CommonHealth needs a Slider on itself or a descendant: it is "
+                    "the shared health bar");
             }
             const host::GameObject* holder = panel->child_or_null(1);
             if (!holder || !holder->get<host::Image>()) {
-                report.push_back("CommonHealth needs an Image on its child 1: it shows the "
-                                 "animal's picture");
+                report.push_back(
+                    "CommonHealth needs an Image on its child 1: it shows the "
+                    "animal's picture");
             }
         });
 

@@ -31,19 +31,20 @@ public:
     // Children of the animal on this layer hide when its death begins.
     static constexpr int kHiddenAtDeathLayer = 14;
 
-    host::Ref<host::GameObject> CommonHealth;  // the shared panel: a slider below, an image on child 1
-    host::Sprite AnimalImage;                  // this animal's picture on the panel
-    float Healthbarvalue = 0;                  // taken by one hit, in the shared slider's units, >= 0
-    host::SoundClip deathSound;                // played at the end of the death
-    bool IsGetHit = false;                     // true: a hit lands 1.6 s later, after a counter-attack
+    host::Ref<host::GameObject>
+        CommonHealth;            // the shared panel: a slider below, an image on child 1
+    host::Sprite AnimalImage;    // this animal's picture on the panel
+    float Healthbarvalue = 0;    // taken by one hit, in the shared slider's units, >= 0
+    host::SoundClip deathSound;  // played at the end of the death
+    bool IsGetHit = false;       // true: a hit lands 1.6 s later, after a counter-attack
 private:
-    host::Ref<host::StateMachine> anim;              // "walk", "idle", "attack", "death"; may be empty
-    host::Ref<Rendom_NevMesh> random_nav_script;     // predator behaviour, may be empty
-    host::Ref<host::NavAgent> agent_;                // may be empty
-    host::Ref<host::SoundSource> self_audio;         // may be empty
-    float TotalHealthValue = 1;                      // remaining health while the bar shows others
-    host::Ref<host::Slider> CommonHealth_Slider;     // the shared slider, may be empty
-    bool dying_ = false;                             // the death has begun; it runs once
+    host::Ref<host::StateMachine> anim;           // "walk", "idle", "attack", "death"; may be empty
+    host::Ref<Rendom_NevMesh> random_nav_script;  // predator behaviour, may be empty
+    host::Ref<host::NavAgent> agent_;             // may be empty
+    host::Ref<host::SoundSource> self_audio;      // may be empty
+    float TotalHealthValue = 1;                   // remaining health while the bar shows others
+    host::Ref<host::Slider> CommonHealth_Slider;  // the shared slider, may be empty
+    bool dying_ = false;                          // the death has begun; it runs once
 
 public:
     // Shows the shared bar with this animal's health and picture, or hides it.

@@ -24,7 +24,8 @@ namespace {
 
 const host::Reflect<MoveAi> reflect_move_ai =
     host::Reflect<MoveAi>("MoveAi")
-        .field("player", &MoveAi::player).required()
+        .field("player", &MoveAi::player)
+        .required()
         .field("multiplyBy", &MoveAi::multiplyBy)
         .op("RunFrom", &MoveAi::RunFrom)
         .check([](const MoveAi& m, host::CheckReport& report) {

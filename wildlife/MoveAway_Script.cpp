@@ -44,7 +44,8 @@ void MoveAway_Script::on_frame() {
         } else {
             if (d > stoppingDistance + kStandMargin) {
                 agent->set_enabled(false);
-                if (host::StateMachine* anim = Self_Health->animator()) anim->set_bool("walk", false);
+                if (host::StateMachine* anim = Self_Health->animator())
+                    anim->set_bool("walk", false);
             }
             return;
         }
@@ -83,15 +84,17 @@ const host::Reflect<M> reflect_move_away_script =
         .check([](const M& m, host::CheckReport& report) {
             const auto* health = m.object().get<Health_Bar_Decreas>();
             if (!health) {
-                report.push_back("needs a Health_Bar_Decreas on the same object: the flight uses "
-                                 "its agent, animator and hit reaction");
+                report.push_back(
+                    "needs a Health_Bar_Decreas on the same object: the flight uses "
+                    "its agent, animator and hit reaction");
             }
             if (!m.object().get<host::NavAgent>()) {
                 report.push_back("needs a NavAgent on the same object: the animal runs with it");
             }
             if (!m.isSimpleRun && !m.Character_Player && !m.Fps_Player) {
-                report.push_back("needs Character_Player or Fps_Player: the animal has no one "
-                                 "to flee from");
+                report.push_back(
+                    "needs Character_Player or Fps_Player: the animal has no one "
+                    "to flee from");
             }
         });
 

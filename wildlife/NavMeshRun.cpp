@@ -32,7 +32,8 @@ namespace {
 
 const host::Reflect<NavMeshRun> reflect_nav_mesh_run =
     host::Reflect<NavMeshRun>("NavMeshRun")
-        .field("player", &NavMeshRun::player).required()
+        .field("player", &NavMeshRun::player)
+        .required()
         .field("multiplyBy", &NavMeshRun::multiplyBy)
         .op("RunFrom", &NavMeshRun::RunFrom)
         .check([](const NavMeshRun& n, host::CheckReport& report) {

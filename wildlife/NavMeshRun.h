@@ -18,8 +18,8 @@ public:
 
     host::Ref<host::GameObject> player;  // the object to flee from
 private:
-    host::Ref<host::NavAgent> myNMagent;       // own agent
-    float nextTurnTime = 0;                    // game time of the next plan; written only
+    host::Ref<host::NavAgent> myNMagent;         // own agent
+    float nextTurnTime = 0;                      // game time of the next plan; written only
     host::Ref<host::GameObject> startTransform;  // the animal itself once it has run
 public:
     float multiplyBy = 0;  // how far ahead the flight point lies, world units

@@ -149,12 +149,14 @@ const host::Reflect<R> reflect_rendom_nev_mesh =
                 report.push_back("needs a NavAgent on the same object: the predator walks with it");
             }
             if (!r.object().get<host::StateMachine>()) {
-                report.push_back("needs a StateMachine on the same object: it plays \"walk\" "
-                                 "and \"attack\"");
+                report.push_back(
+                    "needs a StateMachine on the same object: it plays \"walk\" "
+                    "and \"attack\"");
             }
             if (!r.Character_Player && !r.Fps_Player) {
-                report.push_back("needs Character_Player or Fps_Player: the predator has no "
-                                 "one to hunt");
+                report.push_back(
+                    "needs Character_Player or Fps_Player: the predator has no "
+                    "one to hunt");
             }
         });
 

@@ -41,20 +41,20 @@ public:
     int destPoint = 0;                                // index of the patrol point to use next
     float distance = 0;                               // read by no operation
     float radius = 5;                                 // read by no operation
-    bool current_status = true;      // true while patrolling, false while engaged
-    bool attack_Status = false;      // while engaged: true attacks, false chases
-    bool Bool_For_Courotine = true;  // true while no bite is pending
+    bool current_status = true;                       // true while patrolling, false while engaged
+    bool attack_Status = false;                       // while engaged: true attacks, false chases
+    bool Bool_For_Courotine = true;                   // true while no bite is pending
 private:
-    host::Ref<host::StateMachine> anim;        // own; bools "walk" and "attack"
-    host::Ref<host::NavAgent> agent;           // own
+    host::Ref<host::StateMachine> anim;         // own; bools "walk" and "attack"
+    host::Ref<host::NavAgent> agent;            // own
     host::Ref<Health_Bar_Decreas> self_Health;  // own; empty on shared-bar animals
 public:
     bool movement = false;  // true while a player or vehicle is inside the territory
 private:
     host::Ref<host::GameObject> player_;  // the current target
 public:
-    host::Ref<host::GameObject> Fps_Player;        // root of the first-person player
-    host::Ref<host::GameObject> Character_Player;  // the third-person character
+    host::Ref<host::GameObject> Fps_Player;                   // root of the first-person player
+    host::Ref<host::GameObject> Character_Player;             // the third-person character
     host::Ref<FPS_Player_Health> fps_health_for_Simple_Chrt;  // takes the bites on the character
 private:
     host::Ref<host::SoundSource> AttackSound;  // own sound source

@@ -37,6 +37,7 @@ namespace {
 const host::Reflect<SharksManager> reflect_sharks_manager =
     host::Reflect<SharksManager>("SharksManager")
         .field("group1", &SharksManager::group1)
-        .field("group2", &SharksManager::group2).required();
+        .field("group2", &SharksManager::group2)
+        .required();
 
 }  // namespace

@@ -97,7 +97,8 @@ struct ThresholdCase {
     bool dies;
 };
 
-class TheDeathLine : public HealthBarDecreas1, public ::testing::WithParamInterface<ThresholdCase> {};
+class TheDeathLine : public HealthBarDecreas1,
+                     public ::testing::WithParamInterface<ThresholdCase> {};
 
 TEST_P(TheDeathLine, IsAtOrBelowOneTenth) {
     auto& hyena = animal("Hyena", GetParam().per_hit, false);
@@ -109,7 +110,7 @@ TEST_P(TheDeathLine, IsAtOrBelowOneTenth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TheDeathLine,
-                         ::testing::Values(ThresholdCase{0.2f, 0.1f, true},   // exactly 0.1
+                         ::testing::Values(ThresholdCase{0.2f, 0.1f, true},    // exactly 0.1
                                            ThresholdCase{0.25f, 0.1f, false},  // 0.15
                                            ThresholdCase{0.1f, 0.05f, true}));
 

@@ -57,7 +57,9 @@ protected:
     }
 
     static float value(const Health_Bar_Decreas& h) { return h.slider_bar->value(); }
-    static bool agent_on(const Health_Bar_Decreas& h) { return h.object().get<host::NavAgent>()->enabled(); }
+    static bool agent_on(const Health_Bar_Decreas& h) {
+        return h.object().get<host::NavAgent>()->enabled();
+    }
     static host::StateMachine& anim(const Health_Bar_Decreas& h) {
         return *h.object().get<host::StateMachine>();
     }
@@ -88,15 +90,14 @@ TEST_P(HitsLowerTheHealth, ByTheDamageUntilBelowTheDeathLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HitsLowerTheHealth,
-    ::testing::Values(HitCase{100, 50, {50, 0}, 2},
-                      // the slider stops at its minimum
-                      HitCase{100, 70, {30, 0}, 2},
-                      // no weapon chosen yet: nothing is lost
-                      HitCase{100, 0, {100, 100, 100}, 0},
-                      // exactly 0.05 left is alive; anything less is not
-                      HitCase{0.1f, 0.05f, {0.05f, 0}, 2}));
+INSTANTIATE_TEST_SUITE_P(Cases, HitsLowerTheHealth,
+                         ::testing::Values(HitCase{100, 50, {50, 0}, 2},
+                                           // the slider stops at its minimum
+                                           HitCase{100, 70, {30, 0}, 2},
+                                           // no weapon chosen yet: nothing is lost
+                                           HitCase{100, 0, {100, 100, 100}, 0},
+                                           // exactly 0.05 left is alive; anything less is not
+                                           HitCase{0.1f, 0.05f, {0.05f, 0}, 2}));
 
 TEST_F(HealthBarDecreas, ZeroDamageStillPlaysTheHitReaction) {
     auto& deer = animal();

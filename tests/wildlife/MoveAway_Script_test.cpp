@@ -83,15 +83,13 @@ TEST_P(FlightBands, MoveOnCloseStandFartherAndIgnoreTheMarginAndBeyond20) {
     EXPECT_EQ(agent->destinations_set() > destinations, c.new_point);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FlightBands,
-                         ::testing::Values(BandCase{7, false, true, true},
-                                           // still on its way: moves on only at its next arrival
-                                           BandCase{7, true, true, false},
-                                           BandCase{8.5f, false, false, false},
-                                           BandCase{8.5f, true, true, false},
-                                           BandCase{9.5f, true, false, false},
-                                           BandCase{25, true, true, false},
-                                           BandCase{25, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlightBands,
+    ::testing::Values(BandCase{7, false, true, true},
+                      // still on its way: moves on only at its next arrival
+                      BandCase{7, true, true, false}, BandCase{8.5f, false, false, false},
+                      BandCase{8.5f, true, true, false}, BandCase{9.5f, true, false, false},
+                      BandCase{25, true, true, false}, BandCase{25, false, false, false}));
 
 TEST_F(MoveAwayScript, HoldsStillDuringTheHitReaction) {
     prey();

@@ -69,9 +69,7 @@ protected:
     }
 
     void player_at(float distance) { character->transform().set_position({distance, 0, 0}); }
-    void fps_player_at(float distance) {
-        fps_root->transform().set_position({distance, 0, 0});
-    }
+    void fps_player_at(float distance) { fps_root->transform().set_position({distance, 0, 0}); }
     // Switches to the first-person player, as the play controller does.
     void first_person() {
         character->set_active(false);
@@ -116,8 +114,7 @@ TEST_P(Engagement, NeedsTheTerritoryAndADistanceBelow21) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Engagement,
                          ::testing::Values(EngageCase{20.9f, true, true},
-                                           EngageCase{21, true, false},
-                                           EngageCase{3, false, false},
+                                           EngageCase{21, true, false}, EngageCase{3, false, false},
                                            EngageCase{30, true, false}));
 
 TEST_F(RendomNevMesh, AttacksBelowTheStopDistanceAndKeepsAttackingUntilBeyondTheMargin) {
@@ -126,8 +123,8 @@ TEST_F(RendomNevMesh, AttacksBelowTheStopDistanceAndKeepsAttackingUntilBeyondThe
         float distance;
         bool attacking;
     };
-    const Step steps[] = {{5, false},   {3.9f, true}, {5, true},   {6, true},  {6.1f, false},
-                          {5, false},   {4, false},   {3.9f, true}, {25, false}, {3.9f, true}};
+    const Step steps[] = {{5, false}, {3.9f, true}, {5, true},    {6, true},   {6.1f, false},
+                          {5, false}, {4, false},   {3.9f, true}, {25, false}, {3.9f, true}};
     for (const Step& s : steps) {
         player_at(s.distance);
         world.step();

@@ -15,7 +15,8 @@ struct SharkCase {
     float speed;
 };
 
-class Sharks : public test_support::WildlifeWorld, public ::testing::WithParamInterface<SharkCase> {};
+class Sharks : public test_support::WildlifeWorld,
+               public ::testing::WithParamInterface<SharkCase> {};
 
 TEST_P(Sharks, TheLevelDecidesTheSecondGroupAndItsSpeed) {
     const SharkCase& c = GetParam();
