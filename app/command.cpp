@@ -1,6 +1,8 @@
 #include "app/command.h"
 
 #include <iostream>
+
+#include "host/scene_files.h"
 #include <vector>
 
 namespace app {
@@ -24,6 +26,10 @@ CommandRegistration::CommandRegistration(std::string name, std::string descripti
     entries().push_back({std::move(name), std::move(description), std::move(setup)});
 }
 
+std::filesystem::path scenes_folder(const GlobalOptions& options) {
+    return options.scenes.empty() ? host::SceneFiles::default_folder() : options.scenes;
+}
+
 int run(int argc, char** argv) {
     CLI::App cli{"hunt: a hunting game, played headless or by scenario scripts"};
     cli.set_version_flag("--version", std::string("hunt ") + HUNT_VERSION);
@@ -31,6 +37,8 @@ int run(int argc, char** argv) {
 
     GlobalOptions options;
     cli.add_option("--store", options.store, "the saved-progress file to use")->type_name("PATH");
+    cli.add_option("--scenes", options.scenes, "the folder of scene files to use")
+        ->type_name("DIR");
     cli.add_flag("--verbose", options.verbose, "print the host log as it happens");
     cli.add_option("--seed", options.seed, "random seed")->type_name("N");
 

@@ -31,6 +31,7 @@ std::string_view field_kind_name(FieldKind kind) {
         case FieldKind::Clip: return "sound clip";
         case FieldKind::Material: return "material";
         case FieldKind::List: return "list";
+        case FieldKind::Binding: return "binding";
     }
     return "?";
 }
@@ -114,18 +115,20 @@ std::vector<const ComponentType*> Registry::all() const {
     return out;
 }
 
+bool arg_fits(ArgKind kind, const Arg& arg) {
+    switch (kind) {
+        case ArgKind::None: return std::holds_alternative<std::monostate>(arg);
+        case ArgKind::Bool: return std::holds_alternative<bool>(arg);
+        case ArgKind::Int: return std::holds_alternative<int>(arg);
+        case ArgKind::Float: return std::holds_alternative<float>(arg);
+        case ArgKind::String: return std::holds_alternative<std::string>(arg);
+    }
+    return false;
+}
+
 bool invoke(Component& component, const OpInfo& op, const Arg& arg) {
-    const bool fits = [&] {
-        switch (op.arg) {
-            case ArgKind::None: return true;
-            case ArgKind::Bool: return std::holds_alternative<bool>(arg);
-            case ArgKind::Int: return std::holds_alternative<int>(arg);
-            case ArgKind::Float: return std::holds_alternative<float>(arg);
-            case ArgKind::String: return std::holds_alternative<std::string>(arg);
-        }
-        return false;
-    }();
-    if (!fits) {
+    // An operation without an argument ignores one it is given, as a message would.
+    if (op.arg != ArgKind::None && !arg_fits(op.arg, arg)) {
         log(op.name, " takes ", arg_kind_name(op.arg), "; the call was not made");
         return false;
     }

@@ -53,12 +53,33 @@ struct EnumInfo {
     const int* value_of(std::string_view name) const;
 };
 
+// A bindable operation: no argument, or one bool, int, float or string.
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(host::Component&, const Arg&)> call;
+};
+
+// True when `arg` is what an operation taking `kind` needs.
+bool arg_fits(ArgKind kind, const Arg& arg);
+
+// A bound call: what a UI button or a scene relay runs. Scene files resolve
+// the operation against the registry when they load, never at run time.
+struct Binding {
+    Ref<host::Component> target;
+    const OpInfo* op = nullptr;
+    Arg arg;
+    // Runs the call; false when the target is gone.
+    bool run() const;
+};
+
 enum class FieldKind {
     Bool, Int, Float, String, Vec2, Vec3, Color, Enum,
     Object,     // Ref<GameObject>
     Component,  // Ref<T> of a component type
     Sprite, Clip, Material,
     List,
+    Binding,    // host::Binding (buttons' press and release lists)
 };
 std::string_view field_kind_name(FieldKind kind);
 
@@ -81,7 +102,7 @@ struct FieldValue;
 using FieldList = std::vector<FieldValue>;
 struct FieldValue {
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Color, GameObject*,
-                 host::Component*, FieldList>
+                 host::Component*, FieldList, Binding>
         value;
 };
 
@@ -99,12 +120,6 @@ struct FieldInfo {
     std::function<FieldValue(const host::Component&)> get;
     // False when the value does not fit the field's type.
     std::function<bool(host::Component&, const FieldValue&)> set;
-};
-
-struct OpInfo {
-    std::string name;
-    ArgKind arg = ArgKind::None;
-    std::function<void(host::Component&, const Arg&)> call;
 };
 
 // Problems found in a component's data by a custom check.
@@ -144,15 +159,6 @@ bool invoke(host::Component& component, const OpInfo& op, const Arg& arg);
 // Calls the operation on every component of the object that has it; returns
 // how many had it. This is "send a message by name".
 int send_message(GameObject& object, std::string_view op, const Arg& arg = {});
-
-// A bound call: what a UI button or a scene relay runs.
-struct Binding {
-    Ref<host::Component> target;
-    const OpInfo* op = nullptr;
-    Arg arg;
-    // Runs the call; false when the target is gone.
-    bool run() const;
-};
 
 // --- field traits -------------------------------------------------------------
 
@@ -289,6 +295,9 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<host::Component, C
         return false;
     }
 };
+
+template <>
+struct FieldTraits<Binding> : PlainFieldTraits<Binding, FieldKind::Binding> {};
 
 template <class X>
 struct FieldTraits<std::vector<X>> {

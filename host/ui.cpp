@@ -53,8 +53,11 @@ const Reflect<Slider> reflect_slider = Reflect<Slider>("Slider")
 
 const Reflect<Image> reflect_image = Reflect<Image>("Image").field("sprite", &Image::sprite);
 
-const Reflect<Button> reflect_button =
-    Reflect<Button>("Button").field("interactable", &Button::interactable);
+const Reflect<Button> reflect_button = Reflect<Button>("Button")
+    .field("interactable", &Button::interactable)
+    .field("on_press", &Button::on_press)
+    .field("on_release", &Button::on_release)
+    .field("on_click", &Button::on_click);
 
 const Reflect<UiRect> reflect_rect = Reflect<UiRect>("UiRect")
     .field("size", &UiRect::size)

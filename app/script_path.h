@@ -1,0 +1,43 @@
+#pragma once
+// Addressing things in a loaded scene from a scenario script:
+//   @Type  Name  A/B/C  .field  [i]  #N  :Type  //Type  //Name
+// Searches include inactive objects, in scene order.
+
+#include <functional>
+#include <string>
+
+#include "app/script_words.h"
+#include "host/reflect.h"
+#include "host/scene.h"
+
+namespace app {
+
+// What a path reached: an object, a component, or a field's value.
+struct Found {
+    enum class Kind { Object, Component, Value } kind = Kind::Object;
+    host::GameObject* object = nullptr;    // the object, or the component's object
+    host::Component* component = nullptr;  // Component
+    host::FieldValue value;                // Value: a list or a plain value
+    host::FieldType type;                  // Value
+    std::string shown;                     // the path as written, for messages
+};
+
+// Follows `path`; false with the reason when it resolves to nothing.
+bool resolve_path(const Word& path, const host::Scene& scene, Found& found, std::string& error);
+
+// Splits "PATH.FIELD" into PATH and FIELD; false when the word does not end in a field.
+bool split_field(const Word& path, Word& head, std::string& field, std::string& error);
+
+// The object of what was found (a component's object); false for a value.
+bool need_object(const Found& found, host::GameObject*& object, std::string& error);
+
+// A component of the kind `fits` accepts: the one found, or the object's only
+// one of that kind. `kind` names the kind in messages.
+bool need_component(const Found& found, const std::function<bool(const host::Component&)>& fits,
+                    const std::string& kind, host::Component*& component, std::string& error);
+
+// "/A/B", "/A/B:Type".
+std::string shown_object(const host::GameObject& object);
+std::string shown_component(const host::Component& component);
+
+}  // namespace app

@@ -1,0 +1,53 @@
+// Scenario scripts from arbitrary bytes, against a small scene with every kind
+// of widget: a bad line must fail the file with a message, never crash.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/script_runner.h"
+
+namespace {
+
+const char* const kScene = R"({
+  "assets": {"clips": {"click": 0.5}},
+  "prefabs": {"Label": {"name": "Label", "components": [{"type": "Text", "fields": {"text": "5"}}]}},
+  "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Play", "components": [{"type": "Button", "fields": {
+        "on_press": [{"target": "/Speaker", "op": "play"}],
+        "on_release": [{"target": "/Speaker", "op": "stop"}]}}]},
+      {"prefab": "Label", "name": "Score"},
+      {"name": "Bar", "components": [{"type": "Slider", "fields": {"max_value": 3, "value": 1}}]}]},
+    {"name": "Speaker", "components": [{"type": "SoundSource", "fields": {"clip": "click"}}]},
+    {"name": "Anim", "active": false, "components": [{"type": "StateMachine"},
+      {"type": "ClipPlayer", "fields": {"clips": ["click"], "default_clip": "click"}}]}
+  ]})";
+
+std::filesystem::path scenes_folder() {
+    static const std::filesystem::path folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hunt-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) abort();
+        std::ofstream(std::filesystem::path(pattern) / "Fuzz.json") << kScene;
+        std::ofstream(std::filesystem::path(pattern) / "Other.json") << "{}";
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    app::ScriptOptions options;
+    options.scenes = scenes_folder();
+    options.max_frames = 2000;
+    std::ostringstream out;
+    app::run_script_text(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.hunt",
+                         options.scenes, options, out);
+    return 0;
+}
