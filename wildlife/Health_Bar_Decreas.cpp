@@ -114,6 +114,21 @@ const host::Reflect<H> reflect_health_bar_decreas =
         .field("Arrow_3d", &H::Arrow_3d)
         .op("HealthStatus", &H::HealthStatus)
         .check([](const H& h, host::CheckReport& report) {
+            if (h.object().tag() != "Flesh") {
+                report.push_back(
+                    "the animal's object needs the tag \"Flesh\": the weapon's hits "
+                    "reach HealthStatus only on objects with that tag");
+            }
+            const host::Slider* bar = h.slider_bar.get();
+            const host::Canvas* canvas =
+                bar ? bar->object().get_in_parent<host::Canvas>() : nullptr;
+            const bool canvas_on_animal = canvas && (&canvas->object() == &h.object() ||
+                                                     canvas->object().is_descendant_of(h.object()));
+            if (bar && !canvas_on_animal) {
+                report.push_back(
+                    "slider_bar should sit under a Canvas among the animal's "
+                    "descendants: the death hides that canvas");
+            }
             if (!h.object().scene().find_first_including_inactive<SurvivalLevelsManager>()) {
                 report.push_back(
                     "needs a SurvivalLevelsManager in the scene: it tallies this animal's kill "
