@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_P(SceneChecks, AreReported) {
+    SCOPED_TRACE(GetParam().what);
     const auto problems = load(GetParam().objects);
     std::string all;
     for (const auto& p : problems) all += p.text() + "\n";
@@ -38,12 +39,16 @@ TEST_P(SceneChecks, AreReported) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneChecks,
     ::testing::Values(
-        BadScene{"animal without a tally, tag or canvas",
-                 R"([{"name": "Gazelle", "children": [{"name": "Bar", "components": [{"type": "Slider"}]}],
+        BadScene{
+            "animal without a tally, tag or canvas",
+            R"([{"name": "Gazelle", "children": [{"name": "Bar", "components": [{"type": "Slider"}]}],
                       "components": [{"type": "Health_Bar_Decreas", "fields": {"slider_bar": "./Bar"}}]}])",
-                 "needs a SurvivalLevelsManager"},
-        BadScene{"animal not tagged", R"([{"name": "Gazelle", "components": [
-                      {"type": "Health_Bar_Decreas"}]}])",
+            "needs a SurvivalLevelsManager"},
+        BadScene{"animal not tagged", R"([{"name": "Gazelle",
+                      "children": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+                        "children": [{"name": "Bar", "components": [{"type": "Slider"}]}]}],
+                      "components": [{"type": "Health_Bar_Decreas",
+                        "fields": {"slider_bar": "./Canvas/Bar"}}]}])",
                  "the tag \"Flesh\""},
         BadScene{"bar outside a canvas", R"([{"name": "Gazelle", "tag": "Flesh",
                       "children": [{"name": "Bar", "components": [{"type": "Slider"}]}],
@@ -92,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"guide trigger without its indicator", R"([{"name": "Guide", "components": [
                       {"type": "InitialTrigger"}]}])",
                  "Indicator"},
-        BadScene{"delay without a state machine", R"([{"name": "Bird"}, {"name": "Delay", "components": [
+        BadScene{"delay without a state machine",
+                 R"([{"name": "Bird"}, {"name": "Delay", "components": [
                       {"type": "GeneralDelay", "fields": {"obj": "/Bird"}}]}])",
                  "obj needs a StateMachine"},
         BadScene{"steering without an agent", R"([{"name": "T"}, {"name": "Dog", "components": [
