@@ -11,6 +11,7 @@
 //           .field("game_contr", &Timer::game_contr).required()
 //           .op("TimesUp", &Timer::TimesUp);
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -279,7 +280,11 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<host::Component, C
     static FieldType type() {
         FieldType t = FieldType::of(FieldKind::Component);
         t.component = typeid(C);
-        t.accepts = [](const host::Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+        t.accepts = [](const host::Component& c) {
+            // A reference to any component accepts every component.
+            if constexpr (std::is_same_v<C, host::Component>) return ((void)c, true);
+            else return dynamic_cast<const C*>(&c) != nullptr;
+        };
         return t;
     }
     static FieldValue get(const Ref<C>& v) { return {static_cast<host::Component*>(v.get())}; }
@@ -384,6 +389,23 @@ public:
             if (!FieldTraits<M>::set(value, v)) return false;
             (static_cast<T&>(c).*setter)(value);
             return true;
+        };
+        type_->fields.push_back(std::move(info));
+        return *this;
+    }
+    // A designer field held in one element of an array member, so data kept
+    // per species (or per weapon) registers each element under its own name.
+    template <class M, std::size_t N, class C>
+    Reflect& field_at(std::string name, std::array<M, N> C::*array, std::size_t index) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo info;
+        info.name = std::move(name);
+        info.type = FieldTraits<M>::type();
+        info.get = [array, index](const host::Component& c) {
+            return FieldTraits<M>::get((static_cast<const T&>(c).*array).at(index));
+        };
+        info.set = [array, index](host::Component& c, const FieldValue& v) {
+            return FieldTraits<M>::set((static_cast<T&>(c).*array).at(index), v);
         };
         type_->fields.push_back(std::move(info));
         return *this;

@@ -1,0 +1,46 @@
+#include "economy/Auto_Unlock.h"
+
+#include "economy/Items_.h"
+#include "frontend/prefs_keys.h"
+#include "frontend/scene_ops.h"
+#include "host/prefs.h"
+#include "host/reflect.h"
+#include "host/text.h"
+#include "host/world.h"
+
+void Auto_Unlock::on_start() { start_routine(delay()); }
+
+host::Routine Auto_Unlock::delay() {
+    co_await host::wait(0.2);
+    Items_* item = item_.get();
+    if (!item) co_return;
+    host::Prefs& prefs = host::prefs();
+    const float balance = prefs.get_float(prefs_keys::TotalCoins);
+    if (balance < item->cost_ || item->Item_Status) co_return;
+    item->Auto_Unlock_();
+    prefs.set_float(prefs_keys::TotalCoins, balance - item->cost_);
+    prefs.save();
+    if (host::Text* text = currency_text.get()) text->text = host::text(balance - item->cost_);
+    scene_ops::show(AllItems, false);
+    scene_ops::show(Auto_Unlock_dialogue, true);
+}
+
+namespace {
+
+// clang-format off
+const host::Reflect<Auto_Unlock> reflect_auto_unlock =
+    host::Reflect<Auto_Unlock>("Auto_Unlock")
+        .field("item_", &Auto_Unlock::item_).required()
+        .field("AllItems", &Auto_Unlock::AllItems).required()
+        .field("Auto_Unlock_dialogue", &Auto_Unlock::Auto_Unlock_dialogue).required()
+        .field("currency_text", &Auto_Unlock::currency_text).required()
+        .check([](const Auto_Unlock& a, host::CheckReport& report) {
+            if (a.enabled()) {
+                report.push_back("Auto_Unlock on \"" + a.object().name() +
+                                 "\" must start disabled: the selection screen enables it on the "
+                                 "levels that force its item");
+            }
+        });
+// clang-format on
+
+}  // namespace

@@ -1,0 +1,22 @@
+#include "economy/CashManager.h"
+
+#include "frontend/prefs_keys.h"
+#include "host/log.h"
+#include "host/prefs.h"
+#include "host/reflect.h"
+#include "host/world.h"
+
+void CashManager::on_start() {
+    const std::string& name = object().name();
+    host::log("ok_", host::prefs().get_int(prefs_keys::Text_Cash(name)));
+    host::log("ok", host::prefs().get_int(name));
+}
+
+namespace {
+
+// clang-format off
+const host::Reflect<CashManager> reflect_cash_manager =
+    host::Reflect<CashManager>("CashManager").field("Unlocking_Image", &CashManager::Unlocking_Image);
+// clang-format on
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "economy/CurrentCash.h"
+
+#include "economy/Ads_RewardedVideo.h"
+#include "economy/Items_.h"
+#include "effects/AnimateText.h"
+#include "frontend/prefs_keys.h"
+#include "host/audio.h"
+#include "host/log.h"
+#include "host/prefs.h"
+#include "host/reflect.h"
+#include "host/world.h"
+
+namespace {
+
+using wallet_panels::Panel;
+using wallet_panels::Panels;
+constexpr Panel keep = Panel::keep, on = Panel::on, off = Panel::off;
+
+// frame, ask, not enough, success, watch video, no video
+constexpr Panels kAsk{on, on, off, off, off, off};
+constexpr Panels kBought{on, off, off, on, off, off};
+constexpr Panels kTooFewCoins{keep, off, on, keep, off, off};
+// The ask panel comes back on inside the closed frame, so the next opening starts from it.
+constexpr Panels kCancel{off, on, off, off, off, off};
+constexpr Panels kWatchVideo{keep, off, off, off, on, off};
+constexpr Panels kWatched{off, off, off, off, off, off};
+constexpr Panels kNoVideo{off, off, off, off, off, on};
+
+}  // namespace
+
+void CurrentCash::on_start() {
+    host::Prefs& prefs = host::prefs();
+    if (prefs.get_int(prefs_keys::First__Time_Cash) != 1) {
+        prefs.set_float(prefs_keys::TotalCoins, Current_Cash);
+        prefs.set_int(prefs_keys::First__Time_Cash, 1);
+        prefs.save();
+    }
+    show_balance(prefs.get_float(prefs_keys::TotalCoins));
+}
+
+void CurrentCash::show_balance(float balance) {
+    if (host::Text* text = Cash_Text.get()) text->text = host::text(balance);
+}
+
+void CurrentCash::set_panels(const Panels& panels) {
+    auto apply = [](const host::Ref<host::GameObject>& object, Panel state) {
+        host::GameObject* o = object.get();
+        if (o && state != Panel::keep) o->set_active(state == Panel::on);
+    };
+    apply(UnlockDialogue, panels.frame);
+    apply(Unlocked_, panels.ask);
+    apply(NotEnoughCash_, panels.not_enough);
+    apply(Success_, panels.success);
+    apply(WatchVideoDialogue, panels.watch_video);
+    apply(NoVideoDialogue, panels.no_video);
+}
+
+void CurrentCash::HidingObject_Name(Items_* Current_Item_Obj) {
+    if (Current_Item_Obj) Current_Purchasing_Obj = Current_Item_Obj;
+}
+
+void CurrentCash::UnlockItem(float RecieveAmount) {
+    Items_* item = Current_Purchasing_Obj.get();
+    if (!item || !item->object().active_in_hierarchy()) return;
+    set_panels(kAsk);
+    RequiredAmount = RecieveAmount;
+    if (host::Text* text = Coin_Text_Dialogue.get()) text->text = host::text(RecieveAmount);
+}
+
+void CurrentCash::Unlock_Button() {
+    // Only a current item that is still locked can be bought: an ask panel left
+    // showing after a purchase, or an automatic unlock in the meantime, must not
+    // charge a second time.
+    Items_* item = Current_Purchasing_Obj.get();
+    if (item && !item->Item_Status) {
+        host::Prefs& prefs = host::prefs();
+        const float balance = prefs.get_float(prefs_keys::TotalCoins);
+        if (RequiredAmount <= balance) {
+            const std::string& name = item->object().name();
+            prefs.set_float(prefs_keys::TotalCoins, balance - RequiredAmount);
+            prefs.set_int(prefs_keys::Item_Cash(name), 1);
+            prefs.set_int(prefs_keys::Item_Status(name), 1);
+            // One flush for the charge and the unlock together: nothing can end the
+            // program between the two.
+            prefs.save();
+            show_balance(balance - RequiredAmount);
+            item->show_locks(false);
+            item->Item_Status = true;
+            set_panels(kBought);
+        } else {
+            set_panels(kTooFewCoins);
+        }
+    }
+    ClickSound();
+}
+
+void CurrentCash::Cancel() { set_panels(kCancel); }
+
+void CurrentCash::Show_Rewarded_VideoAd() { set_panels(kWatchVideo); }
+
+void CurrentCash::WatchRewardedVideo_Ad() {
+    if (auto* bridge = object().get<Ads_RewardedVideo>()) bridge->Show_RewardedVideo();
+    ClickSound();
+}
+
+void CurrentCash::Rewarding_Player(bool val) {
+    if (!val) {
+        set_panels(kNoVideo);
+        host::log("no video");
+        host::log("vall-----", val);
+        return;
+    }
+    host::Prefs& prefs = host::prefs();
+    Items_* item = Current_Purchasing_Obj.get();
+    if (item && item->Is_Get_Free_Coins_By_video) {
+        const float balance = prefs.get_float(prefs_keys::TotalCoins) + item->Free_Coins_Amount;
+        prefs.set_float(prefs_keys::TotalCoins, balance);
+        prefs.save();
+        show_balance(balance);
+        set_panels(kWatched);
+        start_routine(Manage_Coins_Donor_Anim());
+    } else {
+        if (item) {
+            const std::string& name = item->object().name();
+            item->show_locks(false);
+            prefs.set_int(prefs_keys::Item_video(name), 1);
+            // A coins item reads only its "_Item_Cash" key at start; without this the
+            // unlock the player earned would be gone on the next visit.
+            if (item->Items_Value == Items_::coins) prefs.set_int(prefs_keys::Item_Cash(name), 1);
+            prefs.save();
+            item->Item_Status = true;
+        }
+        set_panels(kWatched);
+    }
+    host::log("vall", val);
+}
+
+void CurrentCash::ClickSound() {
+    if (auto* source = object().get<host::SoundSource>()) source->play();
+}
+
+host::Routine CurrentCash::Manage_Coins_Donor_Anim() {
+    co_await host::wait(0.3);
+    AnimateText* donor = Coins_dnor_Text.get();
+    if (!donor) co_return;
+    donor->object().set_active(true);
+    Items_* item = Current_Purchasing_Obj.get();
+    host::Text* text = donor->object().get<host::Text>();
+    if (item && text) text->text = host::text(item->Free_Coins_Amount) + "+";
+}
+
+namespace {
+
+// clang-format off
+const host::Reflect<CurrentCash> reflect_current_cash =
+    host::Reflect<CurrentCash>("CurrentCash")
+        .field("Cash_Text", &CurrentCash::Cash_Text).required()
+        .field("Coins_dnor_Text", &CurrentCash::Coins_dnor_Text).required()
+        .field("Current_Cash", &CurrentCash::Current_Cash)
+        .field("UnlockDialogue", &CurrentCash::UnlockDialogue)
+        .field("Coin_Text_Dialogue", &CurrentCash::Coin_Text_Dialogue).required()
+        .field("Unlocked_", &CurrentCash::Unlocked_).required()
+        .field("NotEnoughCash_", &CurrentCash::NotEnoughCash_).required()
+        .field("Success_", &CurrentCash::Success_).required()
+        .field("WatchVideoDialogue", &CurrentCash::WatchVideoDialogue).required()
+        .field("NoVideoDialogue", &CurrentCash::NoVideoDialogue).required()
+        .op("UnlockItem", &CurrentCash::UnlockItem)
+        .op("Unlock_Button", &CurrentCash::Unlock_Button)
+        .op("Cancel", &CurrentCash::Cancel)
+        .op("Show_Rewarded_VideoAd", &CurrentCash::Show_Rewarded_VideoAd)
+        .op("WatchRewardedVideo_Ad", &CurrentCash::WatchRewardedVideo_Ad)
+        .op("Rewarding_Player", &CurrentCash::Rewarding_Player)
+        .op("ClickSound", &CurrentCash::ClickSound);
+// clang-format on
+
+}  // namespace

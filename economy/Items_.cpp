@@ -1,0 +1,92 @@
+#include "economy/Items_.h"
+
+#include "economy/CurrentCash.h"
+#include "frontend/prefs_keys.h"
+#include "host/log.h"
+#include "host/prefs.h"
+#include "host/world.h"
+
+void Items_::on_start() {
+    item = object().get<Items_>();
+    host::Prefs& prefs = host::prefs();
+    const std::string& name = object().name();
+    auto restore = [&](const std::string& key) {
+        Item_Status = prefs.get_int(key) == 1;
+        show_locks(!Item_Status);
+    };
+    switch (Items_Value) {
+        case rewarded:
+            restore(prefs_keys::Item_video(name));
+            break;
+        case coins:
+            restore(prefs_keys::Item_Cash(name));
+            break;
+        case simple:
+            show_locks(false);
+            Item_Status = true;
+            break;
+    }
+    host::log(prefs.get_int(prefs_keys::Item_Cash(name)), "---", name);
+}
+
+void Items_::show_locks(bool shown) {
+    for (const auto& image : LockingChild_Images) {
+        if (host::GameObject* o = image.get()) o->set_active(shown);
+    }
+}
+
+void Items_::Button_Click() {
+    CurrentCash* wallet = Current_Cash_Instance.get();
+    if (!wallet) return;
+    if (!Item_Status) {
+        if (Items_Value == rewarded) {
+            wallet->HidingObject_Name(item.get());
+            wallet->Show_Rewarded_VideoAd();
+        } else if (Items_Value == coins) {
+            wallet->HidingObject_Name(item.get());
+            wallet->UnlockItem(cost_);
+        }
+    }
+    wallet->ClickSound();
+}
+
+void Items_::GetFree_Coins_Video_() {
+    CurrentCash* wallet = Current_Cash_Instance.get();
+    if (!wallet) return;
+    wallet->HidingObject_Name(item.get());
+    wallet->Show_Rewarded_VideoAd();
+}
+
+void Items_::GetFree_Coins_Video_simple() {
+    CurrentCash* wallet = Current_Cash_Instance.get();
+    if (!wallet) return;
+    wallet->HidingObject_Name(item.get());
+    wallet->WatchRewardedVideo_Ad();
+}
+
+void Items_::Auto_Unlock_() {
+    show_locks(false);
+    host::prefs().set_int(prefs_keys::Item_Cash(object().name()), 1);
+    host::prefs().save();
+    Item_Status = true;
+}
+
+namespace {
+
+// clang-format off
+const host::Reflect<Items_> reflect_items =
+    host::Reflect<Items_>("Items_")
+        .field("Items_Value", &Items_::Items_Value)
+        .field("cost_", &Items_::cost_)
+        .field("Current_Cash_Instance", &Items_::Current_Cash_Instance)
+        .field("LockingChild_Images", &Items_::LockingChild_Images)
+        .field("Item_Status", &Items_::Item_Status)
+        .field("Is_Get_Free_Coins_By_video", &Items_::Is_Get_Free_Coins_By_video)
+        .field("Free_Coins_Amount", &Items_::Free_Coins_Amount)
+        .op("Button_Click", &Items_::Button_Click)
+        .op("GetFree_Coins_Video_", &Items_::GetFree_Coins_Video_)
+        .op("GetFree_Coins_Video_simple", &Items_::GetFree_Coins_Video_simple)
+        .op("Auto_Unlock_", &Items_::Auto_Unlock_);
+// clang-format on
+
+}  // namespace

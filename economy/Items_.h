@@ -1,0 +1,60 @@
+#pragma once
+// One unlockable item button of a selection screen. Its lock state is saved
+// under keys made from its scene object's name; two items of the same name
+// share one set of keys.
+
+#include <string>
+#include <vector>
+
+#include "host/component.h"
+#include "host/object.h"
+#include "host/ref.h"
+#include "host/reflect.h"
+
+class CurrentCash;
+
+class Items_ : public host::Component {
+public:
+    enum Item_to_Pick : int {
+        simple = 0,    // always unlocked
+        coins = 1,     // bought with coins
+        rewarded = 2,  // unlocked by a watched video
+    };
+
+    Item_to_Pick Items_Value = simple;             // how the item is unlocked
+    float cost_ = 0;                               // price in coins, >= 0
+    host::Ref<CurrentCash> Current_Cash_Instance;  // the wallet; may be empty
+    // Lock images, shown while locked; empty entries are skipped.
+    std::vector<host::Ref<host::GameObject>> LockingChild_Images;
+    bool Item_Status = false;                 // true = unlocked; rebuilt at start
+    bool Is_Get_Free_Coins_By_video = false;  // a watched video pays coins instead
+    float Free_Coins_Amount = 0;              // coins such a video pays, >= 0
+
+    // The item's own button: opens the matching dialogue for a locked item, and clicks.
+    void Button_Click();
+    // Makes this item current and shows the watch-a-video panel.
+    void GetFree_Coins_Video_();
+    // Makes this item current and asks for a video at once.
+    void GetFree_Coins_Video_simple();
+    // Unlocks the item as bought, without charging (the caller charges); flushed.
+    void Auto_Unlock_();
+
+    // Shows or hides every lock image.
+    void show_locks(bool shown);
+    // The component the wallet receives as the current item.
+    Items_* current_item() const { return item.get(); }
+
+protected:
+    // Restores the lock state from the saved keys.
+    void on_start() override;
+
+private:
+    host::Ref<Items_> item;  // the item component on this same object, found at start
+};
+
+template <>
+struct host::EnumNames<Items_::Item_to_Pick> {
+    static constexpr std::string_view type_name = "Item_to_Pick";
+    static constexpr std::pair<int, std::string_view> entries[] = {
+        {Items_::simple, "simple"}, {Items_::coins, "coins"}, {Items_::rewarded, "rewarded"}};
+};

@@ -1,0 +1,50 @@
+#include "effects/Typer.h"
+
+#include "effects/text_units.h"
+#include "host/audio.h"
+#include "host/reflect.h"
+#include "play/GameController.h"
+
+void Typer::on_start() { type_(); }
+
+void Typer::type_() {
+    words_ = UIText ? UIText->text : std::string();
+    start_routine(WriteText(words_));
+}
+
+host::Routine Typer::WriteText(std::string words) {
+    host::Text* display = object().get<host::Text>();
+    const std::u16string units = text_units::to_utf16(words);
+    // An empty objective would otherwise leave the OK button locked for good.
+    // It opens a frame later, once a typing sound started with the dialogue
+    // is playing and can be stopped.
+    if (units.empty()) {
+        co_await host::next_frame();
+        finished();
+        co_return;
+    }
+    std::u16string buffer;
+    for (char16_t unit : units) {
+        buffer.push_back(unit);
+        if (display) display->text = text_units::to_utf8(buffer);
+        co_await host::wait(kSecondsPerUnit);
+        if (buffer.size() == text_units::to_utf16(words_).size()) finished();
+    }
+}
+
+void Typer::finished() {
+    if (gameController_) gameController_->EnableObjectiveOk_Btn(true);
+    if (auto* sound = object().get<host::SoundSource>()) sound->stop();
+}
+
+namespace {
+
+const host::Reflect<Typer> reflect_typer = host::Reflect<Typer>("Typer")
+                                               .field("UIText", &Typer::UIText)
+                                               .required()
+                                               .field("words_", &Typer::words_)
+                                               .field("gameController_", &Typer::gameController_)
+                                               .required()
+                                               .op("type_", &Typer::type_);
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "frontend/LevelCompleteScript.h"
+
+#include "effects/AnimateText.h"
+#include "frontend/prefs_keys.h"
+#include "frontend/scene_ops.h"
+#include "host/log.h"
+#include "host/prefs.h"
+#include "host/reflect.h"
+#include "host/text.h"
+#include "host/url.h"
+#include "host/world.h"
+
+namespace {
+
+struct Payout {
+    int first_level, last_level;
+    float coins;
+};
+constexpr Payout kPayouts[] = {{1, 3, 500}, {4, 15, 1500}};
+
+}  // namespace
+
+float LevelCompleteScript::payout(int level) {
+    for (const Payout& p : kPayouts) {
+        if (level >= p.first_level && level <= p.last_level) return p.coins;
+    }
+    return 0;
+}
+
+void LevelCompleteScript::on_start() {
+    host::Prefs& prefs = host::prefs();
+    const bool rated = prefs.get_int(prefs_keys::rate) == 1;
+    scene_ops::show(RateDialog, !rated);
+    scene_ops::show(dialogue, rated);
+
+    // Only this exact text is a failure; anything else, empty included, is a completion.
+    if (prefs.get_string(prefs_keys::LevelEnd) == prefs_values::GameOver) {
+        scene_ops::show(overText, true);
+        scene_ops::show(CompleteText, false);
+        scene_ops::show(NextButton, false);
+        if (prefs.get_int(prefs_keys::timeUp) == 1) scene_ops::show(TimesUptext, true);
+    } else {
+        complete_level();
+    }
+    host::log("pref", prefs.get_int(prefs_keys::Level));
+    if (host::Text* text = currencyText.get()) {
+        text->text = host::text(prefs.get_float(prefs_keys::TotalCoins));
+    }
+}
+
+void LevelCompleteScript::complete_level() {
+    host::Prefs& prefs = host::prefs();
+    scene_ops::show(overText, false);
+    scene_ops::show(TimesUptext, false);
+    scene_ops::show(CompleteText, true);
+    scene_ops::show(NextButton, true);
+
+    // Only completing the highest unlocked level unlocks; a replay does not.
+    const int unlocked = prefs.get_int(prefs_keys::unlocking_no_pref);
+    if (unlocked == prefs.get_int(prefs_keys::Level)) {
+        prefs.set_int(prefs_keys::unlocking_no_pref,
+                      unlocked < kHighestLevel ? unlocked + 1 : kHighestLevel);
+        prefs.save();
+    }
+
+    const float coins = payout(prefs.get_int(prefs_keys::Level));
+    if (coins <= 0) return;
+    // A gate, not a ceiling: a balance below it gets the whole amount.
+    const float balance = prefs.get_float(prefs_keys::TotalCoins);
+    if (balance < kPayoutGate) {
+        prefs.set_float(prefs_keys::TotalCoins, balance + coins);
+        // Flushed at once: quitting from this screen must not lose the coins.
+        prefs.save();
+    }
+    // Shown even when the gate kept the coins back.
+    start_routine(Update_Coin_Donor(coins));
+}
+
+host::Routine LevelCompleteScript::Update_Coin_Donor(float val) {
+    co_await host::wait(1);
+    AnimateText* donor = donorCoins.get();
+    if (!donor) co_return;
+    if (auto* text = donor->object().get<host::Text>()) text->text = host::text(val) + "+";
+    donor->set_enabled(true);
+    donor->object().set_active(true);
+}
+
+void LevelCompleteScript::homeButton_OnClickListener() {
+    scene_ops::show(Loading, true);
+    host::world().load_scene("Home");
+}
+
+void LevelCompleteScript::RefreshButton_OnClickListener() {
+    scene_ops::show(Loading, true);
+    host::world().load_scene("GamePlay");
+}
+
+void LevelCompleteScript::NextButton_OnClickListener() {
+    host::world().load_scene("LevelSelection2");
+}
+
+void LevelCompleteScript::RateDialogYesButton_YesButton_OnClickListener() {
+    host::open_url(storePageUrl);
+    // Stored whether or not a browser opened: the player said yes.
+    host::prefs().set_int(prefs_keys::rate, 1);
+    host::prefs().save();
+    scene_ops::show(RateDialog, false);
+    scene_ops::show(dialogue, true);
+}
+
+void LevelCompleteScript::RateDialogNoButton_NoButton_OnClickListener() {
+    scene_ops::show(RateDialog, false);
+    scene_ops::show(dialogue, true);
+}
+
+namespace {
+
+// clang-format off
+const host::Reflect<LevelCompleteScript> reflect_level_complete =
+    host::Reflect<LevelCompleteScript>("LevelCompleteScript")
+        .field("clickSound", &LevelCompleteScript::clickSound)
+        .field("homeButton", &LevelCompleteScript::homeButton)
+        .field("RefreshButton", &LevelCompleteScript::RefreshButton)
+        .field("NextButton", &LevelCompleteScript::NextButton).required()
+        .field("RateDialog", &LevelCompleteScript::RateDialog).required()
+        .field("RateDialogYesButton", &LevelCompleteScript::RateDialogYesButton)
+        .field("RateDialogNoButton", &LevelCompleteScript::RateDialogNoButton)
+        .field("overText", &LevelCompleteScript::overText).required()
+        .field("CompleteText", &LevelCompleteScript::CompleteText).required()
+        .field("dialogue", &LevelCompleteScript::dialogue).required()
+        .field("TimesUptext", &LevelCompleteScript::TimesUptext).required()
+        .field("Loading", &LevelCompleteScript::Loading).required()
+        .field("currencyText", &LevelCompleteScript::currencyText).required()
+        .field("donorCoins", &LevelCompleteScript::donorCoins).required().starts_inactive()
+        .field("storePageUrl", &LevelCompleteScript::storePageUrl)
+        .check([](const LevelCompleteScript& s, host::CheckReport& report) {
+            if (!s.storePageUrl.empty() && !host::url_is_openable(s.storePageUrl)) {
+                report.push_back("storePageUrl must be an absolute http:// or https:// address, is \"" +
+                                 s.storePageUrl + "\"");
+            }
+            if (const AnimateText* donor = s.donorCoins.get()) {
+                if (donor->enabled()) {
+                    report.push_back("donorCoins must start disabled: it floats once coins are paid");
+                }
+                if (!donor->object().get<host::Text>()) {
+                    report.push_back("donorCoins needs a Text on its object (\"" +
+                                     donor->object().name() + "\")");
+                }
+            }
+        })
+        .op("homeButton_OnClickListener", &LevelCompleteScript::homeButton_OnClickListener)
+        .op("RefreshButton_OnClickListener", &LevelCompleteScript::RefreshButton_OnClickListener)
+        .op("NextButton_OnClickListener", &LevelCompleteScript::NextButton_OnClickListener)
+        .op("RateDialogYesButton_YesButton_OnClickListener",
+            &LevelCompleteScript::RateDialogYesButton_YesButton_OnClickListener)
+        .op("RateDialogNoButton_NoButton_OnClickListener",
+            &LevelCompleteScript::RateDialogNoButton_NoButton_OnClickListener);
+// clang-format on
+
+}  // namespace

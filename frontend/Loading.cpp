@@ -1,0 +1,36 @@
+#include "frontend/Loading.h"
+
+#include "frontend/prefs_keys.h"
+#include "host/camera.h"
+#include "host/prefs.h"
+#include "host/reflect.h"
+#include "host/world.h"
+
+void Loading::on_create() {
+    host::world().set_time_scale(1);
+    host::prefs().set_int(prefs_keys::cb_loading, 0);
+    host::prefs().save();
+}
+
+void Loading::on_start() {
+    call_later(kMenuDelay, [this] { loadMenuLevel(); });
+    host::Screen::set_sleep_timeout(host::Screen::kNeverSleep);
+}
+
+void Loading::loadMenuLevel() {
+    host::prefs().set_int(prefs_keys::cb_loading, 1);
+    host::prefs().save();
+    host::world().load_scene("Home");
+}
+
+namespace {
+
+// clang-format off
+const host::Reflect<Loading> reflect_loading =
+    host::Reflect<Loading>("Loading")
+        .field("AdmobBanner_", &Loading::AdmobBanner_)
+        .field("AdmobInterstitial_", &Loading::AdmobInterstitial_)
+        .op("loadMenuLevel", &Loading::loadMenuLevel);
+// clang-format on
+
+}  // namespace

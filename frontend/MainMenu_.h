@@ -1,0 +1,21 @@
+#pragma once
+// The main menu "Home": its play button leads to the level grid.
+
+#include "host/component.h"
+#include "host/object.h"
+#include "host/ref.h"
+
+class MainMenu_ : public host::Component {
+public:
+    host::Ref<host::GameObject> loading_;  // loading overlay, shown before the level grid loads
+
+    // Shows loading_ and loads "LevelSelection2".
+    void PlayButton_OnClickListener();
+    // Bound in the menu but deliberately without effect.
+    void MoreButton_OnClickListener() {}
+    void SendFeedbackMail() {}
+
+protected:
+    // Time scale 1, so the menu runs at normal speed whatever scene came before.
+    void on_create() override;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The first-person kit's two-way seam with the game. The kit does not read
+// the touch screen or know the game's weapons: the game installs these
+// functions (once, at program start) and the kit calls them.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "host/math.h"
+
+namespace host::fps {
+
+class Player;
+class WeaponManager;
+
+// What the kit reads as its player's input in one frame. Flags that say
+// "press" are acted on when they turn true; "hold" flags while they are true.
+struct InputState {
+    bool fire_hold = false;
+    bool reload_press = false;
+    bool sprint_hold = false;
+    bool zoom_hold = false;
+    bool use_hold = false;
+    bool use_press = false;
+    bool use_press_up = false;
+    bool select_next_press = false;
+    bool select_previous_press = false;
+    std::array<bool, 10> select_slot_press{};  // by slot number 0..9
+    Vec2 move{0};                              // x strafes right, y walks forward; about -2..2
+    Vec2 look{0};  // x turns right, y looks up; per frame, scaled by the look speed
+    bool dpad_left_press = false;
+    bool dpad_right_press = false;
+    bool dpad_up_press = false;
+    bool dpad_down_press = false;
+};
+
+// How hits reach the game: on an object with this tag, the operation of its
+// component registered under this name is called (by name). An object with
+// the tag but without the component is not damaged.
+struct HitRoute {
+    std::string tag = "Flesh";
+    std::string component = "Health_Bar_Decreas";
+    std::string operation = "HealthStatus";
+};
+
+struct Ports {
+    // Fills the player's input for this frame; false when the player has no
+    // input source (the kit then acts as if nothing were pressed).
+    std::function<bool(const Player& player, InputState& input)> read_input;
+    // Runs once when a weapon manager starts, before it gives the player a
+    // weapon; it may change the manager's starting slot.
+    std::function<void(WeaponManager& weapons)> start_of_play;
+    // The game's setter keyed by weapon slot (see WeaponManager::set_slot).
+    std::function<void(int slot)> slot_setter;
+    // Bullet, melee and arrow hits on animals.
+    HitRoute hits;
+};
+
+// The process's ports; empty until the game installs them.
+Ports& ports();
+
+}  // namespace host::fps

@@ -1,0 +1,48 @@
+#include "host/kits/fps_shots.h"
+
+#include "host/kits/calls.h"
+#include "host/kits/fps_ports.h"
+#include "host/log.h"
+#include "host/object.h"
+#include "host/physics.h"
+
+namespace host::fps {
+namespace {
+
+void hit_flesh(GameObject& target, const char* line) {
+    const HitRoute& route = ports().hits;
+    if (target.tag() != route.tag) return;
+    if (Component* health = kits::find_component(target, route.component)) {
+        kits::call(*health, route.operation);
+    }
+    log(line);
+}
+
+}  // namespace
+
+std::optional<ShotHit> cast_shot(Vec3 origin, Vec3 direction, float range,
+                                 const GameObject* shooter) {
+    const Vec3 dir = normalized(direction);
+    if (range <= 0 || dir == Vec3{0}) return std::nullopt;
+    // The shooter's own colliders are stepped through; a few are enough for
+    // a body, its weapon and what it carries.
+    constexpr int kMaxSkips = 8;
+    constexpr float kStepPast = 1e-3f;  // world units beyond a skipped surface
+    float travelled = 0;
+    for (int skip = 0; skip <= kMaxSkips; ++skip) {
+        auto hit = physics().ray_cast(origin + dir * travelled, dir, range - travelled);
+        if (!hit || !hit->object) return std::nullopt;
+        const float at = travelled + hit->distance;
+        const bool own =
+            shooter && (hit->object == shooter || hit->object->is_descendant_of(*shooter));
+        if (!own) return ShotHit{hit->object, hit->point, at};
+        travelled = at + kStepPast;
+        if (travelled >= range) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void bullet_hit(GameObject& target) { hit_flesh(target, "hitting"); }
+void arrow_hit(GameObject& target) { hit_flesh(target, "...HitBow.."); }
+
+}  // namespace host::fps

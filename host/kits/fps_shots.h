@@ -1,0 +1,37 @@
+#pragma once
+// How first-person shots find what they hit, and what a hit does. This is
+// the one place the kit casts rays and the one place it tells the game about
+// hits: on an object tagged "Flesh" it calls HealthStatus of that object's
+// Health_Bar_Decreas, by name (see HitRoute); an object without one is not
+// damaged.
+
+#include <optional>
+
+#include "host/math.h"
+#include "host/ref.h"
+
+namespace host {
+class GameObject;
+}
+
+namespace host::fps {
+
+struct ShotHit {
+    Ref<GameObject> object;  // the object whose collider was hit
+    Vec3 point{0};           // world position of the hit
+    float distance = 0;      // world units from the origin
+};
+
+// The nearest collider along the ray within `range`, ignoring triggers and
+// the colliders of `shooter` and its descendants.
+std::optional<ShotHit> cast_shot(Vec3 origin, Vec3 direction, float range,
+                                 const GameObject* shooter);
+
+// The last step of every resolved bullet (and melee) hit: the game's call on
+// "Flesh", then the log line "hitting".
+void bullet_hit(GameObject& target);
+// An arrow stuck in `target` (once per arrow): the game's call on "Flesh",
+// then the log line "...HitBow..".
+void arrow_hit(GameObject& target);
+
+}  // namespace host::fps

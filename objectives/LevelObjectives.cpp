@@ -1,0 +1,10 @@
+#include "objectives/LevelObjectives.h"
+
+#include "host/reflect.h"
+
+namespace {
+
+const host::Reflect<LevelObjectives> reflect_level_objectives =
+    host::Reflect<LevelObjectives>("LevelObjectives");
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "objectives/Levels_Objectives.h"
+
+#include "host/log.h"
+#include "host/reflect.h"
+#include "host/routine.h"
+#include "host/ui.h"
+#include "objectives/SurvivalLevelsManager.h"
+#include "play/GameController.h"
+
+using objectives::Species;
+
+Levels_Objectives::Levels_Objectives() {
+    IsFight_Targets.fill(false);
+    Targets.fill(-1);
+    Icon_Positions.fill(Positions::none);
+}
+
+void Levels_Objectives::on_start() {
+    levels_manager = object().get_in_parent<SurvivalLevelsManager>();
+    level_Objective_Script = object().get<Levels_Objectives>();
+    SurvivalLevelsManager::ObjectiveType_Name_Event.add(*this,
+                                                        &Levels_Objectives::Update_ObjectiveInfo);
+    My_Targets();
+}
+
+void Levels_Objectives::on_disable() {
+    SurvivalLevelsManager::ObjectiveType_Name_Event.remove(
+        *this, &Levels_Objectives::Update_ObjectiveInfo);
+}
+
+void Levels_Objectives::My_Targets() {
+    SurvivalLevelsManager* tally = levels_manager.get();
+    if (!tally) {
+        host::log("Levels_Objectives on \"", object().name(),
+                  "\": no SurvivalLevelsManager among its ancestors; the objective cannot run");
+        return;
+    }
+    if (Levels_Objectives* record = level_Objective_Script.get())
+        tally->Level_wise_Targets(*record);
+    if (Is_Start_Activity) {
+        start_routine(delay_Extra_Aniation());
+    } else if (GameController* controller = tally->game_Controller.get()) {
+        controller->Tutorial_Or_Objective_Dialogue();
+    }
+    for (std::size_t k = 1; k <= Icon_Positions.size(); ++k) {
+        const auto slot = objectives::species_of_slot(static_cast<int>(Icon_Positions[k - 1]));
+        if (k == 1 && slot == Species::deer) host::log("deer");
+        if (!slot || k - 1 >= tally->icon_Pos.size()) continue;
+        host::GameObject* icon = tally->Iocns[index_of(*slot)].get();
+        host::GameObject* marker = tally->icon_Pos[k - 1].get();
+        if (icon && marker) icon->transform().set_position(marker->transform().position());
+    }
+}
+
+host::Routine Levels_Objectives::delay_Extra_Aniation() {
+    if (ExtraActivity_Strip) ExtraActivity_Strip->set_active(true);
+    co_await host::wait(Extra_Act_Off_Time);
+    if (ExtraActivity_Strip) ExtraActivity_Strip->set_active(false);
+    if (levels_manager) levels_manager->FadeAnimReverse(2);
+    co_await host::wait(1);
+    if (ExtraActivity) ExtraActivity->set_active(false);
+    for (const auto& canvas : ExtraActivity_H_Canvas) {
+        if (canvas) canvas->set_active(true);
+    }
+    SurvivalLevelsManager* tally = levels_manager.get();
+    if (!tally) co_return;
+    if (tally->game_Controller) tally->game_Controller->Tutorial_Or_Objective_Dialogue();
+    if (host::ClipPlayer* fade = tally->fade_Anim.get()) {
+        fade->stop();
+        fade->object().set_active(false);
+    }
+}
+
+void Levels_Objectives::Update_ObjectiveInfo(const std::string& name, int counter) {
+    host::log("name---", name, "---counter", counter);
+    SurvivalLevelsManager* tally = levels_manager.get();
+    if (!tally) return;
+
+    bool met = true;
+    for (const auto& s : objectives::kSpecies) {
+        if (is_target(s.species) && tally->total(s.species) < target(s.species)) met = false;
+    }
+    if (met) {
+        if (isNextObjective) {
+            isNextObjective->set_active(true);
+            object().set_active(false);
+            host::log("NExtMsg");
+        } else {
+            if (game_Controller) game_Controller->LevelCompleted();
+            if (Hiding_Obj) Hiding_Obj->set_active(false);
+            host::log("achieved");
+        }
+    }
+
+    for (Species s : objectives::order::count_refresh) {
+        const int total = tally->total(s);
+        if (total > target(s)) continue;
+        if (host::Text* text = tally->Total_texts[index_of(s)].get())
+            text->text = host::text(total);
+    }
+}
+
+const host::Reflect<Levels_Objectives> Levels_Objectives::registration = [] {
+    host::Reflect<Levels_Objectives> r("Levels_Objectives");
+    for (Species s : objectives::order::record_fields) {
+        r.field_at(std::string(info(s).flag), &Levels_Objectives::IsFight_Targets, index_of(s));
+    }
+    for (Species s : objectives::order::record_fields) {
+        r.field_at(std::string(info(s).target), &Levels_Objectives::Targets, index_of(s));
+    }
+    r.field("game_Controller", &Levels_Objectives::game_Controller).required();
+    for (std::size_t k = 0; k < 5; ++k) {
+        r.field_at("Icon_Position_" + std::to_string(k + 1), &Levels_Objectives::Icon_Positions, k);
+    }
+    r.field("IsAddFade", &Levels_Objectives::IsAddFade)
+        .field("isNextObjective", &Levels_Objectives::isNextObjective)
+        .starts_inactive()
+        .field("Is_Start_Activity", &Levels_Objectives::Is_Start_Activity)
+        .field("ExtraActivity", &Levels_Objectives::ExtraActivity)
+        .field("ExtraActivity_Strip", &Levels_Objectives::ExtraActivity_Strip)
+        .field("ExtraActivity_H_Canvas", &Levels_Objectives::ExtraActivity_H_Canvas)
+        .field("Extra_Act_Off_Time", &Levels_Objectives::Extra_Act_Off_Time)
+        .field("Is_Jeep_On_Way_Level", &Levels_Objectives::Is_Jeep_On_Way_Level)
+        .field("Is_UnderWaterLevel", &Levels_Objectives::Is_UnderWaterLevel)
+        .field("Is_Heli_Level", &Levels_Objectives::Is_Heli_Level)
+        .field("Hiding_Obj", &Levels_Objectives::Hiding_Obj)
+        .field("msg", &Levels_Objectives::msg)
+        .field("levels_manager", &Levels_Objectives::levels_manager)
+        .field("level_Objective_Script", &Levels_Objectives::level_Objective_Script)
+        .op("My_Targets", &Levels_Objectives::My_Targets)
+        .check([](const Levels_Objectives& record, host::CheckReport& report) {
+            if (!record.object().get_in_parent<SurvivalLevelsManager>()) {
+                report.push_back(
+                    "needs a SurvivalLevelsManager on its object or an ancestor (the hunt tally "
+                    "that counts its kills); place the level object under the tally's object");
+            }
+            const host::GameObject* next = record.isNextObjective.get();
+            if (next && (next == &record.object() || next->is_descendant_of(record.object()))) {
+                report.push_back(
+                    "isNextObjective is this record's own object or lies under it, which is hidden "
+                    "at the "
+                    "handover, so the follow-up would never start; move it beside the record");
+            }
+            if (next && !next->get<Levels_Objectives>()) {
+                report.push_back("isNextObjective carries no Levels_Objectives of its own");
+            }
+        });
+    return r;
+}();

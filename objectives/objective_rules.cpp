@@ -1,0 +1,89 @@
+// Designer rules for the hunting objectives, run by `hunt check` on every
+// scene that loads: what the records, the tally and the hunted animals must
+// look like for a level to be playable as designed.
+#include <string>
+
+#include "host/scene_files.h"
+#include "objectives/Levels_Objectives.h"
+#include "objectives/SurvivalLevelsManager.h"
+
+namespace {
+
+using objectives::Species;
+using Positions = Levels_Objectives::Positions;
+
+void check_record(const Levels_Objectives& record, const host::SceneRuleContext& c) {
+    const host::GameObject* where = &record.object();
+    bool empty_seen = false;
+    for (std::size_t k = 0; k < record.Icon_Positions.size(); ++k) {
+        const bool filled = record.Icon_Positions[k] != Positions::none;
+        if (filled && empty_seen) {
+            c.report(where, "Levels_Objectives.Icon_Position_" + std::to_string(k + 1),
+                     "slots must be filled from slot 1 without a gap: the quest panel is sized "
+                     "by the first empty one");
+        }
+        empty_seen = empty_seen || !filled;
+    }
+    for (const auto& s : objectives::kSpecies) {
+        if (!record.is_target(s.species)) continue;
+        if (record.target(s.species) < 1) {
+            c.report(where, "Levels_Objectives." + std::string(s.target),
+                     std::string(s.key) + " is a target, so ask for at least 1 (it is " +
+                         std::to_string(record.target(s.species)) + ")");
+        }
+        bool shown = false;
+        for (Positions slot : record.Icon_Positions) {
+            shown = shown || static_cast<int>(slot) == s.number;
+        }
+        if (!shown) {
+            c.report(where, "Levels_Objectives." + std::string(s.flag),
+                     std::string(s.key) + " is a target but no Icon_Position shows it");
+        }
+    }
+    if (record.msg.empty()) {
+        c.report(where, "Levels_Objectives.msg",
+                 "the objective message is empty: the dialogue would show no briefing");
+    }
+}
+
+// Hunted animals are the level's "Flesh" children and grandchildren; the tally
+// knows their species only by a fragment of their object name.
+void check_animals(const host::GameObject& level, int depth, const host::SceneRuleContext& c) {
+    for (const auto& child : level.children()) {
+        if (child->tag() == "Flesh" && !objectives::recognise(child->name())) {
+            c.report(child.get(), {},
+                     "a hunted animal (tag \"Flesh\") whose name holds no species fragment is "
+                     "never tallied; name it like \"Gazelle (1)\" or \"LionSV\"");
+        }
+        if (depth < 2) check_animals(*child, depth + 1, c);
+    }
+}
+
+void check_tally(const SurvivalLevelsManager& tally, const host::SceneRuleContext& c) {
+    const host::GameObject* where = &tally.object();
+    if (tally.AllLevels.size() != 20) {
+        c.report(where, "SurvivalLevelsManager.AllLevels",
+                 "needs one level object for each of the levels 1 to 20; it has " +
+                     std::to_string(tally.AllLevels.size()));
+    }
+    for (const auto& entry : tally.AllLevels) {
+        const host::GameObject* level = entry.get();
+        if (!level) continue;
+        if (level->get_all<Levels_Objectives>().size() != 1) {
+            c.report(level, {}, "a level object carries exactly one Levels_Objectives");
+        }
+        check_animals(*level, 1, c);
+    }
+}
+
+const host::SceneRuleRegistration objective_rules(
+    "hunting objectives", [](const host::SceneRuleContext& c) {
+        for (const Levels_Objectives* record : c.scene.find_all<Levels_Objectives>(true)) {
+            check_record(*record, c);
+        }
+        for (const SurvivalLevelsManager* tally : c.scene.find_all<SurvivalLevelsManager>(true)) {
+            check_tally(*tally, c);
+        }
+    });
+
+}  // namespace

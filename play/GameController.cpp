@@ -1,0 +1,619 @@
+#include "play/GameController.h"
+
+#include "frontend/prefs_keys.h"
+#include "host/camera.h"
+#include "host/log.h"
+#include "host/prefs.h"
+#include "host/process_reset.h"
+#include "host/reflect.h"
+#include "host/world.h"
+#include "objectives/Levels_Objectives.h"
+#include "objectives/SurvivalLevelsManager.h"
+#include "play/kit_links.h"
+#include "wildlife/SimpleNavMove.h"
+
+host::Event<const std::string&> GameController::Player_Updated_Info;
+bool GameController::Level_End = false;
+
+void GameController::reset_statics() {
+    Player_Updated_Info.reset();
+    Level_End = false;
+}
+
+static const host::ProcessReset reset_game_controller(&GameController::reset_statics);
+
+namespace {
+
+void set_active(const host::Ref<host::GameObject>& object, bool active) {
+    if (object) object->set_active(active);
+}
+
+template <class C>
+void set_object_active(const host::Ref<C>& component, bool active) {
+    if (component) component->object().set_active(active);
+}
+
+}  // namespace
+
+// --- lookups -------------------------------------------------------------------
+
+Levels_Objectives* GameController::objectives() const {
+    return All_Levels ? All_Levels->levels_objectives_obj.get() : nullptr;
+}
+
+host::GameObject* GameController::fps_object(std::size_t index) const {
+    return index < Fps_Objects.size() ? Fps_Objects[index].get() : nullptr;
+}
+
+host::GameObject* GameController::character_object(std::size_t index) const {
+    return index < Character_Objects.size() ? Character_Objects[index].get() : nullptr;
+}
+
+host::Camera* GameController::fps_camera() const {
+    host::GameObject* holder = fps_object(3);
+    return holder ? holder->get_in_children<host::Camera>() : nullptr;
+}
+
+// --- start of the scene -------------------------------------------------------
+
+void GameController::on_create() {
+    SwitchControl_Btn_Btn =
+        SwitchControl_Btn ? SwitchControl_Btn->object().get<host::Button>() : nullptr;
+    if (SwitchControl_Btn) SwitchControl_Btn->set_enabled(true);
+    if (SwitchControl_Btn_Btn) SwitchControl_Btn_Btn->set_enabled(true);
+}
+
+void GameController::on_start() {
+    Cross_Hair_Obj = host::scene().find("Crosshair(Clone)");
+    set_active(Cross_Hair_Obj, false);
+    // Until the objective's OK the first-person camera draws almost nothing.
+    if (host::Camera* camera = fps_camera()) camera->far_clip = 2;
+}
+
+// --- briefing -------------------------------------------------------------------
+
+void GameController::Tutorial_Or_Objective_Dialogue() {
+    const int level = host::prefs().get_int(prefs_keys::Level);
+    std::string_view key;
+    host::GameObject* panel = nullptr;
+    if (level >= 1 && level <= 4) {
+        key = prefs_keys::tutorial_first;
+        panel = Tutorial_First.get();
+    } else if (level >= 5 && level <= 20) {
+        key = prefs_keys::tutorial;
+        panel = Tutorial.get();
+    }
+    if (!key.empty()) {
+        if (host::prefs().get_int(key) == 1) {
+            if (panel) panel->set_active(false);
+            set_active(ObjectiveDialogue, true);
+            set_active(MAinCanvas, false);
+        } else {
+            // The key is written when the panel opens, not when it is closed.
+            if (panel) panel->set_active(true);
+            host::prefs().set_int(key, 1);
+            host::prefs().save();
+            set_active(ObjectiveDialogue, false);
+        }
+    }
+    host::log("Tutorial_Or_Objective_Dialogue");
+}
+
+void GameController::Toturial_Ok_Butten() {
+    set_active(Tutorial, false);
+    set_active(Tutorial_First, false);
+    set_active(ObjectiveDialogue, true);
+}
+
+void GameController::EnableObjectiveOk_Btn(bool val) {
+    if (ObjectiveDialogue_Ok_Btn) ObjectiveDialogue_Ok_Btn->interactable = val;
+}
+
+void GameController::ObjectiveDialogueOk_Button_Click() {
+    if (host::Camera* camera = fps_camera()) camera->far_clip = 150;
+    LevelPositions();
+    Current_Role_Activator();
+    set_active(ObjectiveDialogue, false);
+    for (const auto& hud : GeneralCanvas_Objects) set_active(hud, true);
+    if (All_Levels) All_Levels->Enable_MiniMaps_All_Animals();
+    set_object_active(mini_map, true);
+    set_active(JeepMini_Map, true);
+    // The role set-up has already faded once; the start of play fades again.
+    FadeAnim();
+
+    const Levels_Objectives* level = objectives();
+    if (!level) return;
+    auto start_walker = [](const host::Ref<host::GameObject>& vehicle) {
+        if (!vehicle) return;
+        if (auto* walker = vehicle->get<SimpleNavMove>()) walker->set_enabled(true);
+    };
+    if (level->Is_Jeep_On_Way_Level) {
+        start_walker(JeepMover);
+        raise_player("fps");
+    } else if (level->Is_Heli_Level) {
+        start_walker(Heli_);
+        raise_player("fps");
+    } else if (level->Is_UnderWaterLevel) {
+        set_active(Jungle_Env, false);
+        set_active(UnderWater_Env, true);
+        raise_player("fps");
+        if (Managers_Audio) Managers_Audio->stop();
+    }
+}
+
+void GameController::FadeAnim() {
+    if (host::ClipPlayer* fade = fade_Bg.get()) {
+        fade->object().set_active(true);
+        if (host::Clip* clip = fade->clip("fadeAnimation")) clip->speed = 1;
+        fade->play();
+    }
+    host::log("fadeAnim");
+}
+
+// Raises the player-view event and points the minimap at the same player.
+void GameController::raise_player(const char* key) {
+    Player_Updated_Info.raise(key);
+    if (mini_map) mini_map->follow(key);
+}
+
+// --- pause and leaving ------------------------------------------------------------
+
+void GameController::PauseAction() {
+    host::world().set_time_scale(0);
+    set_active(PauseDialogue, true);
+}
+
+void GameController::Resume() {
+    host::world().set_time_scale(1);
+    set_active(PauseDialogue, false);
+}
+
+void GameController::Refresh() {
+    host::world().set_time_scale(1);
+    host::world().load_scene("GamePlay");
+}
+
+void GameController::LoadHome() {
+    host::world().set_time_scale(1);
+    host::world().load_scene("Home");
+}
+
+void GameController::HideAllControls() {
+    set_active(MAinCanvas, false);
+    set_active(GeneralCanvas, false);
+    if (host::GameObject* entry = character_object(3)) entry->set_active(false);
+}
+
+// --- endings ----------------------------------------------------------------------
+
+void GameController::set_message(std::size_t child, const char* message) {
+    host::GameObject* holder = FailDialogue ? FailDialogue->child_or_null(child) : nullptr;
+    host::Text* text = holder ? holder->get_in_children<host::Text>() : nullptr;
+    if (text) text->text = message;
+}
+
+void GameController::save_outcome(std::string_view outcome) {
+    host::prefs().set_string(prefs_keys::LevelEnd, outcome);
+    host::prefs().save();
+}
+
+void GameController::LevelFailed() {
+    HideAllControls();
+    set_active(FailDialogue, true);
+    set_message(2, "You Failed the Mission!!!");
+    start_routine(Delay());
+    Level_End = true;
+}
+
+void GameController::LevelFailedWater() {
+    set_active(MAinCanvas, false);
+    set_object_active(mini_map, false);
+    set_active(FailDialogue, true);
+    set_message(1, "You Missed the Target!!!");
+    start_routine(Delay());
+}
+
+void GameController::TimesUp() {
+    set_active(MAinCanvas, false);
+    set_active(GeneralCanvas, false);
+    if (host::GameObject* entry = character_object(3)) entry->set_active(false);
+    set_active(FailDialogue, true);
+    set_message(2, "Time's Up");
+    Level_End = true;
+    start_routine(Delay());
+}
+
+void GameController::Character_Death() {
+    if (ThirdpersonPlayer_) {
+        if (auto* animator = ThirdpersonPlayer_->get<host::StateMachine>()) {
+            animator->set_trigger("die");
+        }
+    }
+    HideAllControls();
+    if (deathSound && All_Levels) {
+        if (auto* source = All_Levels->object().get<host::SoundSource>()) {
+            source->play_one_shot(deathSound);
+        }
+    }
+    start_routine(Delay_for_Character_Death());
+}
+
+void GameController::LevelCompleted() {
+    Level_End = true;
+    set_object_active(SwitchControl_Btn, false);
+    if (SwitchControl_Btn) SwitchControl_Btn->set_enabled(false);
+    if (SwitchControl_Btn_Btn) SwitchControl_Btn_Btn->set_enabled(false);
+    start_routine(LevelCompleteDelay());
+}
+
+void GameController::NextObjective_Message_Display() {
+    host::GameObject* dialogue = ObjectiveDialogue.get();
+    if (!dialogue) return;
+    dialogue->set_active(true);
+    if (host::GameObject* hidden = dialogue->child_or_null(1)) hidden->set_active(false);
+    host::GameObject* panel = dialogue->child_or_null(0);
+    host::GameObject* holder = panel ? panel->child_or_null(1) : nullptr;
+    if (auto* text = holder ? holder->get_in_children<host::Text>() : nullptr) {
+        text->text = "-> Drive Ambulance To Hospital!!!";
+    }
+    start_routine(Delay_for_Message());
+}
+
+host::Routine GameController::Delay() {
+    co_await host::wait(2);
+    save_outcome(prefs_values::GameOver);
+    host::world().load_scene("LevelComplet");
+}
+
+host::Routine GameController::Delay_for_Character_Death() {
+    co_await host::wait(4);
+    LevelFailed();
+}
+
+host::Routine GameController::Delay_for_Message() {
+    co_await host::wait(3);
+    set_active(ObjectiveDialogue, false);
+}
+
+host::Routine GameController::LevelCompleteDelay() {
+    co_await host::wait(2);
+    set_active(MAinCanvas, false);
+    for (const auto& hud : GeneralCanvas_Objects) set_active(hud, false);
+    set_object_active(mini_map, false);
+    co_await host::wait(2);
+    set_active(FailDialogue, true);
+    set_message(2, "Mission Completed!!!");
+    save_outcome(prefs_values::complete);
+    co_await host::wait(3);
+    host::world().load_scene("LevelComplet");
+}
+
+// --- placement, roles and the view switch -------------------------------------------
+
+namespace {
+
+// The level's start slot in fps_pos and jeep_pos; -1 leaves the players
+// where the scene put them.
+int placement_slot(int level) {
+    switch (level) {
+        case 5:
+        case 9:
+        case 17:
+            return 0;
+        case 6:
+        case 10:
+        case 18:
+            return 1;
+        case 7:
+        case 13:
+            return 2;
+        case 8:
+        case 14:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+// A marker gives its world position, then (optionally) its world rotation,
+// then its rotation angles relative to its own parent.
+void place(host::GameObject* who, const host::GameObject* marker, bool world_rotation) {
+    if (!who || !marker) return;
+    host::Transform& t = who->transform();
+    t.set_position(marker->transform().position());
+    if (world_rotation) t.set_rotation(marker->transform().rotation());
+    t.set_local_euler_angles(marker->transform().local_euler_angles());
+}
+
+host::GameObject* entry(const std::vector<host::Ref<host::GameObject>>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size()
+               ? list[static_cast<std::size_t>(index)].get()
+               : nullptr;
+}
+
+}  // namespace
+
+void GameController::LevelPositions() {
+    const int slot = placement_slot(host::prefs().get_int(prefs_keys::Level));
+    if (slot < 0) return;
+    place(Fps_Player.get(), entry(fps_pos, slot), false);
+    place(ThirdpersonPlayer_.get(), entry(fps_pos, slot), false);
+    place(Jeep.get(), entry(jeep_pos, slot), false);
+}
+
+void GameController::Current_Role_Activator() {
+    const Levels_Objectives* level = objectives();
+    enum class Role { jeep, heli, under_water, on_foot };
+    const Role role = !level                        ? Role::on_foot
+                      : level->Is_Jeep_On_Way_Level ? Role::jeep
+                      : level->Is_Heli_Level        ? Role::heli
+                      : level->Is_UnderWaterLevel   ? Role::under_water
+                                                    : Role::on_foot;
+    if (role == Role::on_foot) {
+        SwitchControls();
+        set_object_active(SwitchControl_Btn_Btn, true);
+        host::log("switccccc");
+        return;
+    }
+
+    host::GameObject* player = Fps_Player.get();
+    if (role == Role::jeep || role == Role::heli) {
+        host::GameObject* vehicle = (role == Role::jeep ? JeepMover : Heli_).get();
+        if (vehicle) vehicle->set_active(true);
+        // Keeps its world placement at this moment, then rides along.
+        if (player && vehicle) player->set_parent(vehicle, true);
+        if (role == Role::jeep) {
+            place(player, JeepMover_Pos.get(), true);
+        } else {
+            place(player, Heli_Pos.get(), false);
+        }
+    } else {
+        host::scene().set_sky(UnderWater_Sky.name);
+        place(player, Under_Water_Pos.get(), false);
+    }
+    set_active(MAinCanvas, true);
+    if (host::GameObject* e = fps_object(5)) e->set_active(false);
+    if (host::GameObject* e = fps_object(6)) e->set_active(false);
+    if (host::Camera* camera = fps_camera()) {
+        host::GameObject& look_holder = *fps_object(3);
+        if (role == Role::heli) {
+            camera->far_clip = 2000;
+            kit_links::set_lower_look_limit(look_holder, -40);
+        } else if (role == Role::under_water) {
+            kit_links::set_upper_look_limit(look_holder, 35);
+        }
+    }
+    set_active(Cross_Hair_Obj, true);
+    FadeAnim();
+    switch (role) {
+        case Role::jeep:
+            host::log("Is_Jeep_On_Way_Level", level->Is_Jeep_On_Way_Level);
+            break;
+        case Role::heli:
+            host::log("Is_Heli_Level", level->Is_Heli_Level);
+            break;
+        default:
+            host::log("Is_UnderWaterLevel", level->Is_UnderWaterLevel);
+            break;
+    }
+}
+
+void GameController::SwitchControls() {
+    if (Is_Character_Or_FPs) {
+        switch_to_character();
+    } else {
+        switch_to_first_person();
+    }
+}
+
+namespace {
+
+// The event's text form in the switch log: its handler type once someone listens.
+const char* event_text(const host::Event<const std::string&>& event) {
+    return event.empty() ? "" : "Player_Info";
+}
+
+}  // namespace
+
+void GameController::switch_to_character() {
+    host::GameObject* rig = character_object(2);
+    for (const auto& fps : Fps_Objects) {
+        set_active(fps, false);
+        if (ThirdpersonPlayer_ && Fps_Player) {
+            ThirdpersonPlayer_->transform().set_position(Fps_Player->transform().position());
+            ThirdpersonPlayer_->transform().set_rotation(Fps_Player->transform().rotation());
+        }
+        if (rig && ThirdpersonPlayer_) {
+            rig->transform().set_position(ThirdpersonPlayer_->transform().position());
+            rig->transform().set_rotation(ThirdpersonPlayer_->transform().rotation());
+        }
+    }
+    for (const auto& character : Character_Objects) {
+        set_active(character, true);
+        if (rig) kit_links::enable_follow_camera(*rig);
+    }
+    set_active(Jeep, true);
+    Is_Character_Or_FPs = false;
+    if (mini_map) mini_map->follow("chrt");
+    if (SwitchControl_Btn) SwitchControl_Btn->sprite = Gun_Image;
+    Player_Updated_Info.raise("chrt");
+    host::log("info", event_text(Player_Updated_Info));
+    set_active(Cross_Hair_Obj, false);
+    FadeAnim();
+}
+
+void GameController::switch_to_first_person() {
+    for (const auto& character : Character_Objects) set_active(character, false);
+    for (const auto& fps : Fps_Objects) {
+        if (Fps_Player && ThirdpersonPlayer_) {
+            const host::Transform& from = ThirdpersonPlayer_->transform();
+            Fps_Player->transform().set_position(from.position());
+            Fps_Player->transform().set_rotation(from.rotation());
+            Fps_Player->transform().set_local_euler_angles(from.local_euler_angles());
+        }
+        set_active(fps, true);
+    }
+    set_active(Jeep, true);
+    Is_Character_Or_FPs = true;
+    if (mini_map) mini_map->follow("fps");
+    if (SwitchControl_Btn) SwitchControl_Btn->sprite = Character_Image;
+    Player_Updated_Info.raise("fps");
+    set_active(Cross_Hair_Obj, true);
+    host::log("info", event_text(Player_Updated_Info));
+    FadeAnim();
+}
+
+void GameController::Handle_Switch_Controls_Btn(bool val) {
+    if (!val) {
+        set_object_active(SwitchControl_Btn_Btn, false);
+        return;
+    }
+    const Levels_Objectives* level = objectives();
+    if (!level) return;
+    if (level->Is_Jeep_On_Way_Level || level->Is_UnderWaterLevel || level->Is_Heli_Level) return;
+    set_object_active(SwitchControl_Btn_Btn, true);
+}
+
+void GameController::Hide_Or_Display_Controlls() {
+    Controls_On_Off = !Controls_On_Off;
+    set_active(MAinCanvas, Controls_On_Off);
+}
+
+// --- registration -------------------------------------------------------------------
+
+namespace {
+
+void check_child_text(const host::GameObject* panel, std::size_t child, const char* field,
+                      const char* what, host::CheckReport& report) {
+    if (!panel) return;
+    const host::GameObject* holder = panel->child_or_null(child);
+    if (!holder || !holder->get_in_children<host::Text>()) {
+        report.push_back(std::string(field) + " needs a Text on its child " +
+                         std::to_string(child) + " (" + what + "); it has " +
+                         std::to_string(panel->child_count()) + " children");
+    }
+}
+
+}  // namespace
+
+const host::Reflect<GameController> GameController::registration =
+    host::Reflect<GameController>("GameController")
+        .field("PauseDialogue", &GameController::PauseDialogue)
+        .required()
+        .starts_inactive()
+        .field("MAinCanvas", &GameController::MAinCanvas)
+        .required()
+        .field("GeneralCanvas", &GameController::GeneralCanvas)
+        .required()
+        .field("ObjectiveDialogue", &GameController::ObjectiveDialogue)
+        .required()
+        .starts_inactive()
+        .field("ObjectiveDialogue_Ok_Btn", &GameController::ObjectiveDialogue_Ok_Btn)
+        .required()
+        .field("FailDialogue", &GameController::FailDialogue)
+        .required()
+        .starts_inactive()
+        .field("Tutorial", &GameController::Tutorial)
+        .required()
+        .starts_inactive()
+        .field("Tutorial_First", &GameController::Tutorial_First)
+        .required()
+        .starts_inactive()
+        .field("GeneralCanvas_Objects", &GameController::GeneralCanvas_Objects)
+        .required()
+        .field("Fps_Objects", &GameController::Fps_Objects)
+        .required()
+        .min_size(7)
+        .field("Character_Objects", &GameController::Character_Objects)
+        .required()
+        .min_size(4)
+        .field("Jeep", &GameController::Jeep)
+        .required()
+        .field("fade_Bg", &GameController::fade_Bg)
+        .required()
+        .field("Fps_Player", &GameController::Fps_Player)
+        .required()
+        .field("ThirdpersonPlayer_", &GameController::ThirdpersonPlayer_)
+        .required()
+        .field("JeepMover", &GameController::JeepMover)
+        .required()
+        .field("Heli_", &GameController::Heli_)
+        .required()
+        .field("JeepMover_Pos", &GameController::JeepMover_Pos)
+        .required()
+        .field("Under_Water_Pos", &GameController::Under_Water_Pos)
+        .required()
+        .field("Heli_Pos", &GameController::Heli_Pos)
+        .required()
+        .field("fps_pos", &GameController::fps_pos)
+        .required()
+        .min_size(4)
+        .field("jeep_pos", &GameController::jeep_pos)
+        .required()
+        .min_size(4)
+        .field("SwitchControl_Btn", &GameController::SwitchControl_Btn)
+        .required()
+        .starts_inactive()
+        .field("Gun_Image", &GameController::Gun_Image)
+        .field("Character_Image", &GameController::Character_Image)
+        .field("JeepMini_Map", &GameController::JeepMini_Map)
+        .required()
+        .field("mini_map", &GameController::mini_map)
+        .required()
+        .field("All_Levels", &GameController::All_Levels)
+        .field("Cross_Hair_Obj", &GameController::Cross_Hair_Obj)
+        .field("Jungle_Env", &GameController::Jungle_Env)
+        .required()
+        .field("UnderWater_Env", &GameController::UnderWater_Env)
+        .required()
+        .field("UnderWater_Sky", &GameController::UnderWater_Sky)
+        .field("deathSound", &GameController::deathSound)
+        .field("Managers_Audio", &GameController::Managers_Audio)
+        .required()
+        .field("Is_Character_Or_FPs", &GameController::Is_Character_Or_FPs)
+        .field("SwitchControl_Btn_Btn", &GameController::SwitchControl_Btn_Btn)
+        .field("Controls_On_Off", &GameController::Controls_On_Off)
+        .op("Tutorial_Or_Objective_Dialogue", &GameController::Tutorial_Or_Objective_Dialogue)
+        .op("Toturial_Ok_Butten", &GameController::Toturial_Ok_Butten)
+        .op("EnableObjectiveOk_Btn", &GameController::EnableObjectiveOk_Btn)
+        .op("ObjectiveDialogueOk_Button_Click", &GameController::ObjectiveDialogueOk_Button_Click)
+        .op("FadeAnim", &GameController::FadeAnim)
+        .op("PauseAction", &GameController::PauseAction)
+        .op("Resume", &GameController::Resume)
+        .op("Refresh", &GameController::Refresh)
+        .op("LoadHome", &GameController::LoadHome)
+        .op("HideAllControls", &GameController::HideAllControls)
+        .op("LevelFailed", &GameController::LevelFailed)
+        .op("LevelFailedWater", &GameController::LevelFailedWater)
+        .op("TimesUp", &GameController::TimesUp)
+        .op("Character_Death", &GameController::Character_Death)
+        .op("LevelCompleted", &GameController::LevelCompleted)
+        .op("NextObjective_Message_Display", &GameController::NextObjective_Message_Display)
+        .op("LevelPositions", &GameController::LevelPositions)
+        .op("Current_Role_Activator", &GameController::Current_Role_Activator)
+        .op("SwitchControls", &GameController::SwitchControls)
+        .op("Handle_Switch_Controls_Btn", &GameController::Handle_Switch_Controls_Btn)
+        .op("Hide_Or_Display_Controlls", &GameController::Hide_Or_Display_Controlls)
+        .check([](const GameController& c, host::CheckReport& report) {
+            check_child_text(c.FailDialogue.get(), 1, "FailDialogue", "the missed-target message",
+                             report);
+            check_child_text(c.FailDialogue.get(), 2, "FailDialogue",
+                             "the failure, time-up and completion message", report);
+            if (const host::GameObject* dialogue = c.ObjectiveDialogue.get()) {
+                if (dialogue->child_count() < 2) {
+                    report.push_back(
+                        "ObjectiveDialogue needs a child 1 (hidden for the "
+                        "next-objective message)");
+                }
+                check_child_text(dialogue->child_or_null(0), 1, "ObjectiveDialogue child 0",
+                                 "the next-objective message", report);
+            }
+            if (c.ObjectiveDialogue_Ok_Btn && c.ObjectiveDialogue_Ok_Btn->interactable) {
+                report.push_back(
+                    "ObjectiveDialogue_Ok_Btn must start non-interactable: the "
+                    "objective text makes it usable once it is typed out");
+            }
+            if (c.SwitchControl_Btn && !c.SwitchControl_Btn->object().get<host::Button>()) {
+                report.push_back("SwitchControl_Btn needs a Button on the same object");
+            }
+        });

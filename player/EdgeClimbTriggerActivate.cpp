@@ -1,0 +1,16 @@
+#include "player/EdgeClimbTriggerActivate.h"
+
+#include "host/reflect.h"
+
+void EdgeClimbTriggerActivate::on_trigger_enter(host::Collider& other) {
+    (void)other;
+    triggerToActivate->set_enabled(true);
+}
+
+namespace {
+using E = EdgeClimbTriggerActivate;
+const host::Reflect<E> reflect_edge_climb_trigger_activate =
+    host::Reflect<E>("EdgeClimbTriggerActivate")
+        .field("triggerToActivate", &E::triggerToActivate)
+        .required();
+}  // namespace

@@ -1,0 +1,68 @@
+#include "player/PerShotDamage.h"
+
+#include "frontend/prefs_keys.h"
+#include "host/kits/fps_ports.h"
+#include "host/kits/fps_weapon_manager.h"
+#include "host/prefs.h"
+#include "host/process_reset.h"
+#include "host/world.h"
+
+namespace {
+
+struct StartOfPlay {
+    std::string_view name;  // "SelectedCArs", compared whole and case-sensitive
+    int slot;
+    float damage;
+};
+constexpr StartOfPlay kStartOfPlay[] = {
+    {"knife", 1, 80},          {"M19", 2, 50},         {"Pickup_Shotgun", 3, 50},
+    {"Pickup_MP5", 4, 70},     {"Pickup_AK47", 5, 70}, {"Pickup_M4", 6, 70},
+    {"Pickup_Sniper", 7, 850}, {"BOW", 8, 200},        {"Katana", 9, 90},
+};
+
+struct SlotSwitch {
+    int slot;
+    float damage;
+};
+constexpr SlotSwitch kSlotSwitch[] = {{2, 50}, {3, 50},  {4, 70}, {5, 70},
+                                      {6, 70}, {7, 500}, {8, 50}};
+
+const StartOfPlay* find_weapon(std::string_view name) {
+    for (const auto& row : kStartOfPlay) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+float PerShotDamage::Health_Decrease_Value = 0.0f;
+
+void PerShotDamage::WeaponSetUp(host::fps::WeaponManager& weapons) {
+    const std::string name = host::prefs().get_string(prefs_keys::SelectedCArs);
+    if (const StartOfPlay* row = find_weapon(name)) {
+        weapons.starting_slot = row->slot;
+        Health_Decrease_Value = row->damage;
+    }
+}
+
+void PerShotDamage::SetSlotDamage(int slot) {
+    for (const auto& row : kSlotSwitch) {
+        if (row.slot == slot) Health_Decrease_Value = row.damage;
+    }
+}
+
+bool PerShotDamage::IsKnownWeapon(std::string_view name) { return find_weapon(name) != nullptr; }
+
+void PerShotDamage::reset_statics() { Health_Decrease_Value = 0.0f; }
+
+namespace {
+const host::ProcessReset reset_per_shot_damage(&PerShotDamage::reset_statics);
+
+// The kit's weapon manager runs the game's set-up and slot setter through its ports.
+const bool ports_installed = [] {
+    host::fps::ports().start_of_play = &PerShotDamage::WeaponSetUp;
+    host::fps::ports().slot_setter = &PerShotDamage::SetSlotDamage;
+    return true;
+}();
+}  // namespace

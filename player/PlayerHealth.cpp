@@ -1,0 +1,118 @@
+#include "player/PlayerHealth.h"
+
+#include "frontend/prefs_keys.h"
+#include "host/log.h"
+#include "host/object.h"
+#include "host/prefs.h"
+#include "host/reflect.h"
+#include "host/world.h"
+#include "player/PlayControllerCalls.h"
+
+namespace {
+
+// The scaled bar's damage step by level; 0 for levels without one. Single
+// precision is observable: level 6 empties the bar on the 9th step, level 8
+// on the 7th.
+float damage_step(int level) {
+    switch (level) {
+        case 1:
+        case 2:
+        case 5:
+            return 0.2f;
+        case 3:
+        case 4:
+            return 0.3f;
+        case 6:
+        case 7:
+            return 0.1f;
+        case 8:
+        case 9:
+        case 10:
+            return 0.15f;
+        default:
+            return 0.0f;
+    }
+}
+
+constexpr float kEmpty = 0.1f;  // at or below this a bar counts as empty
+
+}  // namespace
+
+void PlayerHealth::DecreaseHealth() {
+    const float step = damage_step(host::prefs().get_int(prefs_keys::Level));
+    if (step == 0.0f) return;
+    host::Transform& bar = PlayerHealthBar->transform();
+    if (!(bar.local_scale().x > kEmpty)) return;
+    bar.set_local_scale(bar.local_scale() - host::Vec3(step, 0, 0));
+    if (bar.local_scale().x <= kEmpty) {
+        host::log("playerDie");
+        FPS_Weapons->set_active(false);
+        host::send_message(*LevelManager, "LevelFailed");
+        start_routine(Delay());
+    }
+}
+
+void PlayerHealth::DecreaseHealth_by_WildAnimals(float val) {
+    host::Slider* slider = slider_.get();
+    if (!slider) return;
+    slider->set_value(slider->value() - val);
+    if (slider->value() <= kEmpty && One_Time_Sound) {
+        host::log("playerDie");
+        FPS_Weapons->set_active(false);
+        // The kit's death handling ends in SendFailInfo, so the play
+        // controller hears of this death twice; its endings have no latch.
+        host::send_message(object(), "Die");
+        ReportLevelFailed();
+        One_Time_Sound = false;
+        start_routine(Delay());
+    }
+}
+
+void PlayerHealth::DecreaseHealthNEw(float val) {
+    if (host::Slider* slider = slider_.get()) slider->set_value(val);
+}
+
+void PlayerHealth::PlayerDie() {
+    FPS_Weapons->set_active(false);
+    start_routine(FailDelay());
+    start_routine(Delay());
+}
+
+host::Routine PlayerHealth::Delay() {
+    co_await host::wait(2);
+    object().set_active(false);
+}
+
+host::Routine PlayerHealth::FailDelay() {
+    co_await host::wait(1.3);
+    host::send_message(*LevelManager, "LevelFailed");
+}
+
+void PlayerHealth::ReportLevelFailed() {
+    if (host::Component* controller = play_controller::on(*LevelManager)) {
+        play_controller::LevelFailed(*controller);
+    }
+}
+
+namespace {
+using P = PlayerHealth;
+const host::Reflect<P> reflect_player_health =
+    host::Reflect<P>("PlayerHealth")
+        .field("PlayerHealthBar", &P::PlayerHealthBar)
+        .required()
+        .field("clickSound", &P::clickSound)
+        .field("PainColor", &P::PainColor)
+        .field("painFadeObj", &P::painFadeObj)
+        .field("painTexture", &P::painTexture)
+        .field("FPS_cam", &P::FPS_cam)
+        .field("FPS_Weapons", &P::FPS_Weapons)
+        .required()
+        .field("LevelManager", &P::LevelManager)
+        .required()
+        .field("One_Time_Sound", &P::One_Time_Sound)
+        .field("slider_", &P::slider_)
+        .op("DecreaseHealth", &P::DecreaseHealth)
+        .op("DecreaseHealth_by_WildAnimals", &P::DecreaseHealth_by_WildAnimals)
+        .op("DecreaseHealthNEw", &P::DecreaseHealthNEw)
+        .op("PlayerDie", &P::PlayerDie);
+}  // namespace

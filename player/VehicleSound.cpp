@@ -1,0 +1,28 @@
+#include "player/VehicleSound.h"
+
+#include "host/audio.h"
+#include "host/body.h"
+#include "host/object.h"
+#include "host/reflect.h"
+
+void VehicleSound::on_frame() {
+    const host::Body* body = object().get_in_parent<host::Body>();
+    currentSpeed = body ? host::length(body->velocity) : 0;
+    pitchModifier = maxPitch - minPitch;
+    if (host::SoundSource* source = object().get<host::SoundSource>()) {
+        source->pitch = minPitch + currentSpeed / maxSpeed * pitchModifier;
+    }
+}
+
+namespace {
+const host::Reflect<VehicleSound> reflect_vehicle_sound =
+    host::Reflect<VehicleSound>("VehicleSound")
+        .check([](const VehicleSound& v, host::CheckReport& report) {
+            if (!v.object().get<host::SoundSource>()) {
+                report.push_back("needs a SoundSource on its own object (the engine sound)");
+            }
+            if (!v.object().get_in_parent<host::Body>()) {
+                report.push_back("needs a Body on its object or a parent (the vehicle's speed)");
+            }
+        });
+}  // namespace

@@ -1,0 +1,41 @@
+// The privacy button hands its setting to the browser, web addresses only.
+#include "frontend/privacypolicy.h"
+
+#include <gtest/gtest.h>
+
+#include "host/url.h"
+#include "support/screen_fixture.h"
+
+namespace {
+
+TEST(privacypolicy, OpensItsAddressAndNothingButAWebAddress) {
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy", true},
+        {"http://example.org", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"https://example.org/\n; rm -rf ~", false},
+    };
+    for (const Case& c : cases) {
+        support::Screen screen;
+        privacypolicy* button = nullptr;
+        screen.open("Home", [&](host::Scene& s) {
+            button = &s.create_object("Privacy").add<privacypolicy>();
+            button->privacyUrl = c.url;
+        });
+        host::clear_opened_urls();
+        button->PrivacyButton();
+        EXPECT_EQ(host::opened_urls(),
+                  c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{})
+            << c.url;
+        // Left empty the button does nothing; a wrong address is a scene error.
+        EXPECT_EQ(support::check(*button).empty(), c.opened || !*c.url) << c.url;
+    }
+    host::clear_opened_urls();
+}
+
+}  // namespace

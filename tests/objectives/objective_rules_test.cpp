@@ -1,0 +1,85 @@
+// The designer rules `hunt check` adds for objective records, the tally and
+// the hunted animals.
+#include <gtest/gtest.h>
+
+#include "host/scene_files.h"
+#include "play/play_scene.h"
+
+namespace {
+
+using objectives::Species;
+using Positions = Levels_Objectives::Positions;
+using test_play::PlayScene;
+
+// The play scene built in code, every record made valid, then `spoil` applied.
+std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) {
+    host::World world;
+    host::MemoryPrefs prefs;
+    world.set_prefs(&prefs);
+    PlayScene s;
+    world.register_scene("GamePlay", [&](host::Scene& scene, std::string&) {
+        test_play::build_play_scene(scene, s, [&](PlayScene& p) {
+            for (Levels_Objectives* r : p.records) {
+                r->IsFight_Targets[index_of(Species::deer)] = true;
+                r->Targets[index_of(Species::deer)] = 1;
+                r->Icon_Positions[0] = Positions::deer;
+            }
+            spoil(p);
+        });
+        return true;
+    });
+    world.load_scene_now("GamePlay");
+    const host::SceneFiles files(std::filesystem::temp_directory_path());
+    host::SceneProblems found;
+    const std::string file = "GamePlay.json";
+    host::run_scene_rules({world.scene(), files, file, found});
+    std::vector<std::string> out;
+    for (const auto& p : found) out.push_back(p.text());
+    return out;
+}
+
+TEST(ObjectiveRules, AWellMadePlaySceneHasNoProblem) {
+    EXPECT_EQ(problems([](PlayScene&) {}), std::vector<std::string>{});
+}
+
+TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(PlayScene&)> spoil;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a gap in the slots",
+         [](PlayScene& s) { s.record(2).Icon_Positions[2] = Positions::lion; },
+         "GamePlay.json: /Levels/Level2: Levels_Objectives.Icon_Position_3: slots must be filled "
+         "from slot 1 without a gap"},
+        {"a target of 0", [](PlayScene& s) { s.record(3).Targets[index_of(Species::deer)] = 0; },
+         "/Levels/Level3: Levels_Objectives.Deer_Target: deer is a target, so ask for at least 1 "
+         "(it is 0)"},
+        {"a target without a slot",
+         [](PlayScene& s) {
+             s.record(4).IsFight_Targets[index_of(Species::hipo)] = true;
+             s.record(4).Targets[index_of(Species::hipo)] = 1;
+         },
+         "/Levels/Level4: Levels_Objectives.IsFight_Hipo_Target: hipo is a target but no "
+         "Icon_Position shows it"},
+        {"an empty message", [](PlayScene& s) { s.record(5).msg.clear(); },
+         "/Levels/Level5: Levels_Objectives.msg: the objective message is empty"},
+        {"an animal the tally cannot name",
+         [](PlayScene& s) {
+             s.tally_object->scene().create_object("Lioness", s.levels[0]).set_tag("Flesh");
+         },
+         "/Levels/Level1/Lioness: a hunted animal (tag \"Flesh\") whose name holds no species "
+         "fragment is never tallied"},
+        {"too few level objects", [](PlayScene& s) { s.tally->AllLevels.pop_back(); },
+         "/Levels: SurvivalLevelsManager.AllLevels: needs one level object for each of the "
+         "levels 1 to 20; it has 19"},
+    };
+    for (const Case& c : cases) {
+        const auto found = problems(c.spoil);
+        ASSERT_EQ(found.size(), 1u) << c.what << (found.empty() ? "" : ": " + found[0]);
+        EXPECT_NE(found[0].find(c.problem), std::string::npos) << c.what << ": " << found[0];
+    }
+}
+
+}  // namespace

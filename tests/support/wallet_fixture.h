@@ -1,0 +1,97 @@
+#pragma once
+// A selection screen's wallet with its dialogue panels, its video bridge and
+// a few item buttons.
+
+#include <string>
+#include <vector>
+
+#include "economy/Ads_RewardedVideo.h"
+#include "economy/CurrentCash.h"
+#include "economy/Items_.h"
+#include "effects/AnimateText.h"
+#include "support/screen_fixture.h"
+
+namespace support {
+
+struct ItemSetup {
+    std::string name;
+    Items_::Item_to_Pick kind = Items_::coins;
+    float cost = 0;
+    bool free_coins = false;
+    float free_amount = 0;
+    bool shown = true;
+};
+
+struct Wallet : Screen {
+    // `balance` < 0 leaves a fresh store for the wallet's first grant.
+    explicit Wallet(float balance = -1) {
+        if (balance >= 0) {
+            prefs.set_float("TotalCoins", balance);
+            prefs.set_int("First__Time_Cash", 1);
+        }
+    }
+    void start(std::vector<ItemSetup> setups, float starting_balance = 0, bool with_frame = true,
+               bool with_bridge = true) {
+        open("CarChooseScene", [=, this](host::Scene& s) {
+            items.clear();
+            host::GameObject& wallet_object = s.create_object("Wallet");
+            wallet = &wallet_object.add<CurrentCash>();
+            sound = &wallet_object.add<host::SoundSource>();
+            sound->clip = "coin click";
+            if (with_bridge) wallet_object.add<Ads_RewardedVideo>().rewarding_Object = wallet;
+            wallet->Current_Cash = starting_balance;
+            wallet->Cash_Text = balance = &s.create_object("Balance").add<host::Text>();
+            host::GameObject& donor_object = hidden(s, "Donor");
+            donor_text = &donor_object.add<host::Text>();
+            wallet->Coins_dnor_Text = donor = &donor_object.add<AnimateText>();
+            host::GameObject* parent = nullptr;
+            if (with_frame) {
+                frame = &hidden(s, "Frame");
+                wallet->UnlockDialogue = frame;
+                parent = frame;
+            }
+            wallet->Coin_Text_Dialogue = price =
+                &s.create_object("Price", parent).add<host::Text>();
+            wallet->Unlocked_ = ask = &s.create_object("Ask", parent);
+            wallet->NotEnoughCash_ = not_enough = &hidden(s, "NotEnough", parent);
+            wallet->Success_ = success = &hidden(s, "Success", parent);
+            wallet->WatchVideoDialogue = watch = &hidden(s, "Watch");
+            wallet->NoVideoDialogue = no_video = &hidden(s, "NoVideo");
+            for (const ItemSetup& setup : setups) {
+                host::GameObject& button = s.create_object(setup.name);
+                button.set_active(setup.shown);
+                Items_& item = button.add<Items_>();
+                item.Items_Value = setup.kind;
+                item.cost_ = setup.cost;
+                item.Is_Get_Free_Coins_By_video = setup.free_coins;
+                item.Free_Coins_Amount = setup.free_amount;
+                item.Current_Cash_Instance = wallet;
+                item.LockingChild_Images.emplace_back(s.create_object("Lock", &button));
+                item.LockingChild_Images.emplace_back();  // an empty entry is skipped
+                items.push_back(&item);
+            }
+        });
+        world.step();
+    }
+    bool locked(std::size_t index) const {
+        return items[index]->LockingChild_Images[0]->active_self();
+    }
+    // Which of frame, ask, not enough, success, watch video, no video are shown.
+    std::string panels() const {
+        std::string out;
+        for (const host::GameObject* panel : {frame, ask, not_enough, success, watch, no_video}) {
+            out += !panel ? '-' : panel->active_self() ? '1' : '0';
+        }
+        return out;
+    }
+
+    CurrentCash* wallet = nullptr;
+    host::SoundSource* sound = nullptr;
+    host::Text *balance = nullptr, *price = nullptr, *donor_text = nullptr;
+    AnimateText* donor = nullptr;
+    host::GameObject *frame = nullptr, *ask = nullptr, *not_enough = nullptr, *success = nullptr,
+                     *watch = nullptr, *no_video = nullptr;
+    std::vector<Items_*> items;
+};
+
+}  // namespace support
