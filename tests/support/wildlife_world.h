@@ -13,6 +13,7 @@
 #include "host/nav_area.h"
 #include "host/object.h"
 #include "host/prefs.h"
+#include "host/process_reset.h"
 #include "host/scene.h"
 #include "host/world.h"
 #include "objectives/SurvivalLevelsManager.h"
@@ -32,11 +33,7 @@ protected:
     }
     ~WildlifeWorld() override { reset_statics(); }
 
-    static void reset_statics() {
-        GameController::reset_statics();
-        SurvivalLevelsManager::reset_statics();
-        PerShotDamage::reset_statics();
-    }
+    static void reset_statics() { host::reset_process(); }
 
     host::GameObject& make(const char* name, host::GameObject* parent = nullptr) {
         return world.scene().create_object(name, parent);
