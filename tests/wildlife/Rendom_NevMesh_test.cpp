@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -206,6 +207,29 @@ TEST_F(RendomNevMesh, BitesOnTheCharacterTakeTenOffTheSharedBar) {
     EXPECT_FLOAT_EQ(kit->hit_points, 90);
     run_for(1);
     EXPECT_FLOAT_EQ(bar->value(), 80);
+}
+
+TEST_F(RendomNevMesh, WhileTheFirstPersonPlayerIsActiveOnlyAKitPlayerTargetIsBitten) {
+    predator();
+    fps_root->set_active(true);  // but the event has not said "fps": the target is the character
+    player_at(2);
+    world.step();
+    world.step();
+    run_for(2.1);
+    EXPECT_FLOAT_EQ(kit->hit_points, 100);
+    EXPECT_FLOAT_EQ(bar->value(), 100);
+}
+
+TEST_F(RendomNevMesh, APlayerOnThePredatorsSpotLeavesItsFacingWhole) {
+    auto& lion = predator();
+    lion.transform().set_euler_angles({0, 45, 0});
+    const host::Quat facing = lion.transform().rotation();
+    player_at(0);
+    character->transform().set_position(lion.transform().position());
+    world.step();
+    world.step();
+    EXPECT_TRUE(lion.attack_Status);
+    EXPECT_NEAR(std::fabs(glm::dot(lion.transform().rotation(), facing)), 1, 1e-5f);
 }
 
 TEST_F(RendomNevMesh, AnOrderedPatrolVisitsItsPointsInOrderAndWrapsAround) {
