@@ -1,9 +1,8 @@
 #include "effects/FadeAnimScript.h"
 
-#include <algorithm>
-#include <string_view>
-#include <vector>
+#include <string>
 
+#include "effects/text_units.h"
 #include "frontend/prefs_keys.h"
 #include "host/log.h"
 #include "host/object.h"
@@ -19,30 +18,6 @@ struct Caption {
     const char* text;
 };
 constexpr Caption kCaptions[] = {{1, "This Is Your Target..."}, {2, "Zebra in safari jungle..."}};
-
-// The text as it reads after each 16-bit text unit. A character outside the
-// basic plane takes two units; the text shown after the first of them is the
-// text before it, so the pace still counts units.
-std::vector<std::string> typed_steps(std::string_view words) {
-    std::vector<std::string> steps;
-    std::size_t i = 0;
-    while (i < words.size()) {
-        const auto lead = static_cast<unsigned char>(words[i]);
-        std::size_t length = 1;
-        if (lead >= 0xF0) {
-            length = 4;
-        } else if (lead >= 0xE0) {
-            length = 3;
-        } else if (lead >= 0xC0) {
-            length = 2;
-        }
-        length = std::min(length, words.size() - i);
-        if (length == 4) steps.emplace_back(words.substr(0, i));
-        i += length;
-        steps.emplace_back(words.substr(0, i));
-    }
-    return steps;
-}
 
 }  // namespace
 
@@ -70,9 +45,11 @@ host::Routine FadeAnimScript::WriteText(std::string words) {
         co_return;
     }
     const host::Ref<host::Text> shown(display);
-    for (const std::string& step : typed_steps(words)) {
+    std::u16string buffer;
+    for (char16_t unit : text_units::to_utf16(words)) {
+        buffer.push_back(unit);
         if (!shown) co_return;
-        shown->text = step;
+        shown->text = text_units::to_utf8(buffer);
         co_await host::wait(kCharacterPace);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "frontend/prefs_keys.h"
 #include "host/camera.h"
+#include "host/kits/fps_look.h"
+#include "host/kits/vehicle_follow_camera.h"
 #include "host/log.h"
 #include "host/prefs.h"
 #include "host/process_reset.h"
@@ -9,7 +11,6 @@
 #include "host/world.h"
 #include "objectives/Levels_Objectives.h"
 #include "objectives/SurvivalLevelsManager.h"
-#include "play/kit_links.h"
 #include "wildlife/SimpleNavMove.h"
 
 host::Event<const std::string&> GameController::Player_Updated_Info;
@@ -375,13 +376,14 @@ void GameController::Current_Role_Activator() {
     if (host::GameObject* e = fps_object(5)) e->set_active(false);
     if (host::GameObject* e = fps_object(6)) e->set_active(false);
     if (host::Camera* camera = fps_camera()) {
-        host::GameObject& look_holder = *fps_object(3);
+        host::fps::Look* look = fps_object(3)->get<host::fps::Look>();
         if (role == Role::heli) {
             camera->far_clip = 2000;
-            kit_links::set_lower_look_limit(look_holder, -40);
+            if (look) look->lower_limit = -40;
         } else if (role == Role::under_water) {
-            kit_links::set_upper_look_limit(look_holder, 35);
+            if (look) look->upper_limit = 35;
         }
+        if (look) look->apply();
     }
     set_active(Cross_Hair_Obj, true);
     FadeAnim();
@@ -430,7 +432,9 @@ void GameController::switch_to_character() {
     }
     for (const auto& character : Character_Objects) {
         set_active(character, true);
-        if (rig) kit_links::enable_follow_camera(*rig);
+        if (auto* follow = rig ? rig->get<host::vehicle::FollowCamera>() : nullptr) {
+            follow->set_enabled(true);
+        }
     }
     set_active(Jeep, true);
     Is_Character_Or_FPs = false;

@@ -79,11 +79,11 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     for (int i = 0; i < 7; ++i)
         s.fps_objects.push_back(&make(scene, "Fps" + std::to_string(i), &fps_root));
     s.fps_camera = &make(scene, "FpsCamera", s.fps_objects[3]).add<host::Camera>();
-    s.look = &s.fps_objects[3]->add<fakes::Look>();
+    s.look = &s.fps_objects[3]->add<host::fps::Look>();
     for (int i = 0; i < 4; ++i) {
         s.character_objects.push_back(&make(scene, "Chr" + std::to_string(i), nullptr, false));
     }
-    s.follow_camera = &s.character_objects[2]->add<fakes::FollowCamera>();
+    s.follow_camera = &s.character_objects[2]->add<host::vehicle::FollowCamera>();
     s.follow_camera->set_enabled(false);
 
     s.jeep = &make(scene, "Jeep", nullptr, false);

@@ -14,6 +14,8 @@
 #include "host/animation.h"
 #include "host/audio.h"
 #include "host/camera.h"
+#include "host/kits/fps_look.h"
+#include "host/kits/vehicle_follow_camera.h"
 #include "host/log.h"
 #include "host/minimap.h"
 #include "host/minimap_marker.h"
@@ -25,7 +27,6 @@
 #include "objectives/Levels_Objectives.h"
 #include "objectives/SurvivalLevelsManager.h"
 #include "play/GameController.h"
-#include "play/kit_fakes.h"
 
 namespace test_play {
 
@@ -49,9 +50,9 @@ struct PlayScene {
     std::vector<host::GameObject*> hud;
     std::vector<host::GameObject*> fps_objects;
     std::vector<host::GameObject*> character_objects;
-    host::Camera* fps_camera = nullptr;            // under Fps_Objects entry 3
-    fakes::Look* look = nullptr;                   // on Fps_Objects entry 3
-    fakes::FollowCamera* follow_camera = nullptr;  // on Character_Objects entry 2
+    host::Camera* fps_camera = nullptr;                    // under Fps_Objects entry 3
+    host::fps::Look* look = nullptr;                       // on Fps_Objects entry 3
+    host::vehicle::FollowCamera* follow_camera = nullptr;  // on Character_Objects entry 2
     host::GameObject* jeep = nullptr;
     host::ClipPlayer* fade = nullptr;
     host::GameObject* fps_player = nullptr;
