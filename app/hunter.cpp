@@ -15,6 +15,7 @@
 #include "host/kits/fps_shots.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
+#include "host/log.h"
 #include "host/object.h"
 #include "host/reflect.h"
 #include "host/scene.h"
@@ -46,6 +47,7 @@ constexpr int kProgressFrames = 90;     // a walk is checked for progress this o
 constexpr float kProgress = 0.5f;       // world units a walk must gain per check
 constexpr int kStrafeFrames = 60;       // a blocked walk sidesteps this long
 constexpr float kArrowDefaultReach = 60; // bows shoot from no farther than this
+constexpr int kReportFrames = 300;      // a log line on the hunt this often
 
 const char* const kPadX = "H1";
 const char* const kPadY = "V1";
@@ -237,8 +239,16 @@ const Hunter::Animal* Hunter::choose(const host::fps::Player& player) const {
 
 void Hunter::hunt(host::World& world, host::fps::Player& player) {
     const Animal* chosen = choose(player);
-    if (!chosen) return release(world);
+    if (!chosen) {
+        if (frames_ % kReportFrames == 0) host::log("autopilot: nothing left to hunt in sight");
+        return release(world);
+    }
     host::GameObject& prey = *chosen->object;
+    if (target_.get() != &prey) {
+        host::log("autopilot: hunting \"", prey.name(), "\" ",
+                  static_cast<int>(distance(prey.transform().position(), player.transform().position())),
+                  " units away");
+    }
     target_ = &prey;
 
     const host::fps::WeaponManager* weapons = player.weapons();
@@ -273,6 +283,14 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     }
     const bool reloading = weapons && weapons->reloading();
     fire(on_target && !reloading);
+    if (frames_ % kReportFrames == 0) {
+        const host::Vec3 at = player.transform().position();
+        host::log("autopilot: at ", static_cast<int>(at.x), " ", static_cast<int>(at.y), " ",
+                  static_cast<int>(at.z), ", \"", prey.name(), "\" ", static_cast<int>(ahead),
+                  " ahead, off by ", static_cast<int>(error.yaw), " / ",
+                  static_cast<int>(error.pitch), " degrees", on_target ? ", firing" : "",
+                  blocked ? ", blocked" : "");
+    }
 
     // The vehicle roles carry the player: only look and shoot there.
     const GameController* controller = controller_.get();
@@ -314,12 +332,17 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
 }
 
 void Hunter::look(host::World& world, host::Vec2 input) {
+    // One channel at a time: the touch controls add the two up.
     host::Input& in = world.input();
     if (look_pad_ && look_pad_->active_and_enabled()) {
         in.set_axis(kPadX, input.x);
         in.set_axis(kPadY, input.y);
+        in.set_axis(kStickX, 0);
+        in.set_axis(kStickY, 0);
         return;
     }
+    in.set_axis(kPadX, 0);
+    in.set_axis(kPadY, 0);
     const host::fps::Player* player = player_.get();
     const InputControl* control = player ? player->object().get<InputControl>() : nullptr;
     const float deadzone = control ? control->deadzone : 0.25f;

@@ -20,6 +20,27 @@ namespace {
 constexpr double kSettle = 0.5;
 constexpr int kMaxPurchases = 3;
 
+// How much the bot likes each weapon of the screen, best first: the damage one shot deals (as
+// the game sets it at the start of play) for the weapons that shoot, then the close-range ones,
+// which leave the player within a predator's bite. A weapon it does not know ranks below all.
+struct Liking {
+    std::string_view item;
+    int rank;  // higher is better
+};
+constexpr Liking kLikings[] = {
+    {"Pickup_Sniper", 850}, {"BOW", 200},           {"Pickup_MP5", 70},  {"Pickup_AK47", 70},
+    {"Pickup_M4", 70},      {"Pickup_Shotgun", 50}, {"M19", 50},         {"Katana", -10},
+    {"knife", -20},
+};
+constexpr int kUnknownRank = -100;
+
+int liking(std::string_view item) {
+    for (const Liking& l : kLikings) {
+        if (l.item == item) return l.rank;
+    }
+    return kUnknownRank;
+}
+
 bool same_letters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -63,16 +84,23 @@ int WeaponChooser::choose(const CarSelectionScript& screen, float balance) {
         }
         return -1;
     }
+    // Among the weapons it has or can buy: the one it likes best; between equals the one it has
+    // or the cheaper one, so no coins go on a weapon no better than one in hand.
     int best = -1;
-    float best_price = -1;
+    int best_rank = 0;
+    float best_cost = 0;
     for (int i = 0; i < count; ++i) {
         const Items_* button = button_at(screen, i);
-        if (!button || !item_at(screen, i)) continue;
+        const host::GameObject* item = item_at(screen, i);
+        if (!button || !item) continue;
         const bool buyable = button->Items_Value == Items_::coins && button->cost_ <= balance;
         if (!button->Item_Status && !buyable) continue;
-        if (button->cost_ >= best_price) {
+        const int rank = liking(item->name());
+        const float cost = button->Item_Status ? 0.f : button->cost_;
+        if (best < 0 || rank > best_rank || (rank == best_rank && cost < best_cost)) {
             best = i;
-            best_price = button->cost_;
+            best_rank = rank;
+            best_cost = cost;
         }
     }
     return best;
@@ -84,6 +112,15 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
     CarSelectionScript* screen = scene.find_first<CarSelectionScript>();
     if (!screen) return stuck("the weapon screen has no CarSelectionScript");
     const float balance = host::prefs().get_float(prefs_keys::TotalCoins);
+    const int count = static_cast<int>(screen->All_Items.size());
+    // An item shows its lock state only once it has been shown, so the list is looked through
+    // once, round to the first item again, before choosing. The forced levels show one item.
+    const bool forced = CarSelectionScript::forces_sniper(host::prefs().get_int(prefs_keys::Level));
+    if (target_ < 0 && !forced && looked_ < count) {
+        if (!click(scene, "SelectNext")) return stuck("the weapon screen's next button is not there");
+        ++looked_;
+        return Step::working;
+    }
     if (target_ < 0) {
         target_ = choose(*screen, balance);
         if (target_ < 0) {
@@ -94,7 +131,7 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
     }
     // One press a frame, as a finger would.
     if (screen->current_index() != target_) {
-        if (++steps_ > 2 * static_cast<int>(screen->All_Items.size()) + 2)
+        if (++steps_ > count + 1)
             return stuck("the next button never reached \"" + chosen_name_ + "\"");
         if (!click(scene, "SelectNext")) return stuck("the weapon screen's next button is not there");
         return Step::working;

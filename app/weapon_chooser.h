@@ -1,12 +1,13 @@
 #pragma once
-// The autopilot on the weapon screen "CarChooseScene". It steps through the list with the
-// screen's next button, buys with the wallet's unlock button, and plays with the play button,
-// like a player:
+// The autopilot on the weapon screen "CarChooseScene". It looks through the list once with the
+// screen's next button (an item shows whether it is locked only once shown), steps to its
+// choice, buys with the wallet's unlock button, and plays with the play button, like a player:
 // - on the levels that force the sniper the screen shows only the sniper: it waits for the
 //   screen's automatic purchase, buys it by hand when that did not happen, and plays with it;
 // - when asked for a weapon by name it plays with that one (buying it if it can);
-// - otherwise it plays with the best weapon it has or can afford: the dearest one, since the
-//   price is how the game ranks them; a tie goes to the one later in the list.
+// - otherwise it plays with the best weapon it has or can afford: the hardest-hitting one that
+//   shoots from afar (close-range blades come last), and between equals the one it has or the
+//   cheaper one.
 
 #include <cstdint>
 #include <string>
@@ -45,7 +46,8 @@ private:
     std::string failure_;
     std::string chosen_name_;
     int target_ = -1;          // position in the list to play with; -1 before choosing
-    int steps_ = 0;            // next-button presses so far
+    int looked_ = 0;           // next-button presses looking through the list
+    int steps_ = 0;            // next-button presses toward the chosen item
     int purchases_ = 0;        // unlock attempts so far
     std::uint64_t frame_ = 0;  // frames on this screen
 };
