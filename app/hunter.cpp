@@ -116,6 +116,7 @@ void Hunter::before_frame(host::World& world) {
 
 void Hunter::release(host::World& world) {
     look(world, host::Vec2(0));
+    last_turn_ = host::Vec2(0);
     walk(world, 0, 0);
     fire(false);
 }
@@ -267,7 +268,6 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
         }
     }
     const AimError error = aim_error(player.aim_direction(), wanted);
-    look(world, look_command(error, player.turn_speed));
 
     // The kit's ray along the aim as it stands now: fire only when it would hit this animal.
     bool on_target = false;
@@ -282,7 +282,13 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
         }
     }
     const bool reloading = weapons && weapons->reloading();
-    fire(on_target && !reloading);
+    // Held still on the mark before the trigger is pulled: the kit may read the look input a
+    // frame late, and the shot must fly along the ray just tested.
+    const host::Vec2 turn = on_target ? host::Vec2(0) : look_command(error, player.turn_speed);
+    const bool steady = turn == host::Vec2(0) && last_turn_ == host::Vec2(0);
+    look(world, turn);
+    last_turn_ = turn;
+    fire(on_target && steady && !reloading);
     if (frames_ % kReportFrames == 0) {
         const host::Vec3 at = player.transform().position();
         host::log("autopilot: at ", static_cast<int>(at.x), " ", static_cast<int>(at.y), " ",

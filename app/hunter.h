@@ -7,7 +7,8 @@
 //   scene has no look pad), turned toward the animal it hunts;
 // - walking: the move buttons "Forward", "Back", "Left", "Right";
 // - the fire button (the one that calls InputControl.Fire_Btn), pressed only while the kit's
-//   ray from the eye along the aim would hit that animal.
+//   ray from the eye along the aim would hit that animal, and the aim has been held still for a
+//   frame (the kit may read the look input a frame late).
 //
 // What it hunts: a predator that comes within its engagement radius first (it also backs off
 // from one that is close enough to bite), else the nearest living animal of a species the
@@ -94,6 +95,7 @@ private:
     bool player_killed_ = false;
     bool started_play_ = false;
     bool fire_held_ = false;
+    host::Vec2 last_turn_{0};           // the look input fed for the previous frame
     bool walking_ = false;
     std::uint64_t frames_ = 0;          // frames seen in this play
     std::uint64_t next_click_ = 0;      // frame before which no other panel button is clicked
