@@ -21,7 +21,8 @@ float wrap_degrees(float degrees) {
 }
 
 AimError aim_error(host::Vec3 looking, host::Vec3 wanted) {
-    return {wrap_degrees(heading(wanted) - heading(looking)), elevation(wanted) - elevation(looking)};
+    return {wrap_degrees(heading(wanted) - heading(looking)),
+            elevation(wanted) - elevation(looking)};
 }
 
 host::Vec2 look_command(const AimError& error, float turn_speed, float gain) {
@@ -35,7 +36,9 @@ host::Vec2 look_command(const AimError& error, float turn_speed, float gain) {
 host::Vec2 gamepad_stick_for(host::Vec2 look, float deadzone, float frame_factor) {
     if (frame_factor <= 0 || deadzone >= 1) return host::Vec2(0);
     // Undo the acceleration per axis: look = v × |v| × frame_factor.
-    const auto undo = [&](float l) { return std::copysign(std::sqrt(std::fabs(l) / frame_factor), l); };
+    const auto undo = [&](float l) {
+        return std::copysign(std::sqrt(std::fabs(l) / frame_factor), l);
+    };
     host::Vec2 v{undo(look.x), undo(look.y)};
     float length = glm::length(v);
     if (length == 0) return host::Vec2(0);

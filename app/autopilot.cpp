@@ -117,7 +117,8 @@ void Autopilot::on_grid(host::World& world) {
     int choice = plan_.only_level;
     if (choice == 0) {
         for (int level = static_cast<int>(grid->Buttons.size()); level >= 1; --level) {
-            const host::GameObject* button = grid->Buttons[static_cast<std::size_t>(level - 1)].get();
+            const host::GameObject* button =
+                grid->Buttons[static_cast<std::size_t>(level - 1)].get();
             const host::GameObject* lock = button ? button->child_or_null(0) : nullptr;
             if (button && lock && !lock->active_self()) {
                 choice = level;

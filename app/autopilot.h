@@ -29,11 +29,11 @@ class Scene;
 namespace app {
 
 struct AutopilotPlan {
-    int levels = 0;           // stop after this many completions; 0: until all twenty are complete
-    int only_level = 0;       // play this level alone (1..20); 0: the highest unlocked each time
-    std::string weapon;       // play with this item when the level allows; empty: the best
-    int attempts = 3;         // tries of one level before giving up, >= 1
-    double patience = 60;     // seconds of game time one menu screen may take before giving up
+    int levels = 0;        // stop after this many completions; 0: until all twenty are complete
+    int only_level = 0;    // play this level alone (1..20); 0: the highest unlocked each time
+    std::string weapon;    // play with this item when the level allows; empty: the best
+    int attempts = 3;      // tries of one level before giving up, >= 1
+    double patience = 60;  // seconds of game time one menu screen may take before giving up
     double level_patience = 1200;  // seconds of game time one play may take
 };
 
@@ -69,19 +69,19 @@ private:
     host::Ref<host::GameObject> scene_marker_;  // the current scene's first object, to see a load
     const host::Scene* scene_seen_ = nullptr;
     std::string scene_name_;
-    double entered_at_ = 0;       // game time the current scene was entered
+    double entered_at_ = 0;  // game time the current scene was entered
     std::uint64_t frames_on_screen_ = 0;
     std::uint64_t next_click_ = 0;
-    bool grid_chosen_ = false;    // the grid took a level choice
+    bool grid_chosen_ = false;  // the grid took a level choice
 
-    int level_ = 0;               // the level being played; 0 before the grid chose one
-    int attempt_ = 0;             // 1-based try of that level
-    double play_started_ = 0;     // game time the play scene of this try was entered
-    double play_seconds_ = 0;     // game time that play lasted
+    int level_ = 0;            // the level being played; 0 before the grid chose one
+    int attempt_ = 0;          // 1-based try of that level
+    double play_started_ = 0;  // game time the play scene of this try was entered
+    double play_seconds_ = 0;  // game time that play lasted
     std::unique_ptr<Hunter> hunter_;
     std::unique_ptr<WeaponChooser> chooser_;
-    bool reported_ = false;       // this result screen's line is printed
-    int completed_ = 0;           // completions in this run
+    bool reported_ = false;  // this result screen's line is printed
+    int completed_ = 0;      // completions in this run
     bool done_ = false;
     std::string failure_;
 };

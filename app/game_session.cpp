@@ -86,7 +86,8 @@ GameSession::End GameSession::run(FrameDriver& driver, FramePacer& pacer,
             end = End::stopped;
             break;
         }
-        if (config_.max_frames > 0 && static_cast<long long>(timing_.frames()) >= config_.max_frames) {
+        if (config_.max_frames > 0 &&
+            static_cast<long long>(timing_.frames()) >= config_.max_frames) {
             end = End::frame_limit;
             break;
         }

@@ -50,8 +50,8 @@ private:
 // stop or a suspended laptop does not throw the game forward by minutes).
 class WallClockPacer final : public FramePacer {
 public:
-    using Clock = std::function<double()>;           // seconds, steady
-    using Sleep = std::function<void(double)>;       // waits that many seconds
+    using Clock = std::function<double()>;      // seconds, steady
+    using Sleep = std::function<void(double)>;  // waits that many seconds
     WallClockPacer(float min_frame = 1.f / 120.f, float max_frame = 0.1f, Clock clock = {},
                    Sleep sleep = {});
     float next_frame() override;
@@ -77,8 +77,8 @@ public:
 struct SessionConfig {
     std::filesystem::path scenes;  // the scene files' folder
     unsigned seed = 1;
-    bool verbose = false;          // print the host log as it happens
-    long long max_frames = 0;      // frames one run may last at most; 0: no bound
+    bool verbose = false;      // print the host log as it happens
+    long long max_frames = 0;  // frames one run may last at most; 0: no bound
 };
 
 class GameSession {

@@ -41,13 +41,13 @@ constexpr float kReachMargin = 3;
 constexpr float kFireCone = 4;
 // Walking toward a target only while facing it within this many degrees.
 constexpr float kWalkCone = 35;
-constexpr int kRefreshFrames = 30;      // animal list rebuilt this often
-constexpr int kClickFrames = 20;        // at most one panel button per this many frames
-constexpr int kProgressFrames = 90;     // a walk is checked for progress this often
-constexpr float kProgress = 0.5f;       // world units a walk must gain per check
-constexpr int kStrafeFrames = 60;       // a blocked walk sidesteps this long
-constexpr float kArrowDefaultReach = 60; // bows shoot from no farther than this
-constexpr int kReportFrames = 300;      // a log line on the hunt this often
+constexpr int kRefreshFrames = 30;        // animal list rebuilt this often
+constexpr int kClickFrames = 20;          // at most one panel button per this many frames
+constexpr int kProgressFrames = 90;       // a walk is checked for progress this often
+constexpr float kProgress = 0.5f;         // world units a walk must gain per check
+constexpr int kStrafeFrames = 60;         // a blocked walk sidesteps this long
+constexpr float kArrowDefaultReach = 60;  // bows shoot from no farther than this
+constexpr int kReportFrames = 300;        // a log line on the hunt this often
 
 const char* const kPadX = "H1";
 const char* const kPadY = "V1";
@@ -216,7 +216,7 @@ int Hunter::still_needed(int species) const {
     return std::max(record->target(s) - tally->total(s), 0);
 }
 
-const Hunter::Animal* Hunter::choose(const host::fps::Player& player) const {
+const Hunter::Animal* Hunter::choose(const host::fps::Player& player, float range) const {
     const host::Vec3 at = player.transform().position();
     const Animal* threat = nullptr;
     const Animal* quarry = nullptr;
@@ -226,7 +226,10 @@ const Hunter::Animal* Hunter::choose(const host::fps::Player& player) const {
         if (!alive(animal)) continue;
         const float d = distance(animal.object->transform().position(), at);
         const bool hunting = animal.predator && animal.predator->active_and_enabled();
-        if (hunting && d < kThreatRadius && d < threat_distance) {
+        // A weapon that reaches beyond a predator's engagement deals with it as it comes;
+        // a short one only fights back once the predator is at the player.
+        const float watch = range > kThreatRadius ? kThreatRadius : animal.reach + kReachMargin;
+        if (hunting && d < watch && d < threat_distance) {
             threat = &animal;
             threat_distance = d;
         }
@@ -239,23 +242,24 @@ const Hunter::Animal* Hunter::choose(const host::fps::Player& player) const {
 }
 
 void Hunter::hunt(host::World& world, host::fps::Player& player) {
-    const Animal* chosen = choose(player);
+    const host::fps::WeaponManager* weapons = player.weapons();
+    const host::fps::Weapon* weapon = weapons ? weapons->current() : nullptr;
+    const bool arrow = weapon && weapon->kind == host::fps::WeaponKind::arrow;
+    const float range = weapon ? weapon->range : 0;
+
+    const Animal* chosen = choose(player, range);
     if (!chosen) {
         if (frames_ % kReportFrames == 0) host::log("autopilot: nothing left to hunt in sight");
         return release(world);
     }
     host::GameObject& prey = *chosen->object;
     if (target_.get() != &prey) {
-        host::log("autopilot: hunting \"", prey.name(), "\" ",
-                  static_cast<int>(distance(prey.transform().position(), player.transform().position())),
-                  " units away");
+        host::log(
+            "autopilot: hunting \"", prey.name(), "\" ",
+            static_cast<int>(distance(prey.transform().position(), player.transform().position())),
+            " units away");
     }
     target_ = &prey;
-
-    const host::fps::WeaponManager* weapons = player.weapons();
-    const host::fps::Weapon* weapon = weapons ? weapons->current() : nullptr;
-    const bool arrow = weapon && weapon->kind == host::fps::WeaponKind::arrow;
-    const float range = weapon ? weapon->range : 0;
 
     const host::Vec3 eye = player.aim_origin();
     const host::Vec3 point = aim_point(prey);
@@ -275,8 +279,8 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     if (std::fabs(error.yaw) < kFireCone && std::fabs(error.pitch) < kFireCone && weapon) {
         if (arrow) {
             on_target = ahead <= std::min(range, kArrowDefaultReach);
-        } else if (auto hit = host::fps::cast_shot(eye, player.aim_direction(), range,
-                                                    &player.object())) {
+        } else if (auto hit =
+                       host::fps::cast_shot(eye, player.aim_direction(), range, &player.object())) {
             on_target = hit->object.get() == &prey;
             blocked = !on_target;
         }
@@ -311,7 +315,7 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     const float d = flat_distance(point, at);
     const bool predator = chosen->predator && chosen->predator->active_and_enabled();
     const float reach = std::max(chosen->reach, 2.f) + kReachMargin;
-    if (predator && d < reach) {
+    if (predator && d < reach && range > reach) {
         walk(world, -1, 0);  // back off while shooting
         return;
     }
@@ -353,7 +357,8 @@ void Hunter::look(host::World& world, host::Vec2 input) {
     const InputControl* control = player ? player->object().get<InputControl>() : nullptr;
     const float deadzone = control ? control->deadzone : 0.25f;
     const float frame_factor = world.time().smooth_delta * 60;
-    const host::Vec2 stick = gamepad_stick_for(input, deadzone, frame_factor > 0 ? frame_factor : 1);
+    const host::Vec2 stick =
+        gamepad_stick_for(input, deadzone, frame_factor > 0 ? frame_factor : 1);
     in.set_axis(kStickX, stick.x);
     in.set_axis(kStickY, stick.y);
 }

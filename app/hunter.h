@@ -12,7 +12,8 @@
 //
 // What it hunts: a predator that comes within its engagement radius first (it also backs off
 // from one that is close enough to bite), else the nearest living animal of a species the
-// current objective still needs. On the route jeep and in the helicopter the vehicle carries
+// current objective still needs. With a close-range weapon it leaves predators be until one is
+// at the player, and then fights it. On the route jeep and in the helicopter the vehicle carries
 // the player, so the hunter only looks and shoots.
 //
 // It never reads the game's internals to decide: it uses what the screen shows (which panels
@@ -62,11 +63,11 @@ public:
 
 private:
     struct Animal {
-        host::Ref<host::GameObject> object;  // tagged for hits, carries the health component
-        host::Ref<host::Slider> health;      // its health bar
-        host::Ref<host::Component> predator; // its predator behaviour, when it has one
-        int species = -1;                    // catalogue index, -1 when no species is recognised
-        float reach = 0;                     // a predator bites closer than this, world units
+        host::Ref<host::GameObject> object;   // tagged for hits, carries the health component
+        host::Ref<host::Slider> health;       // its health bar
+        host::Ref<host::Component> predator;  // its predator behaviour, when it has one
+        int species = -1;                     // catalogue index, -1 when no species is recognised
+        float reach = 0;                      // a predator bites closer than this, world units
     };
 
     void find_parts(host::Scene& scene);
@@ -74,7 +75,7 @@ private:
     bool brief(host::Scene& scene, GameController& controller);
     bool keep_first_person(host::Scene& scene, GameController& controller);
     void refresh_animals(host::Scene& scene);
-    const Animal* choose(const host::fps::Player& player) const;
+    const Animal* choose(const host::fps::Player& player, float range) const;
     void hunt(host::World& world, host::fps::Player& player);
     void look(host::World& world, host::Vec2 input);
     void walk(host::World& world, float forward, float right);
@@ -95,13 +96,13 @@ private:
     bool player_killed_ = false;
     bool started_play_ = false;
     bool fire_held_ = false;
-    host::Vec2 last_turn_{0};           // the look input fed for the previous frame
+    host::Vec2 last_turn_{0};  // the look input fed for the previous frame
     bool walking_ = false;
-    std::uint64_t frames_ = 0;          // frames seen in this play
-    std::uint64_t next_click_ = 0;      // frame before which no other panel button is clicked
-    std::uint64_t strafe_until_ = 0;    // frame until which a blocked walk sidesteps
-    host::Vec3 walk_check_from_{0};     // where the player stood at the last progress check
-    std::uint64_t walk_check_at_ = 0;   // frame of that check
+    std::uint64_t frames_ = 0;         // frames seen in this play
+    std::uint64_t next_click_ = 0;     // frame before which no other panel button is clicked
+    std::uint64_t strafe_until_ = 0;   // frame until which a blocked walk sidesteps
+    host::Vec3 walk_check_from_{0};    // where the player stood at the last progress check
+    std::uint64_t walk_check_at_ = 0;  // frame of that check
 };
 
 }  // namespace app

@@ -15,7 +15,8 @@ std::string clock_text(double seconds) {
     const long total = seconds > 0 ? static_cast<long>(std::floor(seconds)) : 0;
     char out[32];
     if (total >= 3600) {
-        std::snprintf(out, sizeof out, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
+        std::snprintf(out, sizeof out, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60,
+                      total % 60);
     } else {
         std::snprintf(out, sizeof out, "%ld:%02ld", total / 60, total % 60);
     }
@@ -40,7 +41,8 @@ std::string_view species_word(objectives::Species species) {
 
 std::string weapon_word(std::string_view item) {
     constexpr std::string_view kPrefix = "Pickup_";
-    if (item.starts_with(kPrefix) && item.size() > kPrefix.size()) item.remove_prefix(kPrefix.size());
+    if (item.starts_with(kPrefix) && item.size() > kPrefix.size())
+        item.remove_prefix(kPrefix.size());
     std::string word(item);
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

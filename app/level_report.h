@@ -34,10 +34,10 @@ struct LevelResult {
     double game_seconds = 0;  // from the level's start to its result screen
     std::string weapon;       // the item played with ("Pickup_Sniper")
     KillCounts kills{};
-    float coins = 0;          // the balance on the result screen
-    std::string reason;       // why a failed level failed, in words
-    int attempt = 1;          // 1-based
-    int attempts = 3;         // tries the autopilot allows a level
+    float coins = 0;     // the balance on the result screen
+    std::string reason;  // why a failed level failed, in words
+    int attempt = 1;     // 1-based
+    int attempts = 3;    // tries the autopilot allows a level
 };
 
 // "level 4 complete in 3:12 game time (sniper): 3 zebra, 1 lion; coins 4000", or for a failure

@@ -102,7 +102,8 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hunt-level-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hunt-level-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~ScratchFolder() {
@@ -186,14 +187,14 @@ const CommandRegistration play_command(
         auto play_options = std::make_shared<PlayOptions>();
         command.add_flag("--autopilot", play_options->autopilot,
                          "let the bot play through the same controls a player uses");
-        command.add_option("--levels", play_options->levels, "stop after this many completed levels")
+        command
+            .add_option("--levels", play_options->levels, "stop after this many completed levels")
             ->type_name("N")
             ->check(CLI::PositiveNumber);
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
-        command.callback([&options, &exit_status, play_options] {
-            exit_status = play(options, *play_options);
-        });
+        command.callback(
+            [&options, &exit_status, play_options] { exit_status = play(options, *play_options); });
     });
 
 const CommandRegistration level_command(
@@ -201,8 +202,9 @@ const CommandRegistration level_command(
     [](CLI::App& command, const GlobalOptions& options, int& exit_status) {
         auto play_options = std::make_shared<PlayOptions>();
         command.add_option("N", play_options->level, "the level, 1 to 20")->required();
-        command.add_option("--weapon", play_options->weapon,
-                           "the weapon to play with, by its item name or its short name")
+        command
+            .add_option("--weapon", play_options->weapon,
+                        "the weapon to play with, by its item name or its short name")
             ->type_name("NAME");
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");

@@ -10,7 +10,9 @@
 
 namespace app {
 
-void RunTiming::add_frame(double cost_seconds) { costs_.push_back(static_cast<float>(cost_seconds)); }
+void RunTiming::add_frame(double cost_seconds) {
+    costs_.push_back(static_cast<float>(cost_seconds));
+}
 
 double RunTiming::frame_cost_quantile(double share) const {
     if (costs_.empty()) return 0;

@@ -28,8 +28,8 @@ struct Liking {
     int rank;  // higher is better
 };
 constexpr Liking kLikings[] = {
-    {"Pickup_Sniper", 850}, {"BOW", 200},           {"Pickup_MP5", 70},  {"Pickup_AK47", 70},
-    {"Pickup_M4", 70},      {"Pickup_Shotgun", 50}, {"M19", 50},         {"Katana", -10},
+    {"Pickup_Sniper", 850}, {"BOW", 200},           {"Pickup_MP5", 70}, {"Pickup_AK47", 70},
+    {"Pickup_M4", 70},      {"Pickup_Shotgun", 50}, {"M19", 50},        {"Katana", -10},
     {"knife", -20},
 };
 constexpr int kUnknownRank = -100;
@@ -117,15 +117,17 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
     // once, round to the first item again, before choosing. The forced levels show one item.
     const bool forced = CarSelectionScript::forces_sniper(host::prefs().get_int(prefs_keys::Level));
     if (target_ < 0 && !forced && looked_ < count) {
-        if (!click(scene, "SelectNext")) return stuck("the weapon screen's next button is not there");
+        if (!click(scene, "SelectNext"))
+            return stuck("the weapon screen's next button is not there");
         ++looked_;
         return Step::working;
     }
     if (target_ < 0) {
         target_ = choose(*screen, balance);
         if (target_ < 0) {
-            return stuck(wanted_.empty() ? "no weapon on the weapon screen is unlocked or affordable"
-                                         : "the weapon screen offers no weapon \"" + wanted_ + "\"");
+            return stuck(wanted_.empty()
+                             ? "no weapon on the weapon screen is unlocked or affordable"
+                             : "the weapon screen offers no weapon \"" + wanted_ + "\"");
         }
         chosen_name_ = item_at(*screen, target_)->name();
     }
@@ -133,17 +135,29 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
     if (screen->current_index() != target_) {
         if (++steps_ > count + 1)
             return stuck("the next button never reached \"" + chosen_name_ + "\"");
-        if (!click(scene, "SelectNext")) return stuck("the weapon screen's next button is not there");
+        if (!click(scene, "SelectNext"))
+            return stuck("the weapon screen's next button is not there");
         return Step::working;
     }
     const Items_* button = button_at(*screen, target_);
-    if (!button) return stuck("the weapon screen has no unlock button for \"" + chosen_name_ + "\"");
+    if (!button)
+        return stuck("the weapon screen has no unlock button for \"" + chosen_name_ + "\"");
     if (button->Item_Status) {
         if (!click(scene, "PlayBtn")) return stuck("the weapon screen's play button is not there");
         return Step::played;
     }
-    // Locked: the play button opens the unlock dialogue, whose unlock button buys it.
-    if (click(scene, "Unlock_Button")) {
+    // Locked: the play button opens the item's dialogue. A video item asks for a video, which
+    // the game never has; a coins item's unlock button buys it.
+    if (button->Items_Value == Items_::rewarded) {
+        if (click(scene, "WatchRewardedVideo_Ad")) {
+            ++purchases_;
+            return Step::working;
+        }
+        if (purchases_ > 0) {
+            return stuck("\"" + chosen_name_ +
+                         "\" unlocks only by watching a video, and no video is available");
+        }
+    } else if (click(scene, "Unlock_Button")) {
         if (!button->Item_Status && ++purchases_ >= kMaxPurchases) {
             return stuck("cannot afford \"" + chosen_name_ + "\" (price " +
                          host::text(button->cost_) + ", balance " + host::text(balance) + ")");

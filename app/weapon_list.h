@@ -11,9 +11,9 @@
 namespace app {
 
 struct WeaponItem {
-    std::string name;                            // the item's scene-object name, "Pickup_AK47"
+    std::string name;                              // the item's scene-object name, "Pickup_AK47"
     Items_::Item_to_Pick unlock = Items_::simple;  // how the screen unlocks it
-    float cost = 0;                              // its price in coins
+    float cost = 0;                                // its price in coins
 };
 
 // The items of "CarChooseScene" in the scenes folder, in list order. Empty, with `error` set,

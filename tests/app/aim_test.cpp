@@ -16,8 +16,8 @@ TEST(Aim, HeadingAndElevationFollowTheHostAxes) {
         float heading, elevation;
     };
     const Case cases[] = {
-        {{0, 0, 1}, 0, 0},   {{1, 0, 0}, 90, 0},    {{-1, 0, 0}, -90, 0},
-        {{0, 0, -1}, 180, 0}, {{0, 1, 1}, 0, 45},    {{1, -1, 0}, 90, -45},
+        {{0, 0, 1}, 0, 0},    {{1, 0, 0}, 90, 0}, {{-1, 0, 0}, -90, 0},
+        {{0, 0, -1}, 180, 0}, {{0, 1, 1}, 0, 45}, {{1, -1, 0}, 90, -45},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(app::heading(c.direction), c.heading, 1e-4f);
@@ -27,8 +27,10 @@ TEST(Aim, HeadingAndElevationFollowTheHostAxes) {
 
 TEST(Aim, ErrorTakesTheShortWayRound) {
     // Looking at a heading of 170, wanting -170: 20 to the right, not 340 to the left.
-    const host::Vec3 looking{std::sin(170 * 3.14159265f / 180), 0, std::cos(170 * 3.14159265f / 180)};
-    const host::Vec3 wanted{std::sin(-170 * 3.14159265f / 180), 0, std::cos(-170 * 3.14159265f / 180)};
+    const host::Vec3 looking{std::sin(170 * 3.14159265f / 180), 0,
+                             std::cos(170 * 3.14159265f / 180)};
+    const host::Vec3 wanted{std::sin(-170 * 3.14159265f / 180), 0,
+                            std::cos(-170 * 3.14159265f / 180)};
     EXPECT_NEAR(app::aim_error(looking, wanted).yaw, 20, 1e-3f);
     EXPECT_NEAR(app::aim_error(wanted, looking).yaw, -20, 1e-3f);
     EXPECT_NEAR(app::wrap_degrees(540), -180, 1e-4f);

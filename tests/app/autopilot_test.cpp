@@ -120,8 +120,9 @@ TEST(Autopilot, AFailedLevelIsTriedThreeTimesThenGivenUp) {
     ASSERT_EQ(p.lines.size(), 3u);
     const std::string failed = "level 3 failed after 5:";
     for (const std::string& line : p.lines) EXPECT_TRUE(line.starts_with(failed)) << line;
-    EXPECT_TRUE(p.lines[0].ends_with("(m19): the time ran out; no kills; coins 200; trying again "
-                                     "(attempt 2 of 3)"))
+    EXPECT_TRUE(
+        p.lines[0].ends_with("(m19): the time ran out; no kills; coins 200; trying again "
+                             "(attempt 2 of 3)"))
         << p.lines[0];
     EXPECT_TRUE(p.lines[1].ends_with("trying again (attempt 3 of 3)")) << p.lines[1];
     EXPECT_TRUE(p.lines[2].ends_with("giving up after 3 attempts")) << p.lines[2];

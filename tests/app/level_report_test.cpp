@@ -9,17 +9,16 @@
 
 namespace {
 
-using objectives::Species;
 using objectives::index_of;
+using objectives::Species;
 
 TEST(LevelReport, ClockText) {
     struct Case {
         double seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "0:00"},       {59.99, "0:59"},     {192.4, "3:12"},
-                          {600, "10:00"},    {3599, "59:59"},     {3600, "1:00:00"},
-                          {3725.5, "1:02:05"}, {-4, "0:00"}};
+    const Case cases[] = {{0, "0:00"},     {59.99, "0:59"},   {192.4, "3:12"},     {600, "10:00"},
+                          {3599, "59:59"}, {3600, "1:00:00"}, {3725.5, "1:02:05"}, {-4, "0:00"}};
     for (const Case& c : cases) EXPECT_EQ(app::clock_text(c.seconds), c.text) << c.seconds;
 }
 
@@ -29,7 +28,7 @@ TEST(LevelReport, WeaponWords) {
         const char* word;
     };
     const Case cases[] = {{"Pickup_Sniper", "sniper"}, {"Pickup_AK47", "ak47"}, {"BOW", "bow"},
-                          {"knife", "knife"},          {"Pickup_", "pickup_"}, {"", "no weapon"}};
+                          {"knife", "knife"},          {"Pickup_", "pickup_"},  {"", "no weapon"}};
     for (const Case& c : cases) EXPECT_EQ(app::weapon_word(c.item), c.word) << c.item;
 }
 
@@ -77,14 +76,14 @@ TEST(LevelReport, LevelsCompleteFromTheSavedProgress) {
         int complete;
     };
     const Case cases[] = {
-        {0, 0, "", 0},            // a fresh store
-        {1, 1, "GameOver", 0},    // level 1 failed
-        {2, 1, "complete", 1},    // level 1 done
-        {20, 19, "complete", 19}, // level 20 unlocked, not yet played
-        {20, 20, "GameOver", 19}, // level 20 failed
-        {20, 20, "complete", 20}, // the last level done: nothing unlocks past it
-        {20, 7, "complete", 19},  // a replay of level 7 afterwards hides it again
-        {35, 0, "", 19},          // more than the game ever writes
+        {0, 0, "", 0},             // a fresh store
+        {1, 1, "GameOver", 0},     // level 1 failed
+        {2, 1, "complete", 1},     // level 1 done
+        {20, 19, "complete", 19},  // level 20 unlocked, not yet played
+        {20, 20, "GameOver", 19},  // level 20 failed
+        {20, 20, "complete", 20},  // the last level done: nothing unlocks past it
+        {20, 7, "complete", 19},   // a replay of level 7 afterwards hides it again
+        {35, 0, "", 19},           // more than the game ever writes
     };
     for (const Case& c : cases) {
         host::MemoryPrefs prefs;
