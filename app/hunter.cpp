@@ -106,6 +106,10 @@ void Hunter::before_frame(host::World& world) {
     note_ending(*controller);
     if (ended_) return release(world);
     if (brief(scene, *controller)) return release(world);
+    if (trip_.active()) {
+        release(world);
+        return trip_.before_frame(world, *controller);
+    }
     host::fps::Player* player = player_.get();
     if (!started_play_ || !player || !player->active_and_enabled() || player->restarting()) {
         return release(world);
@@ -309,7 +313,6 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
         walk(world, 0, 0);
         return;
     }
-    (void)controller;
 
     const host::Vec3 at = player.transform().position();
     const float d = flat_distance(point, at);
@@ -323,6 +326,11 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
                          : weapon && weapon->kind == host::fps::WeaponKind::melee
                              ? std::max(range * 0.7f, 0.5f)
                              : std::min(range * 0.8f, predator ? kEngageRadius : range);
+    if (!trip_taken_ && controller && JeepTrip::worth_it(*controller, player, point, engage)) {
+        trip_taken_ = true;
+        release(world);
+        return trip_.start(prey, engage * 0.8f);
+    }
     const bool approach = (d > engage || blocked) && std::fabs(error.yaw) < kWalkCone;
     if (!approach) {
         walking_ = false;

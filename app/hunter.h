@@ -14,7 +14,8 @@
 // from one that is close enough to bite), else the nearest living animal of a species the
 // current objective still needs. With a close-range weapon it leaves predators be until one is
 // at the player, and then fights it. On the route jeep and in the helicopter the vehicle carries
-// the player, so the hunter only looks and shoots.
+// the player, so the hunter only looks and shoots. On foot it takes the drivable jeep toward an
+// animal far beyond its weapon's reach when the jeep is close by (see JeepTrip).
 //
 // It never reads the game's internals to decide: it uses what the screen shows (which panels
 // are up, the quest counts, where the animals stand, their health bars) and the kit's own aim.
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/jeep_trip.h"
 #include "app/level_report.h"
 #include "host/math.h"
 #include "host/ref.h"
@@ -97,6 +99,8 @@ private:
     bool started_play_ = false;
     bool fire_held_ = false;
     host::Vec2 last_turn_{0};  // the look input fed for the previous frame
+    JeepTrip trip_;
+    bool trip_taken_ = false;  // one trip a play: a second would rarely pay
     bool walking_ = false;
     std::uint64_t frames_ = 0;         // frames seen in this play
     std::uint64_t next_click_ = 0;     // frame before which no other panel button is clicked

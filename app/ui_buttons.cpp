@@ -1,5 +1,7 @@
 #include "app/ui_buttons.h"
 
+#include <functional>
+
 #include "host/object.h"
 #include "host/reflect.h"
 #include "host/scene.h"
@@ -15,13 +17,24 @@ bool any_calls(const std::vector<host::Binding>& bindings, std::string_view op) 
     return false;
 }
 
-host::Button* search(const host::GameObject& object, std::string_view op) {
+using Wanted = std::function<bool(const host::Button&)>;
+
+host::Button* search(const host::GameObject& object, const Wanted& wanted) {
     if (!object.active_in_hierarchy()) return nullptr;
     for (host::Button* button : object.get_all<host::Button>()) {
-        if (button->accepts_input() && calls(*button, op)) return button;
+        if (button->accepts_input() && wanted(*button)) return button;
     }
     for (const auto& child : object.children()) {
-        if (host::Button* found = search(*child, op)) return found;
+        if (host::Button* found = search(*child, wanted)) return found;
+    }
+    return nullptr;
+}
+
+host::Button* search_scene(const host::Scene& scene, const host::GameObject* root,
+                           const Wanted& wanted) {
+    if (root) return search(*root, wanted);
+    for (const auto& r : scene.roots()) {
+        if (host::Button* found = search(*r, wanted)) return found;
     }
     return nullptr;
 }
@@ -35,11 +48,17 @@ bool calls(const host::Button& button, std::string_view op) {
 
 host::Button* usable_button(const host::Scene& scene, std::string_view op,
                             const host::GameObject* root) {
-    if (root) return search(*root, op);
-    for (const auto& r : scene.roots()) {
-        if (host::Button* found = search(*r, op)) return found;
-    }
-    return nullptr;
+    return search_scene(scene, root, [op](const host::Button& b) { return calls(b, op); });
+}
+
+host::Button* usable_button(const host::Scene& scene, std::string_view op, const host::Arg& arg) {
+    return search_scene(scene, nullptr, [&](const host::Button& b) {
+        for (const host::Binding& binding : b.on_press) {
+            if (binding.op && binding.op->name == op && binding.target && binding.arg == arg)
+                return true;
+        }
+        return false;
+    });
 }
 
 bool click(const host::Scene& scene, std::string_view op, const host::GameObject* root) {

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "host/reflect.h"
+
 namespace host {
 class Button;
 class GameObject;
@@ -21,6 +23,10 @@ bool calls(const host::Button& button, std::string_view op);
 // calls `op`; under `root` only when given (root included). Null when there is none.
 host::Button* usable_button(const host::Scene& scene, std::string_view op,
                             const host::GameObject* root = nullptr);
+
+// The same, for a button whose press calls `op` with `arg` (the steering buttons call one
+// operation with -1 and 1).
+host::Button* usable_button(const host::Scene& scene, std::string_view op, const host::Arg& arg);
 
 // Clicks that button (a press and a release); false when there was none to click.
 bool click(const host::Scene& scene, std::string_view op, const host::GameObject* root = nullptr);

@@ -9,6 +9,7 @@
 
 #include "frontend/prefs_keys.h"
 #include "host/kits/fps_weapon_manager.h"
+#include "host/log.h"
 #include "host/prefs.h"
 #include "host/scene.h"
 #include "host/world.h"
@@ -170,6 +171,35 @@ TEST(Autopilot, OneLevelWithTheWeaponAskedFor) {
     EXPECT_TRUE(p.lines[0].ends_with("(knife): 1 deer; coins 1500")) << p.lines[0];
     EXPECT_EQ(p.shots, 2);
     EXPECT_EQ(store.get_int(prefs_keys::unlocking_no_pref), 2);  // a replay unlocks nothing
+}
+
+TEST(Autopilot, AFarAnimalIsReachedInTheJeep) {
+    // Level 5's deer stands 320 units off, the pistol reaches 80, and the jeep waits 20 away.
+    host::MemoryPrefs store;
+    store.set_int(prefs_keys::unlocking_no_pref, 5);
+    host::LogCapture log;
+    app::AutopilotPlan plan;
+    plan.only_level = 5;
+    const Played p = play(store, plan);
+    EXPECT_TRUE(p.succeeded) << p.failure;
+    ASSERT_EQ(p.lines.size(), 1u);
+    EXPECT_TRUE(p.lines[0].ends_with("(m19): 1 deer; coins 1700")) << p.lines[0];
+    EXPECT_TRUE(log.contains("autopilot: taking the jeep toward \"Gazelle (1)\""));
+    EXPECT_TRUE(log.contains("onoff"));  // the game's get-in
+    EXPECT_TRUE(log.contains("autopilot: out of the jeep"));
+    EXPECT_FALSE(log.contains("autopilot: gave up the jeep"));
+    EXPECT_EQ(p.shots, 2);
+    // Walking the 240 units alone takes a minute at 4 units a second.
+    EXPECT_TRUE(p.lines[0].starts_with("level 5 complete in 0:")) << p.lines[0];
+}
+
+TEST(Autopilot, TheSameSeedPlaysTheSameGame) {
+    host::MemoryPrefs first, second;
+    const Played a = play(first, levels(2), 7);
+    const Played b = play(second, levels(2), 7);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(a.shots, b.shots);
+    EXPECT_EQ(first.values(), second.values());
 }
 
 TEST(Autopilot, ALockedLevelAskedForIsRefusedOnTheGrid) {
