@@ -48,6 +48,7 @@ constexpr float kProgress = 0.5f;         // world units a walk must gain per ch
 constexpr int kStrafeFrames = 60;         // a blocked walk sidesteps this long
 constexpr float kArrowDefaultReach = 60;  // bows shoot from no farther than this
 constexpr int kReportFrames = 300;        // a log line on the hunt this often
+constexpr float kTooClose = 1;            // world units from an animal's middle: step back
 
 const char* const kPadX = "H1";
 const char* const kPadY = "V1";
@@ -317,21 +318,30 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     const host::Vec3 at = player.transform().position();
     const float d = flat_distance(point, at);
     const bool predator = chosen->predator && chosen->predator->active_and_enabled();
+    const bool melee = weapon && weapon->kind == host::fps::WeaponKind::melee;
     const float reach = std::max(chosen->reach, 2.f) + kReachMargin;
-    if (predator && d < reach && range > reach) {
-        walk(world, -1, 0);  // back off while shooting
+    // Standing inside the animal nothing can hit it; a predator that bites is kept off while the
+    // weapon reaches farther than its bite.
+    if (d < kTooClose || (predator && d < reach && range > reach)) {
+        walking_ = false;
+        walk(world, -1, 0);
         return;
     }
-    const float engage = arrow ? std::min(range, kArrowDefaultReach) * 0.8f
-                         : weapon && weapon->kind == host::fps::WeaponKind::melee
-                             ? std::max(range * 0.7f, 0.5f)
-                             : std::min(range * 0.8f, predator ? kEngageRadius : range);
+    const float engage = arrow   ? std::min(range, kArrowDefaultReach) * 0.8f
+                         : melee ? range
+                                 : std::min(range * 0.8f, predator ? kEngageRadius : range);
     if (!trip_taken_ && controller && JeepTrip::worth_it(*controller, player, point, engage)) {
         trip_taken_ = true;
         release(world);
         return trip_.start(prey, engage * 0.8f);
     }
-    const bool approach = (d > engage || blocked) && std::fabs(error.yaw) < kWalkCone;
+    // Close enough once a shot along the straight line to the animal would hit it.
+    bool in_reach = d <= engage;
+    if (!arrow && in_reach) {
+        const auto line = host::fps::cast_shot(eye, point - eye, engage, &player.object());
+        in_reach = line && line->object.get() == &prey;
+    }
+    const bool approach = !in_reach && std::fabs(error.yaw) < kWalkCone;
     if (!approach) {
         walking_ = false;
         walk(world, 0, 0);

@@ -132,6 +132,21 @@ TEST(Autopilot, AFailedLevelIsTriedThreeTimesThenGivenUp) {
     EXPECT_EQ(p.shots, 0);
 }
 
+TEST(Autopilot, AFailureSaysThePlayerWasKilled) {
+    // Level 6 starts beside a lion that kills with one bite and does not flinch.
+    host::MemoryPrefs store;
+    store.set_int(prefs_keys::unlocking_no_pref, 6);
+    app::AutopilotPlan plan;
+    plan.only_level = 6;
+    const Played p = play(store, plan);
+    EXPECT_FALSE(p.succeeded);
+    ASSERT_EQ(p.lines.size(), 3u);
+    for (const std::string& line : p.lines) {
+        EXPECT_TRUE(line.starts_with("level 6 failed after 0:")) << line;
+        EXPECT_NE(line.find("(m19): the player was killed; no kills;"), std::string::npos) << line;
+    }
+}
+
 TEST(Autopilot, AForcedLevelPlaysWithTheSniperTheScreenBuys) {
     host::MemoryPrefs store;
     store.set_int(prefs_keys::unlocking_no_pref, 4);
