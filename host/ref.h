@@ -18,9 +18,12 @@ public:
     Tracked() : lifeline_(std::make_shared<Lifeline>()) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
-    ~Tracked() { lifeline_->alive = false; }
 
     const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
+
+protected:
+    // Not virtual and not public: nothing is ever deleted through this base.
+    ~Tracked() { lifeline_->alive = false; }
 
 private:
     std::shared_ptr<Lifeline> lifeline_;

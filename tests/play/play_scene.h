@@ -125,7 +125,7 @@ public:
 
 private:
     class Listener;
-    std::unique_ptr<host::Tracked> listener_;
+    std::unique_ptr<Listener> listener_;
 };
 
 }  // namespace test_play
