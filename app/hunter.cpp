@@ -48,6 +48,7 @@ constexpr float kProgress = 0.5f;         // world units a walk must gain per ch
 constexpr int kStrafeFrames = 60;         // a blocked walk sidesteps this long
 constexpr float kArrowDefaultReach = 60;  // bows shoot from no farther than this
 constexpr int kReportFrames = 300;        // a log line on the hunt this often
+constexpr float kSprintBeyond = 10;       // world units still to walk before it runs
 constexpr float kTooClose = 1;            // world units from an animal's middle: step back
 
 const char* const kPadX = "H1";
@@ -85,6 +86,16 @@ host::Vec3 aim_point(const host::GameObject& object) {
     return object.transform().position() + host::Vec3{0, 0.5f, 0};
 }
 
+// Half the smallest size of the body's solid shape (the share of it a shot may miss by).
+float body_radius(const host::GameObject& object) {
+    for (const host::Collider* c : object.get_all<host::Collider>()) {
+        if (c->is_trigger || !c->active_and_enabled()) continue;
+        const host::Vec3 e = c->bounds().extents;
+        return 0.5f * std::min({e.x, e.y, e.z});
+    }
+    return 0.25f;
+}
+
 float flat_distance(host::Vec3 a, host::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 std::string text_under(const host::GameObject* panel, std::size_t child) {
@@ -120,6 +131,7 @@ void Hunter::before_frame(host::World& world) {
 }
 
 void Hunter::release(host::World& world) {
+    sprint(world, false);
     look(world, host::Vec2(0));
     last_turn_ = host::Vec2(0);
     walk(world, 0, 0);
@@ -283,7 +295,10 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     bool blocked = false;
     if (std::fabs(error.yaw) < kFireCone && std::fabs(error.pitch) < kFireCone && weapon) {
         if (arrow) {
-            on_target = ahead <= std::min(range, kArrowDefaultReach);
+            // No ray shows an arrow's arc: it flies when the aim sits well inside the body.
+            const float tolerance = std::atan2(body_radius(prey), ahead) * 180.f / 3.14159265f;
+            on_target = ahead <= std::min(range, kArrowDefaultReach) &&
+                        std::fabs(error.yaw) < tolerance && std::fabs(error.pitch) < tolerance;
         } else if (auto hit =
                        host::fps::cast_shot(eye, player.aim_direction(), range, &player.object())) {
             on_target = hit->object.get() == &prey;
@@ -322,9 +337,11 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     const float reach = std::max(chosen->reach, 2.f) + kReachMargin;
     // Standing inside the animal nothing can hit it; a predator that bites is kept off while the
     // weapon reaches farther than its bite.
-    if (d < kTooClose || (predator && d < reach && range > reach)) {
+    const bool fleeing = predator && d < reach && range > reach;
+    if (d < kTooClose || fleeing) {
         walking_ = false;
         walk(world, -1, 0);
+        sprint(world, fleeing);
         return;
     }
     const float engage = arrow   ? std::min(range, kArrowDefaultReach) * 0.8f
@@ -344,6 +361,7 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     const bool approach = !in_reach && std::fabs(error.yaw) < kWalkCone;
     if (!approach) {
         walking_ = false;
+        sprint(world, false);
         walk(world, 0, 0);
         return;
     }
@@ -357,6 +375,19 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
         walk_check_at_ = frames_;
     }
     walk(world, 1, frames_ < strafe_until_ ? 1.f : 0.f);
+    sprint(world, d - engage > kSprintBeyond);
+}
+
+void Hunter::sprint(host::World& world, bool wanted) {
+    host::Button* held = sprint_button_.get();
+    if (held && (!wanted || !held->accepts_input())) {
+        held->release();
+        sprint_button_.reset();
+        held = nullptr;
+    }
+    if (!wanted || held) return;
+    if (host::Button* button = usable_button(world.scene(), "Sprint_"); button && button->press())
+        sprint_button_ = button;
 }
 
 void Hunter::look(host::World& world, host::Vec2 input) {
