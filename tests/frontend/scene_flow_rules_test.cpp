@@ -10,6 +10,8 @@
 #include "frontend/Loading.h"
 #include "frontend/MainMenu_.h"
 #include "frontend/MissionSelection.h"
+#include "host/audio.h"
+#include "host/camera.h"
 #include "host/prefs.h"
 #include "host/scene_files.h"
 #include "play/GameController.h"
@@ -32,6 +34,11 @@ std::vector<std::string> problems(const Case& c, const std::filesystem::path& fo
     host::MemoryPrefs prefs;
     world.set_prefs(&prefs);
     host::Scene scene(world, "Screen");
+    // The menus' click sounds have their camera, so only the scene flow can object.
+    host::GameObject& camera = scene.create_object("Main Camera");
+    camera.set_tag("MainCamera");
+    camera.add<host::Camera>();
+    camera.add<host::SoundSource>();
     c.add(scene.create_object("Screen"));
     const host::SceneFiles files(folder);
     host::SceneProblems found;
