@@ -8,7 +8,6 @@
 #include "app/ui_buttons.h"
 #include "host/collider.h"
 #include "host/joystick.h"
-#include "host/kits/calls.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_ports.h"
@@ -17,7 +16,6 @@
 #include "host/kits/fps_weapon_manager.h"
 #include "host/log.h"
 #include "host/object.h"
-#include "host/reflect.h"
 #include "host/scene.h"
 #include "host/ui.h"
 #include "host/world.h"
@@ -25,12 +23,12 @@
 #include "objectives/SurvivalLevelsManager.h"
 #include "play/GameController.h"
 #include "player/InputControl.h"
+#include "wildlife/Health_Bar_Decreas.h"
+#include "wildlife/Rendom_NevMesh.h"
 
 namespace app {
 namespace {
 
-// A hunted animal dies once its health falls below this.
-constexpr float kDeadBelow = 0.05f;
 // A predator engages a player closer than this (inside its territory).
 constexpr float kEngageRadius = 21;
 // Predators closer than this are dealt with before any target.
@@ -58,24 +56,6 @@ const char* const kStickY = "Joystick Look Y";
 
 bool shown(const host::Ref<host::GameObject>& object) {
     return object && object->active_in_hierarchy();
-}
-
-float read_float(const host::Component& component, std::string_view field, float otherwise) {
-    const host::ComponentType* type = host::Registry::instance().type_of(component);
-    const host::FieldInfo* info = type ? type->field(field) : nullptr;
-    if (!info) return otherwise;
-    const host::FieldValue value = info->get(component);
-    if (const float* f = std::get_if<float>(&value.value)) return *f;
-    return otherwise;
-}
-
-host::Component* read_component(const host::Component& component, std::string_view field) {
-    const host::ComponentType* type = host::Registry::instance().type_of(component);
-    const host::FieldInfo* info = type ? type->field(field) : nullptr;
-    if (!info) return nullptr;
-    const host::FieldValue value = info->get(component);
-    if (auto* const* c = std::get_if<host::Component*>(&value.value)) return *c;
-    return nullptr;
 }
 
 // Where to aim at an object: the middle of its solid shape, else a little above its origin.
@@ -197,20 +177,19 @@ bool Hunter::keep_first_person(host::Scene& scene, GameController& controller) {
 
 void Hunter::refresh_animals(host::Scene& scene) {
     animals_.clear();
-    const host::fps::HitRoute& route = host::fps::ports().hits;
-    for (host::GameObject* object : scene.find_all_with_tag(route.tag)) {
-        host::Component* health = host::kits::find_component(*object, route.component);
+    const std::string& tag = host::fps::ports().hits.tag;
+    for (host::GameObject* object : scene.find_all_with_tag(tag)) {
+        Health_Bar_Decreas* health = object->get<Health_Bar_Decreas>();
         if (!health) continue;
         Animal animal;
         animal.object = object;
-        animal.health = dynamic_cast<host::Slider*>(read_component(*health, "slider_bar"));
+        animal.health = health->slider_bar;
         if (const auto species = objectives::recognise(object->name())) {
             animal.species = static_cast<int>(objectives::index_of(*species));
         }
-        if (host::Component* predator = host::kits::find_component(*object, "Rendom_NevMesh")) {
+        if (Rendom_NevMesh* predator = object->get<Rendom_NevMesh>()) {
             animal.predator = predator;
-            animal.reach = read_float(*predator, "Stoping_Distance", 4) +
-                           read_float(*predator, "AttackDistance", 2);
+            animal.reach = predator->Stoping_Distance + predator->AttackDistance;
         }
         animals_.push_back(std::move(animal));
     }
@@ -220,7 +199,7 @@ bool Hunter::alive(const Animal& animal) const {
     const host::GameObject* object = animal.object.get();
     if (!object || object->destroying() || !object->active_in_hierarchy()) return false;
     const host::Slider* health = animal.health.get();
-    return !health || health->value() >= kDeadBelow;
+    return !health || health->value() >= Health_Bar_Decreas::kDeathBelow;
 }
 
 int Hunter::still_needed(int species) const {

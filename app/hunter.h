@@ -43,6 +43,7 @@ class Player;
 }
 }  // namespace host
 class GameController;
+class Rendom_NevMesh;
 class SurvivalLevelsManager;
 
 namespace app {
@@ -66,11 +67,11 @@ public:
 
 private:
     struct Animal {
-        host::Ref<host::GameObject> object;   // tagged for hits, carries the health component
-        host::Ref<host::Slider> health;       // its health bar
-        host::Ref<host::Component> predator;  // its predator behaviour, when it has one
-        int species = -1;                     // catalogue index, -1 when no species is recognised
-        float reach = 0;                      // a predator bites closer than this, world units
+        host::Ref<host::GameObject> object;  // tagged for hits, carries the health component
+        host::Ref<host::Slider> health;      // its health bar
+        host::Ref<Rendom_NevMesh> predator;  // its predator behaviour, when it has one
+        int species = -1;                    // catalogue index, -1 when no species is recognised
+        float reach = 0;                     // a predator bites closer than this, world units
     };
 
     void find_parts(host::Scene& scene);
