@@ -32,7 +32,6 @@
 
 namespace host {
 class Button;
-class Component;
 class GameObject;
 class Joystick;
 class Scene;
