@@ -8,7 +8,6 @@
 #include "app/ui_buttons.h"
 #include "host/collider.h"
 #include "host/joystick.h"
-#include "host/kits/calls.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_ports.h"
@@ -17,7 +16,6 @@
 #include "host/kits/fps_weapon_manager.h"
 #include "host/log.h"
 #include "host/object.h"
-#include "host/reflect.h"
 #include "host/scene.h"
 #include "host/ui.h"
 #include "host/world.h"
@@ -25,12 +23,12 @@
 #include "objectives/SurvivalLevelsManager.h"
 #include "play/GameController.h"
 #include "player/InputControl.h"
+#include "wildlife/Health_Bar_Decreas.h"
+#include "wildlife/Rendom_NevMesh.h"
 
 namespace app {
 namespace {
 
-// A hunted animal dies once its health falls below this.
-constexpr float kDeadBelow = 0.05f;
 // A predator engages a player closer than this (inside its territory).
 constexpr float kEngageRadius = 21;
 // Predators closer than this are dealt with before any target.
@@ -48,6 +46,7 @@ constexpr float kProgress = 0.5f;         // world units a walk must gain per ch
 constexpr int kStrafeFrames = 60;         // a blocked walk sidesteps this long
 constexpr float kArrowDefaultReach = 60;  // bows shoot from no farther than this
 constexpr int kReportFrames = 300;        // a log line on the hunt this often
+constexpr float kSprintBeyond = 10;       // world units still to walk before it runs
 constexpr float kTooClose = 1;            // world units from an animal's middle: step back
 
 const char* const kPadX = "H1";
@@ -59,30 +58,22 @@ bool shown(const host::Ref<host::GameObject>& object) {
     return object && object->active_in_hierarchy();
 }
 
-float read_float(const host::Component& component, std::string_view field, float otherwise) {
-    const host::ComponentType* type = host::Registry::instance().type_of(component);
-    const host::FieldInfo* info = type ? type->field(field) : nullptr;
-    if (!info) return otherwise;
-    const host::FieldValue value = info->get(component);
-    if (const float* f = std::get_if<float>(&value.value)) return *f;
-    return otherwise;
-}
-
-host::Component* read_component(const host::Component& component, std::string_view field) {
-    const host::ComponentType* type = host::Registry::instance().type_of(component);
-    const host::FieldInfo* info = type ? type->field(field) : nullptr;
-    if (!info) return nullptr;
-    const host::FieldValue value = info->get(component);
-    if (auto* const* c = std::get_if<host::Component*>(&value.value)) return *c;
-    return nullptr;
-}
-
 // Where to aim at an object: the middle of its solid shape, else a little above its origin.
 host::Vec3 aim_point(const host::GameObject& object) {
     for (const host::Collider* c : object.get_all<host::Collider>()) {
         if (!c->is_trigger && c->active_and_enabled()) return c->bounds().center;
     }
     return object.transform().position() + host::Vec3{0, 0.5f, 0};
+}
+
+// Half the smallest size of the body's solid shape (the share of it a shot may miss by).
+float body_radius(const host::GameObject& object) {
+    for (const host::Collider* c : object.get_all<host::Collider>()) {
+        if (c->is_trigger || !c->active_and_enabled()) continue;
+        const host::Vec3 e = c->bounds().extents;
+        return 0.5f * std::min({e.x, e.y, e.z});
+    }
+    return 0.25f;
 }
 
 float flat_distance(host::Vec3 a, host::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -120,6 +111,7 @@ void Hunter::before_frame(host::World& world) {
 }
 
 void Hunter::release(host::World& world) {
+    sprint(world, false);
     look(world, host::Vec2(0));
     last_turn_ = host::Vec2(0);
     walk(world, 0, 0);
@@ -185,20 +177,19 @@ bool Hunter::keep_first_person(host::Scene& scene, GameController& controller) {
 
 void Hunter::refresh_animals(host::Scene& scene) {
     animals_.clear();
-    const host::fps::HitRoute& route = host::fps::ports().hits;
-    for (host::GameObject* object : scene.find_all_with_tag(route.tag)) {
-        host::Component* health = host::kits::find_component(*object, route.component);
+    const std::string& tag = host::fps::ports().hits.tag;
+    for (host::GameObject* object : scene.find_all_with_tag(tag)) {
+        Health_Bar_Decreas* health = object->get<Health_Bar_Decreas>();
         if (!health) continue;
         Animal animal;
         animal.object = object;
-        animal.health = dynamic_cast<host::Slider*>(read_component(*health, "slider_bar"));
+        animal.health = health->slider_bar;
         if (const auto species = objectives::recognise(object->name())) {
             animal.species = static_cast<int>(objectives::index_of(*species));
         }
-        if (host::Component* predator = host::kits::find_component(*object, "Rendom_NevMesh")) {
+        if (Rendom_NevMesh* predator = object->get<Rendom_NevMesh>()) {
             animal.predator = predator;
-            animal.reach = read_float(*predator, "Stoping_Distance", 4) +
-                           read_float(*predator, "AttackDistance", 2);
+            animal.reach = predator->Stoping_Distance + predator->AttackDistance;
         }
         animals_.push_back(std::move(animal));
     }
@@ -208,7 +199,7 @@ bool Hunter::alive(const Animal& animal) const {
     const host::GameObject* object = animal.object.get();
     if (!object || object->destroying() || !object->active_in_hierarchy()) return false;
     const host::Slider* health = animal.health.get();
-    return !health || health->value() >= kDeadBelow;
+    return !health || health->value() >= Health_Bar_Decreas::kDeathBelow;
 }
 
 int Hunter::still_needed(int species) const {
@@ -283,7 +274,10 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     bool blocked = false;
     if (std::fabs(error.yaw) < kFireCone && std::fabs(error.pitch) < kFireCone && weapon) {
         if (arrow) {
-            on_target = ahead <= std::min(range, kArrowDefaultReach);
+            // No ray shows an arrow's arc: it flies when the aim sits well inside the body.
+            const float tolerance = std::atan2(body_radius(prey), ahead) * 180.f / 3.14159265f;
+            on_target = ahead <= std::min(range, kArrowDefaultReach) &&
+                        std::fabs(error.yaw) < tolerance && std::fabs(error.pitch) < tolerance;
         } else if (auto hit =
                        host::fps::cast_shot(eye, player.aim_direction(), range, &player.object())) {
             on_target = hit->object.get() == &prey;
@@ -322,9 +316,11 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     const float reach = std::max(chosen->reach, 2.f) + kReachMargin;
     // Standing inside the animal nothing can hit it; a predator that bites is kept off while the
     // weapon reaches farther than its bite.
-    if (d < kTooClose || (predator && d < reach && range > reach)) {
+    const bool fleeing = predator && d < reach && range > reach;
+    if (d < kTooClose || fleeing) {
         walking_ = false;
         walk(world, -1, 0);
+        sprint(world, fleeing);
         return;
     }
     const float engage = arrow   ? std::min(range, kArrowDefaultReach) * 0.8f
@@ -344,6 +340,7 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     const bool approach = !in_reach && std::fabs(error.yaw) < kWalkCone;
     if (!approach) {
         walking_ = false;
+        sprint(world, false);
         walk(world, 0, 0);
         return;
     }
@@ -357,6 +354,19 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
         walk_check_at_ = frames_;
     }
     walk(world, 1, frames_ < strafe_until_ ? 1.f : 0.f);
+    sprint(world, d - engage > kSprintBeyond);
+}
+
+void Hunter::sprint(host::World& world, bool wanted) {
+    host::Button* held = sprint_button_.get();
+    if (held && (!wanted || !held->accepts_input())) {
+        held->release();
+        sprint_button_.reset();
+        held = nullptr;
+    }
+    if (!wanted || held) return;
+    if (host::Button* button = usable_button(world.scene(), "Sprint_"); button && button->press())
+        sprint_button_ = button;
 }
 
 void Hunter::look(host::World& world, host::Vec2 input) {

@@ -5,7 +5,8 @@
 // - on foot, the view switch until the first-person view is active;
 // - looking: the look pad's axes "H1"/"V1" (or the gamepad's "Joystick Look X"/"Y" when the
 //   scene has no look pad), turned toward the animal it hunts;
-// - walking: the move buttons "Forward", "Back", "Left", "Right";
+// - walking: the move buttons "Forward", "Back", "Left", "Right", and the sprint button held
+//   while the animal is still far;
 // - the fire button (the one that calls InputControl.Fire_Btn), pressed only while the kit's
 //   ray from the eye along the aim would hit that animal, and the aim has been held still for a
 //   frame (the kit may read the look input a frame late).
@@ -31,7 +32,6 @@
 
 namespace host {
 class Button;
-class Component;
 class GameObject;
 class Joystick;
 class Scene;
@@ -42,6 +42,7 @@ class Player;
 }
 }  // namespace host
 class GameController;
+class Rendom_NevMesh;
 class SurvivalLevelsManager;
 
 namespace app {
@@ -65,11 +66,11 @@ public:
 
 private:
     struct Animal {
-        host::Ref<host::GameObject> object;   // tagged for hits, carries the health component
-        host::Ref<host::Slider> health;       // its health bar
-        host::Ref<host::Component> predator;  // its predator behaviour, when it has one
-        int species = -1;                     // catalogue index, -1 when no species is recognised
-        float reach = 0;                      // a predator bites closer than this, world units
+        host::Ref<host::GameObject> object;  // tagged for hits, carries the health component
+        host::Ref<host::Slider> health;      // its health bar
+        host::Ref<Rendom_NevMesh> predator;  // its predator behaviour, when it has one
+        int species = -1;                    // catalogue index, -1 when no species is recognised
+        float reach = 0;                     // a predator bites closer than this, world units
     };
 
     void find_parts(host::Scene& scene);
@@ -82,6 +83,7 @@ private:
     void look(host::World& world, host::Vec2 input);
     void walk(host::World& world, float forward, float right);
     void fire(bool wanted);
+    void sprint(host::World& world, bool wanted);
     bool alive(const Animal& animal) const;
     int still_needed(int species) const;
 
@@ -90,6 +92,7 @@ private:
     host::Ref<host::fps::Player> player_;
     host::Ref<host::Button> fire_button_;
     host::Ref<host::Joystick> look_pad_;
+    host::Ref<host::Button> sprint_button_;  // held while running toward a far animal
     std::vector<Animal> animals_;
     host::Ref<host::GameObject> target_;
     KillCounts kills_{};

@@ -23,7 +23,9 @@
 #include "app/level_report.h"
 #include "app/stop_signals.h"
 #include "app/store_access.h"
+#include "app/weapon_chooser.h"
 #include "app/weapon_list.h"
+#include "frontend/CarSelectionScript.h"
 #include "frontend/prefs_keys.h"
 #include "host/data_dir.h"
 #include "host/prefs_file.h"
@@ -140,21 +142,39 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
                   << '\n';
         return kUsage;
     }
+    // The sniper levels play with the sniper whatever is asked: the weapon screen forces it.
+    const bool forced = CarSelectionScript::forces_sniper(play.level);
     std::optional<WeaponItem> weapon;
-    if (!play.weapon.empty()) {
+    if (!play.weapon.empty() || forced) {
         std::string error;
         const std::vector<WeaponItem> items = weapon_items(scenes_folder(options), error);
         if (items.empty()) {
             std::cerr << "hunt: " << error << '\n';
             return kFailed;
         }
-        const WeaponItem* found = find_weapon(items, play.weapon);
-        if (!found) {
-            std::cerr << "hunt: the weapon screen offers no weapon \"" << play.weapon
-                      << "\"; it offers:";
-            for (const WeaponItem& item : items) std::cerr << ' ' << item.name;
-            std::cerr << '\n';
-            return kUsage;
+        const WeaponItem* found = nullptr;
+        if (!play.weapon.empty()) {
+            found = find_weapon(items, play.weapon);
+            if (!found) {
+                std::cerr << "hunt: the weapon screen offers no weapon \"" << play.weapon
+                          << "\"; it offers:";
+                for (const WeaponItem& item : items) std::cerr << ' ' << item.name;
+                std::cerr << '\n';
+                return kUsage;
+            }
+        }
+        if (forced) {
+            const WeaponItem* sniper = find_weapon(items, CarSelectionScript::kSniper);
+            if (!sniper) {
+                std::cerr << "hunt: level " << play.level << " forces the sniper, and the weapon "
+                          << "screen has no " << CarSelectionScript::kSniper << '\n';
+                return kFailed;
+            }
+            if (found && found != sniper) {
+                std::cerr << "hunt: level " << play.level << " forces the sniper; it plays with "
+                          << sniper->name << ", not " << found->name << '\n';
+            }
+            found = sniper;
         }
         weapon = *found;
     }

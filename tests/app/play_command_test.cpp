@@ -178,6 +178,17 @@ TEST_F(PlayCommand, LevelPlaysOnATemporaryStoreUnlessGivenOne) {
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "hunt")) << "the default store was made";
 }
 
+TEST_F(PlayCommand, LevelOnASniperLevelPlaysWithTheSniper) {
+    // A fresh wallet could not buy it; the store is given it as the game would have it.
+    const Outcome o = hunt({"level", "4", "--weapon", "knife"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_TRUE(o.out.starts_with("level 4 complete in ")) << o.out;
+    EXPECT_NE(o.out.find("(sniper): 1 zebra;"), std::string::npos) << o.out;
+    EXPECT_NE(o.err.find("level 4 forces the sniper; it plays with Pickup_Sniper, not knife"),
+              std::string::npos)
+        << o.err;
+}
+
 TEST_F(PlayCommand, LevelUnlocksTheLevelAndTheWeaponInTheStoreGiven) {
     // The rifle costs more than a fresh wallet holds: the store is given it as a purchase would.
     const Outcome o = hunt({"--store", store.string(), "level", "2", "--weapon", "Pickup_M4"});
