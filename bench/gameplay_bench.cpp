@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/log.h"
 #include "host/prefs.h"
 #include "host/process_reset.h"
@@ -77,6 +79,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 
 // The source scenes once the real scene set is there; the play fixture until then.
 fs::path play_folder() {
@@ -84,6 +87,10 @@ fs::path play_folder() {
     if (fs::exists(real / "GamePlay.json")) return real;
     return real.parent_path() / "tests" / "fixtures" / "play";
 }
+
+// One measured frame; a function of its own so a profiler can collect just these
+// (valgrind --toggle-collect='*measured_frame*').
+[[gnu::noinline]] void measured_frame(host::World& world) { world.step(); }
 
 // Per-frame samples, kept without touching the heap inside the measured loop.
 class FrameClock {
@@ -201,7 +208,7 @@ void GamePlayFrame(benchmark::State& state) {
     int restarts = 0;
     int played = 0;
     for (auto _ : state) {
-        clock.time([&] { run.world().step(); });
+        clock.time([&] { measured_frame(run.world()); });
         if (!run.in_play() || ++played == kPlayWindow) {
             // An ending loaded another scene, or the window is over: play the
             // level again, untimed.
@@ -220,7 +227,14 @@ void GamePlayFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(run.world().scene().object_count());
     state.SetLabel(folder.filename().string());
 }
-BENCHMARK(GamePlayFrame)->DenseRange(1, 20)->Unit(benchmark::kMicrosecond);
+// HUNT_BENCH_FRAMES=N measures exactly N frames per run, for profilers.
+benchmark::internal::Benchmark* frames(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond);
+    if (const char* n = std::getenv("HUNT_BENCH_FRAMES")) b->Iterations(std::atoll(n));
+    return b;
+}
+
+BENCHMARK(GamePlayFrame)->DenseRange(1, 20)->Apply([](auto* b) { frames(b); });
 
 // Loading "GamePlay" from its file: read, parse, build, check, and wake every
 // object up (the creation calls), as a scene load does; tearing the previous
@@ -298,59 +312,64 @@ void write_animal_prefabs(const ScratchFolder& folder) {
         {"type": "SoundSource", "fields": {"clip": "steps", "loop": true, "play_on_start": true}}]})J");
 }
 
-// `count` animals, a third of each kind, spread over a 400 x 400 ground on
-// routes of four points each.
+// `count` animals, a third of each kind, spread over a 400 x 400 ground: a
+// grid of square routes 10 units wide, a few animals on each, every one
+// starting at its own corner and walking on to the next.
 std::string stress_scene(int count) {
-    std::string routes;
-    constexpr int kRoutes = 64;
-    for (int r = 0; r < kRoutes; ++r) {
-        const float cx = static_cast<float>((r % 8) * 50 - 175);
-        const float cz = static_cast<float>((r / 8) * 50 - 175);
-        if (r) routes += ",";
-        routes += R"({"name": "R)" + std::to_string(r) + R"(", "children": [)";
-        const float offsets[4][2] = {{-15, -15}, {15, -15}, {15, 15}, {-15, 15}};
+    constexpr int kSide = 24;  // routes per row
+    constexpr float kCell = 16;
+    const float corners[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    auto centre = [&](int route, int axis) {
+        const int cell = axis == 0 ? route % kSide : route / kSide;
+        return (static_cast<float>(cell) - (kSide - 1) / 2.f) * kCell;
+    };
+    Json routes = Json::array();
+    for (int r = 0; r < kSide * kSide; ++r) {
+        Json points = Json::array();
         for (int p = 0; p < 4; ++p) {
-            if (p) routes += ",";
-            routes += R"({"name": "P)" + std::to_string(p) + R"(", "transform": {"position": [)" +
-                      std::to_string(cx + offsets[p][0]) + ", 0, " +
-                      std::to_string(cz + offsets[p][1]) + "]}}";
+            points.push_back({{"name", "P" + std::to_string(p)},
+                              {"transform",
+                               {{"position",
+                                 {centre(r, 0) + corners[p][0], 0, centre(r, 1) + corners[p][1]}}}}});
         }
-        routes += "]}";
+        routes.push_back({{"name", "R" + std::to_string(r)}, {"children", points}});
     }
-    std::string animals;
+    Json animals = Json::array();
     for (int i = 0; i < count; ++i) {
-        const int route = i % kRoutes;
-        const float x = static_cast<float>((route % 8) * 50 - 175 + (i / kRoutes) % 25 - 12);
-        const float z = static_cast<float>((route / 8) * 50 - 175 + (i / kRoutes) / 25 * 3 - 6);
-        const std::string at =
-            R"("transform": {"position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
-            "]}";
-        const std::string r = "/Routes/R" + std::to_string(route) + "/P";
-        if (i) animals += ",";
+        const int route = i % (kSide * kSide);
+        const int corner = (i / (kSide * kSide)) % 4;
+        Json points = Json::array();
+        for (int k = 1; k <= 4; ++k) {
+            points.push_back("/Routes/R" + std::to_string(route) + "/P" +
+                             std::to_string((corner + k) % 4));
+        }
+        Json animal = {
+            {"name", "Animal " + std::to_string(i)},
+            {"transform",
+             {{"position",
+               {centre(route, 0) + corners[corner][0], 0, centre(route, 1) + corners[corner][1]}}}}};
         switch (i % 3) {
             case 0:
             case 1:
-                animals += R"({"prefab": ")" + std::string(i % 3 ? "Prey" : "Predator") +
-                           R"(", "name": "Animal )" + std::to_string(i) + R"(", )" + at +
-                           R"(, "overrides": {"SimpleNavMove": {"fields": {"points": [")" + r +
-                           R"(0", ")" + r + R"(1", ")" + r + R"(2", ")" + r + R"(3"]}}}})";
+                animal["prefab"] = i % 3 ? "Prey" : "Predator";
+                animal["overrides"] = {{"SimpleNavMove", {{"fields", {{"points", points}}}}}};
                 break;
             default:
-                animals += R"({"prefab": "Walker", "name": "Animal )" + std::to_string(i) +
-                           R"(", )" + at +
-                           R"(, "overrides": {"PathMover": {"fields": {"points": [")" + r +
-                           R"(0", ")" + r + R"(1", ")" + r + R"(2", ")" + r + R"(3"]}}}})";
+                animal["prefab"] = "Walker";
+                animal["overrides"] = {{"PathMover", {{"fields", {{"points", points}}}}}};
                 break;
         }
+        animals.push_back(animal);
     }
-    return R"({"assets": {"clips": {"growl": 1, "run": 0.8, "steps": 0.5}},
-      "objects": [
-        {"name": "Ground", "components": [{"type": "NavArea", "fields": {"size": [400, 400]}}]},
-        {"name": "Minimap", "components": [{"type": "Minimap"}]},
-        {"name": "Routes", "children": [)" +
-           routes + R"(]},
-        {"name": "Animals", "children": [)" +
-           animals + "]}]}";
+    const Json scene = {
+        {"assets", {{"clips", {{"growl", 1}, {"run", 0.8}, {"steps", 0.5}}}}},
+        {"objects",
+         {{{"name", "Ground"},
+           {"components", {{{"type", "NavArea"}, {"fields", {{"size", {400, 400}}}}}}}},
+          {{"name", "Minimap"}, {"components", {{{"type", "Minimap"}}}}},
+          {{"name", "Routes"}, {"children", routes}},
+          {{"name", "Animals"}, {"children", animals}}}}};
+    return scene.dump();
 }
 
 void StressFrame(benchmark::State& state) {
@@ -378,12 +397,12 @@ void StressFrame(benchmark::State& state) {
         }
         world.step_frames(3 * 60);
         FrameClock clock(1 << 20);
-        for (auto _ : state) clock.time([&] { world.step(); });
+        for (auto _ : state) clock.time([&] { measured_frame(world); });
         clock.report(state);
         state.counters["objects"] = static_cast<double>(world.scene().object_count());
     }
     host::reset_process();
 }
-BENCHMARK(StressFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StressFrame)->Arg(2000)->Apply([](auto* b) { frames(b); });
 
 }  // namespace

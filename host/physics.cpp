@@ -47,6 +47,28 @@ Physics& physics() { return *World::current().system<Physics>(); }
 Physics::Physics(World& world) : world_(&world) {}
 Physics::~Physics() = default;
 
+template <class Ends>
+void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
+    std::vector<std::pair<std::uint64_t, Pair>>& ended = ended_;
+    ended.clear();
+    for (auto it = triggers_.begin(); it != triggers_.end();) {
+        if (ends(it->second)) {
+            ended.emplace_back(it->first, it->second);
+            it = triggers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A stable order, whatever the hashing.
+    std::sort(ended.begin(), ended.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [k, pair] : ended) {
+        exits.push_back(
+            {Event::Kind::Exit, Ref<Collider>(pair.a), Ref<Collider>(pair.b), {}, Vec3(0)});
+    }
+    ended.clear();
+}
+
 // --- membership ----------------------------------------------------------------
 
 void Physics::add(Collider& collider) {
@@ -61,8 +83,8 @@ void Physics::add(Collider& collider) {
 
 void Physics::remove(Collider& collider) {
     if (collider.slot_ < 0) return;
-    std::vector<Event> exits =
-        end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; });
+    std::vector<Event> exits;
+    end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; }, exits);
     std::erase_if(contacts_, [&](const auto& kv) {
         return kv.second.a == &collider || kv.second.b == &collider;
     });
@@ -220,12 +242,10 @@ void Physics::consider(std::size_t i, std::size_t j) {
 }
 
 void Physics::resolve_collisions() {
-    struct Touch {
-        std::uint32_t a, b;  // a is dynamic
-        Contact contact;
-    };
-    std::vector<Touch> touches;
-    std::vector<bool> touched(collision_candidates_.size(), false);
+    std::vector<Touch>& touches = touches_;
+    std::vector<bool>& touched = touched_;
+    touches.clear();
+    touched.assign(collision_candidates_.size(), false);
     for (int round = 0; round < kResolveRounds; ++round) {
         bool pushed = false;
         for (std::size_t k = 0; k < collision_candidates_.size(); ++k) {
@@ -293,7 +313,8 @@ void Physics::resolve_collisions() {
 
 void Physics::update_triggers() {
     const std::uint64_t stamp = steps_;
-    std::vector<Event> enters;
+    std::vector<Event>& enters = enters_;
+    enters.clear();
     for (auto [i, j] : trigger_candidates_) {
         const Entry& x = entries_[i];
         const Entry& y = entries_[j];
@@ -312,34 +333,20 @@ void Physics::update_triggers() {
                           {},
                           Vec3(0)});
     }
-    std::vector<Event> exits = end_overlaps([&](const Pair& p) { return p.stamp != stamp; });
+    std::vector<Event>& exits = exits_;
+    exits.clear();
+    end_overlaps([&](const Pair& p) { return p.stamp != stamp; }, exits);
     // Collisions found while resolving are already queued; a body that left
     // one volume for the next hears the exit before the entry.
-    std::vector<Event> collisions = std::exchange(queue_, {});
+    std::vector<Event>& collisions = collisions_;
+    collisions.clear();
+    collisions.swap(queue_);
     for (auto& e : exits) queue_.push_back(std::move(e));
     for (auto& e : enters) queue_.push_back(std::move(e));
     for (auto& e : collisions) queue_.push_back(std::move(e));
-}
-
-std::vector<Physics::Event> Physics::end_overlaps(const std::function<bool(const Pair&)>& ends) {
-    std::vector<std::pair<std::uint64_t, Pair>> ended;
-    for (auto it = triggers_.begin(); it != triggers_.end();) {
-        if (ends(it->second)) {
-            ended.emplace_back(it->first, it->second);
-            it = triggers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    // A stable order, whatever the hashing.
-    std::sort(ended.begin(), ended.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::vector<Event> exits;
-    for (const auto& [k, pair] : ended) {
-        exits.push_back(
-            {Event::Kind::Exit, Ref<Collider>(pair.a), Ref<Collider>(pair.b), {}, Vec3(0)});
-    }
-    return exits;
+    exits.clear();
+    enters.clear();
+    collisions.clear();
 }
 
 // --- reports -------------------------------------------------------------------
@@ -361,14 +368,14 @@ void Physics::drain() {
 }
 
 void Physics::deliver(const Event& event) {
+    // Not re-entered (a report raised during one waits in the queue), so the
+    // list of hearers is scratch kept for its capacity.
+    std::vector<Ref<Component>>& components = hearers_;
     auto tell = [&](Collider& self, Collider& other, bool first) {
-        std::vector<GameObject*> hearers{&self.object()};
+        components.clear();
+        for (const auto& c : self.object().components()) components.emplace_back(c.get());
         if (GameObject* rig = rig_of(self.object()); rig && rig != &self.object()) {
-            hearers.push_back(rig);
-        }
-        std::vector<Ref<Component>> components;
-        for (GameObject* o : hearers) {
-            for (const auto& c : o->components()) components.emplace_back(c.get());
+            for (const auto& c : rig->components()) components.emplace_back(c.get());
         }
         for (auto& ref : components) {
             Component* c = ref.get();

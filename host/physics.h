@@ -28,7 +28,7 @@
 // every overlap silently.
 
 #include <cstdint>
-#include <functional>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -141,8 +141,9 @@ class Physics : public System {
     void consider(std::size_t i, std::size_t j);
     void resolve_collisions();
     void update_triggers();
-    // Drops the overlapping pairs `ends` picks and returns their exits.
-    std::vector<Event> end_overlaps(const std::function<bool(const Pair&)>& ends);
+    // Drops the overlapping pairs `ends` picks and appends their exits to `exits`.
+    template <class Ends>
+    void end_overlaps(Ends&& ends, std::vector<Event>& exits);
     void post(Event event);
     void drain();
     void deliver(const Event& event);
@@ -156,11 +157,25 @@ class Physics : public System {
     std::vector<SweepItem> sweep_;  // kept sorted by box.min.x, compact for the sweep
     bool sweep_dirty_ = true;
     std::vector<Body*> bodies_;
-    std::unordered_map<std::uint64_t, Pair> triggers_;  // overlapping trigger pairs
-    std::unordered_map<std::uint64_t, Pair> contacts_;  // touching blocking pairs
+    // Pair tables draw their nodes from pools of their own, so overlaps that
+    // come and go every step reuse memory instead of asking the heap.
+    std::pmr::unsynchronized_pool_resource trigger_nodes_;
+    std::pmr::unsynchronized_pool_resource contact_nodes_;
+    std::pmr::unordered_map<std::uint64_t, Pair> triggers_{&trigger_nodes_};  // overlapping trigger pairs
+    std::pmr::unordered_map<std::uint64_t, Pair> contacts_{&contact_nodes_};  // touching blocking pairs
     std::vector<std::pair<std::uint32_t, std::uint32_t>> collision_candidates_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> trigger_candidates_;
     std::vector<Event> queue_;
+    // Scratch of one step, kept for its capacity.
+    struct Touch {
+        std::uint32_t a, b;  // a is dynamic
+        Contact contact;
+    };
+    std::vector<Touch> touches_;
+    std::vector<bool> touched_;
+    std::vector<Event> enters_, exits_, collisions_;
+    std::vector<std::pair<std::uint64_t, Pair>> ended_;
+    std::vector<Ref<Component>> hearers_;
     bool draining_ = false;
     std::uint32_t next_serial_ = 1;
     std::uint64_t steps_ = 0;
