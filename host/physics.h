@@ -87,6 +87,11 @@ class Physics : public System {
     std::uint64_t steps() const { return steps_; }
     std::uint64_t ray_casts() const { return ray_casts_; }
 
+    // From this many colliders on, candidate pairs are looked up in a grid
+    // over x and z instead of along the sorted x axis alone. Both find the
+    // same pairs in the same order; this only tunes the cost.
+    std::size_t grid_from = 96;
+
     void physics_step(float step) override;
     void scene_unloading() override;
 
@@ -138,6 +143,7 @@ class Physics : public System {
     void refresh(Entry& e);
     void integrate(float step);
     void sweep();
+    void sweep_grid();
     void consider(std::size_t i, std::size_t j);
     void resolve_collisions();
     void update_triggers();
@@ -156,6 +162,16 @@ class Physics : public System {
     };
     std::vector<SweepItem> sweep_;  // kept sorted by box.min.x, compact for the sweep
     bool sweep_dirty_ = true;
+    // The grid of sweep_grid, rebuilt every step: for each cell the sweep
+    // positions of the boxes over it, in sweep order.
+    struct Span {
+        std::int32_t x0, x1, z0, z1;  // cells covered, inclusive; x0 < 0: too wide for the grid
+    };
+    std::vector<Span> spans_;
+    std::vector<std::uint32_t> cell_start_;
+    std::vector<std::uint32_t> cell_items_;
+    std::vector<std::uint32_t> wide_;
+    std::vector<std::uint32_t> near_;
     std::vector<Body*> bodies_;
     // Pair tables draw their nodes from pools of their own, so overlaps that
     // come and go every step reuse memory instead of asking the heap.
