@@ -38,7 +38,10 @@ BENCHMARK(BM_FrameDispatch)->Arg(10000);
 class Ticker : public host::Component {
 public:
     host::Routine every_frame() {
-        for (;;) co_await host::next_frame();
+        for (;;) {
+            co_await host::next_frame();
+            ++resumes;
+        }
     }
     host::Routine every_tick(double seconds) {
         for (;;) {
@@ -49,8 +52,10 @@ public:
     static inline long resumes = 0;
 };
 
-// Resuming N routines that each wait one frame; reported per resume.
-void BM_RoutineResumeNextFrame(benchmark::State& state) {
+// Steps a scene of N tickers, each running the routine `start` gives it;
+// reported per resume.
+template <class Start>
+void run_tickers(benchmark::State& state, Start start) {
     const int count = static_cast<int>(state.range(0));
     host::World world;
     std::vector<Ticker*> tickers;
@@ -59,32 +64,24 @@ void BM_RoutineResumeNextFrame(benchmark::State& state) {
         return true;
     });
     world.load_scene_now("Bench");
-    for (Ticker* t : tickers) t->start_routine(t->every_frame());
-    world.step_frames(3);
-    for (auto _ : state) world.step();
-    state.counters["ns_per_resume"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate |
-                                                             benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_RoutineResumeNextFrame)->Arg(10000);
-
-// Resuming N routines on timed waits (one every frame at 60 frames a second).
-void BM_RoutineResumeTimedWait(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    host::World world;
-    std::vector<Ticker*> tickers;
-    world.register_scene("Bench", [&](host::Scene& scene, std::string&) {
-        for (int i = 0; i < count; ++i) tickers.push_back(&scene.create_object("t").add<Ticker>());
-        return true;
-    });
-    world.load_scene_now("Bench");
-    for (Ticker* t : tickers) t->start_routine(t->every_tick(1.0 / 60.0));
+    for (Ticker* t : tickers) t->start_routine(start(*t));
     world.step_frames(3);
     Ticker::resumes = 0;
     for (auto _ : state) world.step();
     state.counters["ns_per_resume"] = benchmark::Counter(
         static_cast<double>(Ticker::resumes), benchmark::Counter::kIsRate |
                                                   benchmark::Counter::kInvert);
+}
+
+// Routines that each wait one frame.
+void BM_RoutineResumeNextFrame(benchmark::State& state) {
+    run_tickers(state, [](Ticker& t) { return t.every_frame(); });
+}
+BENCHMARK(BM_RoutineResumeNextFrame)->Arg(10000);
+
+// Routines on timed waits, one due every frame at 60 frames a second.
+void BM_RoutineResumeTimedWait(benchmark::State& state) {
+    run_tickers(state, [](Ticker& t) { return t.every_tick(1.0 / 60.0); });
 }
 BENCHMARK(BM_RoutineResumeTimedWait)->Arg(100)->Arg(10000);
 

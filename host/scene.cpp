@@ -46,31 +46,29 @@ std::size_t Scene::object_count() const {
     return count;
 }
 
-GameObject* Scene::find(std::string_view name) const {
+GameObject* Scene::first_where(const std::function<bool(const GameObject&)>& match) const {
     GameObject* found = nullptr;
     visit([&](GameObject& o) {
-        if (o.active_in_hierarchy() && !o.destroying_ && o.name() == name) found = &o;
+        if (match(o)) found = &o;
         return found == nullptr;
     });
     return found;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    return first_where([&](const GameObject& o) {
+        return o.active_in_hierarchy() && !o.destroying_ && o.name() == name;
+    });
 }
 
 GameObject* Scene::find_including_inactive(std::string_view name) const {
-    GameObject* found = nullptr;
-    visit([&](GameObject& o) {
-        if (o.name() == name) found = &o;
-        return found == nullptr;
-    });
-    return found;
+    return first_where([&](const GameObject& o) { return o.name() == name; });
 }
 
 GameObject* Scene::find_with_tag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    visit([&](GameObject& o) {
-        if (o.active_in_hierarchy() && !o.destroying_ && o.tag() == tag) found = &o;
-        return found == nullptr;
+    return first_where([&](const GameObject& o) {
+        return o.active_in_hierarchy() && !o.destroying_ && o.tag() == tag;
     });
-    return found;
 }
 
 std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) const {

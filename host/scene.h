@@ -86,6 +86,8 @@ private:
     friend class GameObject;
     friend class Component;
 
+    GameObject* first_where(const std::function<bool(const GameObject&)>& match) const;
+
     // Lifecycle plumbing, used by GameObject and Component.
     void hierarchy_changed(GameObject& root);
     void object_added(GameObject& object);

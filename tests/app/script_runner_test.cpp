@@ -208,6 +208,9 @@ struct BadLine {
     const char* message;  // after "t.hunt:2: "
 };
 
+// Shown in test names and failures instead of the raw bytes of the case.
+void PrintTo(const BadLine& c, std::ostream* out) { *out << c.line; }
+
 class BadScriptLine : public ScriptRunner, public ::testing::WithParamInterface<BadLine> {};
 
 TEST_P(BadScriptLine, FailsTheFileNamingTheLineAndTheReason) {

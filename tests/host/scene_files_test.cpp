@@ -231,6 +231,9 @@ struct BadCase {
     const char* message;  // the first problem's full text contains this
 };
 
+// Shown in test names and failures instead of the raw bytes of the case.
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.what; }
+
 class BadSceneFile : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneFile, IsRefusedWithAMessageNamingThePlace) {

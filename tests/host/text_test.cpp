@@ -23,3 +23,16 @@ TEST(Text, FlagsAreCapitalised) {
 }
 
 }  // namespace
+
+#include "host/log.h"
+
+namespace {
+
+TEST(Log, ControlCharactersFromSceneTextAreEscapedNotPassedThrough) {
+    host::LogCapture capture;
+    host::log("collided---", std::string("Rock\nfake line\x1b[2J"));
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0], "collided---Rock\\nfake line\\x1b[2J");
+}
+
+}  // namespace

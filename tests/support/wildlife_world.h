@@ -1,0 +1,72 @@
+#pragma once
+// A world with an in-memory store and one empty scene, for wildlife and
+// route tests that build their objects in code. Process-wide values (the
+// player-view and objective events, the per-shot damage) start clean.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/audio.h"
+#include "host/log.h"
+#include "host/math.h"
+#include "host/nav_area.h"
+#include "host/object.h"
+#include "host/prefs.h"
+#include "host/process_reset.h"
+#include "host/scene.h"
+#include "host/world.h"
+#include "objectives/SurvivalLevelsManager.h"
+#include "play/GameController.h"
+#include "player/PerShotDamage.h"
+
+namespace test_support {
+
+class WildlifeWorld : public ::testing::Test {
+protected:
+    WildlifeWorld() {
+        reset_statics();
+        world.set_prefs(&prefs);
+        world.register_scene("Test", [](host::Scene&, std::string&) { return true; });
+        world.load_scene_now("Test");
+        host::sound_journal().clear();
+    }
+    ~WildlifeWorld() override { reset_statics(); }
+
+    static void reset_statics() { host::reset_process(); }
+
+    host::GameObject& make(const char* name, host::GameObject* parent = nullptr) {
+        return world.scene().create_object(name, parent);
+    }
+    host::GameObject& make_at(const char* name, host::Vec3 at, host::GameObject* parent = nullptr) {
+        host::GameObject& o = make(name, parent);
+        o.transform().set_position(at);
+        return o;
+    }
+    // Walkable ground of the area "Default", centred on the origin.
+    host::NavArea& ground(float size = 200) {
+        auto& area = make("Ground").add<host::NavArea>();
+        area.size = {size, size};
+        return area;
+    }
+    // Runs frames for `seconds` of frame time.
+    void run_for(double seconds) {
+        world.step_frames(static_cast<int>(seconds / world.frame_time() + 0.5));
+    }
+    int sounds_played(const std::string& clip) const {
+        int n = 0;
+        for (const auto& played : host::sound_journal().played) n += played == clip;
+        return n;
+    }
+    int lines_with(const std::string& fragment) const {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.find(fragment) != std::string::npos;
+        return n;
+    }
+
+    host::MemoryPrefs prefs;
+    host::World world;
+    host::LogCapture log;
+};
+
+}  // namespace test_support

@@ -1,0 +1,48 @@
+#include "wildlife/AreaBoundary.h"
+
+#include "host/collider.h"
+#include "host/log.h"
+#include "host/object.h"
+#include "host/reflect.h"
+#include "wildlife/Rendom_NevMesh.h"
+
+namespace {
+
+bool is_player_or_vehicle(const host::GameObject& o) {
+    return o.tag() == "Player" || o.tag() == "Vehicle";
+}
+
+}  // namespace
+
+void AreaBoundary::on_trigger_enter(host::Collider& other) {
+    const host::GameObject& o = other.object();
+    if (is_player_or_vehicle(o)) {
+        host::log("collided---", o.name());
+        if (Object_) Object_->movement = true;
+    }
+    if (o.tag() == "Flesh") host::log("collided-Flesh--", o.name());
+}
+
+void AreaBoundary::on_trigger_exit(host::Collider& other) {
+    const host::GameObject& o = other.object();
+    if (!is_player_or_vehicle(o)) return;
+    host::log("exit---", o.name());
+    if (Object_) Object_->movement = false;
+}
+
+namespace {
+
+const host::Reflect<AreaBoundary> reflect_area_boundary =
+    host::Reflect<AreaBoundary>("AreaBoundary")
+        .field("Object_", &AreaBoundary::Object_)
+        .required()
+        .check([](const AreaBoundary& a, host::CheckReport& report) {
+            const auto* volume = a.object().get<host::Collider>();
+            if (!volume || !volume->is_trigger) {
+                report.push_back(
+                    "needs a trigger collider on the same object: it is the "
+                    "predator's territory");
+            }
+        });
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "wildlife/Enemy.h"
+
+#include "host/animation.h"
+#include "host/character_mover.h"
+#include "host/log.h"
+#include "host/physics.h"
+#include "host/reflect.h"
+#include "host/world.h"
+
+namespace {
+
+host::ClipPlayer* poses_of(const host::Ref<host::GameObject>& holder) {
+    return holder ? holder->get<host::ClipPlayer>() : nullptr;
+}
+
+}  // namespace
+
+void Enemy::on_start() {
+    if (!Myself) Myself = &object();
+    characterController = object().get<host::CharacterMover>();
+    if (host::ClipPlayer* poses = poses_of(Myself)) poses->play_queued(IdlePose);
+}
+
+void Enemy::on_frame() {
+    const float dt = host::time().delta;
+    host::Transform& self = transform();
+    if (Player_) {
+        const float d = host::distance(Player_->transform().position(), self.position());
+        if (d < kNoticeBelow) {
+            host::log("dis---under--18");
+            if (d < kRunBelow) {
+                host::log("dis---under--10");
+                state = 0;
+                if (!delay) {
+                    const int x = host::world().random_range(kMapMin, kMapEnd);
+                    const int z = host::world().random_range(kMapMin, kMapEnd);
+                    targetPosition = host::Vec3(x, 0, z);
+                    delay = true;
+                }
+                moveDirection.y = fallvelocity;
+                if (characterController) characterController->move(moveDirection * Speed * dt);
+            } else if (d > kIdleAbove) {
+                state = 1;
+                delay = false;
+            }
+        }
+    }
+
+    isGrounded = GroundChecking();
+    targetPosition.y = self.position().y;
+
+    // On the target itself there is no direction: keep the facing and stand.
+    const host::Vec3 to = targetPosition - self.position();
+    const float length = host::length(to);
+    const host::Vec3 toward = length > kOnTarget ? to / length : host::Vec3(0);
+    if (length > kOnTarget) {
+        self.set_rotation(host::lerp(self.rotation(), host::look_rotation(toward), dt * kTurnRate));
+    }
+
+    host::ClipPlayer* poses = poses_of(Myself);
+    if (state == 1) {
+        if (poses) poses->cross_fade(IdlePose, kPoseFade);
+        moveDirection = host::Vec3(0);
+    } else if (state == 0) {
+        if (poses) poses->cross_fade(RunPose, kPoseFade);
+        moveDirection = host::lerp(moveDirection, toward, dt * Slip);
+    }
+
+    if (!isGrounded) fallvelocity += GravityMult * kGravity * dt;
+}
+
+bool Enemy::GroundChecking() {
+    const auto* collider = object().get<host::Collider>();
+    if (!collider) return false;
+    if (characterController && characterController->is_grounded()) return true;
+    const host::Vec3 centre = collider->bounds().center;
+    return host::physics().ray_cast(centre, -host::kUp, DistanceToGround + 0.1f).has_value();
+}
+
+namespace {
+
+const host::Reflect<Enemy> reflect_enemy =
+    host::Reflect<Enemy>("Enemy")
+        .field("GravityMult", &Enemy::GravityMult)
+        .field("Slip", &Enemy::Slip)
+        .field("Myself", &Enemy::Myself)
+        .field("Speed", &Enemy::Speed)
+        .field("footstepSound", &Enemy::footstepSound)
+        .field("targetPosition", &Enemy::targetPosition)
+        .field("timethink", &Enemy::timethink)
+        .field("RunPose", &Enemy::RunPose)
+        .field("IdlePose", &Enemy::IdlePose)
+        .field("Player_", &Enemy::Player_)
+        .required()
+        .field("DistanceToGround", &Enemy::DistanceToGround)
+        .check([](const Enemy& e, host::CheckReport& report) {
+            if (!e.object().get<host::CharacterMover>()) {
+                report.push_back(
+                    "needs a CharacterMover on the same object: the wanderer moves "
+                    "with it");
+            }
+        });
+
+}  // namespace

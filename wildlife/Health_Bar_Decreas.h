@@ -1,0 +1,80 @@
+#pragma once
+// The health of a hunted animal: the slider shown above it. Each weapon hit
+// lowers it by the current per-shot damage; a hit on a ready animal plays a
+// hit reaction (the animal stops, flinches and cries out); below 0.05 the
+// animal dies, its kill is handed to the hunt tally, and its object is
+// destroyed 7 seconds later.
+//
+// Two gates guard the reaction: `getHit_` is false from the start of a
+// reaction until `Get_Hit_Duration` seconds later, `getHit_Status` until 2
+// seconds after that. Predators and prey read `getHit_` to hold their own
+// moves while the animal flinches.
+
+#include <string>
+
+#include "host/animation.h"
+#include "host/component.h"
+#include "host/object.h"
+#include "host/ref.h"
+#include "host/routine.h"
+#include "host/ui.h"
+
+namespace host {
+class NavAgent;
+class PathMover;
+}  // namespace host
+class SurvivalLevelsManager;
+class Rendom_NevMesh;
+class MoveAway_Script;
+class BodyRotate;
+class SimpleNavMove;
+
+class Health_Bar_Decreas : public host::Component {
+public:
+    // Below this health (absolute, whatever the slider's range) the animal dies.
+    static constexpr float kDeathBelow = 0.05f;
+
+    host::Ref<host::Slider> slider_bar;  // the health; range and start value from the scene
+private:
+    host::Ref<SurvivalLevelsManager> Survival_levelsManager;  // the hunt tally, found at start
+    host::Ref<Rendom_NevMesh> random_Nav;                     // predator behaviour, may be empty
+    host::Ref<MoveAway_Script> move_away;                     // flee behaviour, may be empty
+    host::Ref<host::NavAgent> agent;                          // own agent, may be empty
+public:
+    host::Ref<host::StateMachine> anim;  // "walk", "getHit", "idle", "death"; own one at start
+private:
+    bool getHit_ = true;  // false from a reaction's start until Get_Hit_Duration later
+public:
+    bool getHit_Status = false;            // second gate; false at design time: never reacts
+    float Get_Hit_Duration = 0;            // seconds of scaled game time, >= 0
+    std::string ObjectName;                // sound name for the tally's hit and death sounds
+    bool is_CheckPost_Movements = false;   // walks a waypoint loop and resumes after a reaction
+    host::Ref<host::GameObject> Arrow_3d;  // marker above the animal, may be empty
+private:
+    bool isDie = false;                        // set at death; later hits do nothing
+    host::Ref<host::PathMover> pathMove_;      // waypoint path mover, may be empty
+    host::Ref<BodyRotate> bodyRotate_;         // tumbling of the falling body, may be empty
+    host::Ref<SimpleNavMove> simple_Nav_move;  // waypoint loop walker, may be empty
+
+public:
+    // One hit of the player's weapon.
+    void HealthStatus();
+
+    // Wait Get_Hit_Duration; clear "getHit", resume the walk of a loop walker,
+    // re-enable the agent, reopen the first gate. Wait 2; reopen the second.
+    host::Routine delay_For_GetHit();
+    // Wait 2; ask for the object's destruction 5 seconds later.
+    host::Routine Delay_For_Death();
+
+    // What predators and prey read.
+    bool get_hit_ready() const { return getHit_; }
+    host::NavAgent* nav_agent() const { return agent.get(); }
+    host::StateMachine* animator() const { return anim.get(); }
+    bool dead() const { return isDie; }
+
+protected:
+    void on_start() override;
+
+private:
+    void die();
+};

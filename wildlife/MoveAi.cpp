@@ -1,0 +1,37 @@
+#include "wildlife/MoveAi.h"
+
+#include "host/nav_agent.h"
+#include "host/reflect.h"
+#include "host/world.h"
+#include "wildlife/RunFrom.h"
+
+void MoveAi::on_start() {
+    myNMagent = object().get<host::NavAgent>();
+    RunFrom();
+    anim = object().get<host::ClipPlayer>();
+}
+
+void MoveAi::on_frame() {
+    if (host::time().time > nextTurnTime) RunFrom();
+}
+
+void MoveAi::RunFrom() {
+    startTransform = &object();
+    wildlife::RunFrom(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, false);
+}
+
+namespace {
+
+const host::Reflect<MoveAi> reflect_move_ai =
+    host::Reflect<MoveAi>("MoveAi")
+        .field("player", &MoveAi::player)
+        .required()
+        .field("multiplyBy", &MoveAi::multiplyBy)
+        .op("RunFrom", &MoveAi::RunFrom)
+        .check([](const MoveAi& m, host::CheckReport& report) {
+            if (!m.object().get<host::NavAgent>()) {
+                report.push_back("needs a NavAgent on the same object: the animal runs with it");
+            }
+        });
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Prey that runs away across the navigation mesh on a timer: it plans a run
+// at start and again at the first frame more than 5 seconds of game time
+// after the last plan, wherever the player is. Unlike NavMeshRun it keeps
+// the full facing away from the player, tilt included.
+
+#include "host/animation.h"
+#include "host/component.h"
+#include "host/object.h"
+#include "host/ref.h"
+
+namespace host {
+class NavAgent;
+}
+
+class MoveAi : public host::Component {
+public:
+    host::Ref<host::GameObject> player;  // the object to flee from
+private:
+    host::Ref<host::NavAgent> myNMagent;         // own agent
+    float nextTurnTime = 0;                      // game time of the next plan, seconds
+    host::Ref<host::GameObject> startTransform;  // the animal itself once it has run
+public:
+    float multiplyBy = 0;  // how far ahead the flight point lies, world units
+private:
+    host::Ref<host::ClipPlayer> anim;  // own clip player; read by no operation
+
+public:
+    void RunFrom();
+
+    float next_turn_time() const { return nextTurnTime; }
+
+protected:
+    void on_start() override;
+    void on_frame() override;
+};

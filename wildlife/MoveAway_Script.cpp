@@ -1,0 +1,101 @@
+#include "wildlife/MoveAway_Script.h"
+
+#include "host/animation.h"
+#include "host/log.h"
+#include "host/math.h"
+#include "host/nav_agent.h"
+#include "host/reflect.h"
+#include "host/world.h"
+#include "play/GameController.h"
+#include "wildlife/Health_Bar_Decreas.h"
+
+void MoveAway_Script::on_start() {
+    if (auto* health = object().get<Health_Bar_Decreas>()) Self_Health = health;
+    Update_Player_Info("chrt");
+    GameController::Player_Updated_Info.add(*this, &MoveAway_Script::Update_Player_Info);
+    subscribed_ = true;
+}
+
+// The handler stays while the component exists, disabled or not.
+void MoveAway_Script::on_destroy() {
+    if (!subscribed_) return;
+    GameController::Player_Updated_Info.remove(*this, &MoveAway_Script::Update_Player_Info);
+    subscribed_ = false;
+}
+
+void MoveAway_Script::Update_Player_Info(const std::string& name) {
+    if (name == "fps") {
+        if (Fps_Player) player_ = Fps_Player;
+    } else if (name == "chrt") {
+        if (Character_Player) player_ = Character_Player;
+    }
+    host::log("nammm_", name);
+}
+
+void MoveAway_Script::on_frame() {
+    host::NavAgent* agent = Self_Health ? Self_Health->nav_agent() : nullptr;
+    if (!agent) return;
+    if (!isSimpleRun) {
+        if (!player_) return;
+        const float d = host::distance(player_->transform().position(), transform().position());
+        if (d >= kIgnoreFrom) return;
+        if (d < stoppingDistance && Self_Health->get_hit_ready()) {
+            agent->set_enabled(true);
+        } else {
+            if (d > stoppingDistance + kStandMargin) {
+                agent->set_enabled(false);
+                if (host::StateMachine* anim = Self_Health->animator())
+                    anim->set_bool("walk", false);
+            }
+            return;
+        }
+    }
+    if (agent->remaining_distance() < kArrivedBelow) Movement_();
+}
+
+void MoveAway_Script::Movement_() {
+    host::NavAgent* agent = Self_Health ? Self_Health->nav_agent() : nullptr;
+    if (agent) agent->speed = AgentSpeed;
+    if (Self_Health) {
+        if (host::StateMachine* anim = Self_Health->animator()) anim->set_bool("walk", true);
+    }
+    const int count = static_cast<int>(points.size());
+    if (!isSimpleRun) destPoint = host::world().random_range(0, count);
+    if (count == 0) return;
+    const int index = ((destPoint % count) + count) % count;
+    if (agent && points[index]) agent->set_destination(points[index]->transform().position());
+    destPoint = (index + 1) % count;
+}
+
+namespace {
+
+using M = MoveAway_Script;
+const host::Reflect<M> reflect_move_away_script =
+    host::Reflect<M>("MoveAway_Script")
+        .field("Fps_Player", &M::Fps_Player)
+        .field("Character_Player", &M::Character_Player)
+        .field("points", &M::points)
+        .field("AgentSpeed", &M::AgentSpeed)
+        .field("distance", &M::distance)
+        .field("stoppingDistance", &M::stoppingDistance)
+        .field("isSimpleRun", &M::isSimpleRun)
+        .op("Update_Player_Info", &M::Update_Player_Info)
+        .op("Movement_", &M::Movement_)
+        .check([](const M& m, host::CheckReport& report) {
+            const auto* health = m.object().get<Health_Bar_Decreas>();
+            if (!health) {
+                report.push_back(
+                    "needs a Health_Bar_Decreas on the same object: the flight uses "
+                    "its agent, animator and hit reaction");
+            }
+            if (!m.object().get<host::NavAgent>()) {
+                report.push_back("needs a NavAgent on the same object: the animal runs with it");
+            }
+            if (!m.isSimpleRun && !m.Character_Player && !m.Fps_Player) {
+                report.push_back(
+                    "needs Character_Player or Fps_Player: the animal has no one "
+                    "to flee from");
+            }
+        });
+
+}  // namespace

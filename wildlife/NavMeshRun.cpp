@@ -1,0 +1,45 @@
+#include "wildlife/NavMeshRun.h"
+
+#include "host/log.h"
+#include "host/math.h"
+#include "host/nav_agent.h"
+#include "host/reflect.h"
+#include "wildlife/RunFrom.h"
+
+void NavMeshRun::on_start() {
+    myNMagent = object().get<host::NavAgent>();
+    RunFrom();
+}
+
+void NavMeshRun::on_frame() {
+    if (!player) return;
+    const float d = host::distance(player->transform().position(), transform().position());
+    if (d < kNoticeBelow) {
+        host::log("dis---under--18");
+        if (d < kRunBelow) {
+            host::log("dis---under--10");
+            RunFrom();
+        }
+    }
+}
+
+void NavMeshRun::RunFrom() {
+    startTransform = &object();
+    wildlife::RunFrom(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, true);
+}
+
+namespace {
+
+const host::Reflect<NavMeshRun> reflect_nav_mesh_run =
+    host::Reflect<NavMeshRun>("NavMeshRun")
+        .field("player", &NavMeshRun::player)
+        .required()
+        .field("multiplyBy", &NavMeshRun::multiplyBy)
+        .op("RunFrom", &NavMeshRun::RunFrom)
+        .check([](const NavMeshRun& n, host::CheckReport& report) {
+            if (!n.object().get<host::NavAgent>()) {
+                report.push_back("needs a NavAgent on the same object: the animal runs with it");
+            }
+        });
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// Prey that runs away across the navigation mesh whenever the player is
+// within 10 units, planning a new run every frame while it is, and keeping
+// level while it runs.
+
+#include "host/component.h"
+#include "host/object.h"
+#include "host/ref.h"
+
+namespace host {
+class NavAgent;
+}
+
+class NavMeshRun : public host::Component {
+public:
+    static constexpr float kNoticeBelow = 20;  // only logged
+    static constexpr float kRunBelow = 10;     // world units
+
+    host::Ref<host::GameObject> player;  // the object to flee from
+private:
+    host::Ref<host::NavAgent> myNMagent;         // own agent
+    float nextTurnTime = 0;                      // game time of the next plan; written only
+    host::Ref<host::GameObject> startTransform;  // the animal itself once it has run
+public:
+    float multiplyBy = 0;  // how far ahead the flight point lies, world units
+
+    void RunFrom();
+
+protected:
+    void on_start() override;
+    void on_frame() override;
+};

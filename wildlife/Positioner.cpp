@@ -1,0 +1,12 @@
+#include "wildlife/Positioner.h"
+
+#include "host/object.h"
+#include "host/reflect.h"
+
+void Positioner::on_frame() { transform().set_local_euler_angles({0, kYaw, 0}); }
+
+namespace {
+
+const host::Reflect<Positioner> reflect_positioner = host::Reflect<Positioner>("Positioner");
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "wildlife/Rendom_NevMesh.h"
+
+#include "host/kits/fps_player.h"
+#include "host/log.h"
+#include "host/math.h"
+#include "host/nav_agent.h"
+#include "host/reflect.h"
+#include "host/world.h"
+#include "play/GameController.h"
+#include "player/FPS_Player_Health.h"
+#include "wildlife/Health_Bar_Decreas.h"
+
+void Rendom_NevMesh::on_start() {
+    agent = object().get<host::NavAgent>();
+    anim = object().get<host::StateMachine>();
+    AttackSound = object().get<host::SoundSource>();
+    GotoNextPoint();
+    self_Health = object().get<Health_Bar_Decreas>();
+    Update_Player_Info("chrt");
+    GameController::Player_Updated_Info.add(*this, &Rendom_NevMesh::Update_Player_Info);
+    subscribed_ = true;
+}
+
+void Rendom_NevMesh::on_disable() {
+    if (!subscribed_) return;
+    // Re-enabling does not subscribe again: the predator then keeps its last target.
+    GameController::Player_Updated_Info.remove(*this, &Rendom_NevMesh::Update_Player_Info);
+    subscribed_ = false;
+}
+
+void Rendom_NevMesh::Update_Player_Info(const std::string& name) {
+    if (name == "fps") {
+        if (Fps_Player) player_ = Fps_Player;
+    } else if (name == "chrt") {
+        if (Character_Player) player_ = Character_Player;
+    }
+    host::log("nammm_", name);
+}
+
+bool Rendom_NevMesh::in_hit_reaction() const {
+    // Shared-bar animals carry no Health_Bar_Decreas and never flinch.
+    return self_Health && !self_Health->get_hit_ready();
+}
+
+void Rendom_NevMesh::on_frame() {
+    if (!agent) return;
+    if (current_status && agent->active_and_enabled()) {
+        if (agent->remaining_distance() < kArrivedBelow) GotoNextPoint();
+    } else if (attack_Status) {
+        Attack_Animation();
+    } else {
+        GoToPlayerDestionation();
+        host::log("Currwntstats");
+    }
+
+    const host::GameObject* target = player_.get();
+    if (!target) {
+        current_status = true;
+        attack_Status = false;
+        return;
+    }
+    const float d = host::distance(target->transform().position(), transform().position());
+    if (d < kEngageBelow && movement) {
+        current_status = false;
+        if (d < Stoping_Distance && !in_hit_reaction()) {
+            attack_Status = true;
+        } else if (d > Stoping_Distance + AttackDistance) {
+            attack_Status = false;
+        }
+    } else {
+        current_status = true;
+        attack_Status = false;
+    }
+}
+
+void Rendom_NevMesh::GotoNextPoint() {
+    if (agent) agent->set_enabled(true);
+    if (anim) {
+        anim->set_bool("walk", true);
+        anim->set_bool("attack", false);
+    }
+    Move_();
+}
+
+void Rendom_NevMesh::Move_() {
+    const int count = static_cast<int>(points.size());
+    if (!Is_Simple_Patrol) destPoint = host::world().random_range(0, count);
+    if (count == 0) return;
+    const int index = ((destPoint % count) + count) % count;
+    if (agent && points[index]) agent->set_destination(points[index]->transform().position());
+    destPoint = (index + 1) % count;
+}
+
+void Rendom_NevMesh::Attack_Animation() {
+    if (agent) agent->set_enabled(false);
+    if (anim) {
+        anim->set_bool("walk", false);
+        anim->set_bool("attack", true);
+    }
+    // look_at keeps the facing when the player stands on the predator's spot.
+    if (player_) transform().look_at(player_->transform().position());
+    if (Bool_For_Courotine) {
+        start_routine(Delay_For_HealthDeacrease());
+        if (AttackSound && !AttackSound->is_playing()) AttackSound->play();
+    }
+}
+
+host::Routine Rendom_NevMesh::Delay_For_HealthDeacrease() {
+    Bool_For_Courotine = false;
+    co_await host::wait(kBiteDelay);
+    if (Fps_Player && Fps_Player->active_in_hierarchy()) {
+        host::fps::Player* kit = player_ ? player_->get_in_children<host::fps::Player>() : nullptr;
+        if (kit) kit->apply_damage(Player_Health_Dec_Val, &transform(), true);
+    } else if (fps_health_for_Simple_Chrt) {
+        fps_health_for_Simple_Chrt->Normal_Health_Dec();
+    }
+    Bool_For_Courotine = true;
+}
+
+void Rendom_NevMesh::GoToPlayerDestionation() {
+    if (agent) agent->set_enabled(true);
+    if (anim) {
+        anim->set_bool("walk", true);
+        anim->set_bool("attack", false);
+    }
+    if (agent && player_) agent->set_destination(player_->transform().position());
+}
+
+namespace {
+
+using R = Rendom_NevMesh;
+const host::Reflect<R> reflect_rendom_nev_mesh =
+    host::Reflect<R>("Rendom_NevMesh")
+        .field("points", &R::points)
+        .field("distance", &R::distance)
+        .field("radius", &R::radius)
+        .field("movement", &R::movement)
+        .field("Fps_Player", &R::Fps_Player)
+        .field("Character_Player", &R::Character_Player)
+        .field("fps_health_for_Simple_Chrt", &R::fps_health_for_Simple_Chrt)
+        .field("Stoping_Distance", &R::Stoping_Distance)
+        .field("AttackDistance", &R::AttackDistance)
+        .field("Player_Health_Dec_Val", &R::Player_Health_Dec_Val)
+        .field("Is_Simple_Patrol", &R::Is_Simple_Patrol)
+        .op("Update_Player_Info", &R::Update_Player_Info)
+        .op("GotoNextPoint", &R::GotoNextPoint)
+        .check([](const R& r, host::CheckReport& report) {
+            if (!r.object().get<host::NavAgent>()) {
+                report.push_back("needs a NavAgent on the same object: the predator walks with it");
+            }
+            if (!r.object().get<host::StateMachine>()) {
+                report.push_back(
+                    "needs a StateMachine on the same object: it plays \"walk\" "
+                    "and \"attack\"");
+            }
+            if (!r.Character_Player && !r.Fps_Player) {
+                report.push_back(
+                    "needs Character_Player or Fps_Player: the predator has no "
+                    "one to hunt");
+            }
+        });
+
+}  // namespace

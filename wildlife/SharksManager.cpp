@@ -1,0 +1,43 @@
+#include "wildlife/SharksManager.h"
+
+#include "frontend/prefs_keys.h"
+#include "host/path_mover.h"
+#include "host/prefs.h"
+#include "host/reflect.h"
+#include "host/world.h"
+
+namespace {
+
+struct SharkLevel {
+    int level;
+    float speed;  // world units per second
+};
+constexpr SharkLevel kSharkLevels[] = {{11, 7}, {20, 9}};
+
+}  // namespace
+
+float SharksManager::group2_speed(int level) {
+    for (const SharkLevel& entry : kSharkLevels) {
+        if (entry.level == level) return entry.speed;
+    }
+    return 0;
+}
+
+void SharksManager::on_start() {
+    const float speed = group2_speed(host::prefs().get_int(prefs_keys::Level));
+    if (speed <= 0 || !group2) return;
+    group2->set_active(true);
+    for (const auto& shark : group2->children()) {
+        if (auto* path = shark->get<host::PathMover>()) path->speed = speed;
+    }
+}
+
+namespace {
+
+const host::Reflect<SharksManager> reflect_sharks_manager =
+    host::Reflect<SharksManager>("SharksManager")
+        .field("group1", &SharksManager::group1)
+        .field("group2", &SharksManager::group2)
+        .required();
+
+}  // namespace
