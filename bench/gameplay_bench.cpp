@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/log.h"
+#include "host/path_mover.h"
 #include "host/prefs.h"
 #include "host/process_reset.h"
 #include "host/scene_files.h"
@@ -81,11 +83,11 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// The source scenes once the real scene set is there; the play fixture until then.
+// The source scenes once the real scene set is there; the hunt fixture until then.
 fs::path play_folder() {
     const fs::path real = HUNT_SOURCE_SCENES;
     if (fs::exists(real / "GamePlay.json")) return real;
-    return real.parent_path() / "tests" / "fixtures" / "play";
+    return real.parent_path() / "tests" / "fixtures" / "hunt";
 }
 
 // One measured frame; a function of its own so a profiler can collect just these
@@ -135,6 +137,18 @@ public:
         world_ = std::make_unique<host::World>();
         world_->set_prefs(&prefs_);
         files_.install(*world_);
+    }
+    // Plays this text as "GamePlay" instead of the folder's file.
+    void replace_scene(std::string text, fs::path prefabs) {
+        world_->register_scene("GamePlay", [text = std::move(text), prefabs = std::move(prefabs)](
+                                               host::Scene& scene, std::string& error) {
+            host::SceneProblems problems;
+            if (host::SceneFiles::build_text(text, "GamePlay.json", prefabs, scene, problems)) {
+                return true;
+            }
+            error = problems.front().text();
+            return false;
+        });
     }
     ~LevelRun() {
         world_.reset();
@@ -264,12 +278,11 @@ BENCHMARK(GamePlayLoad)->Unit(benchmark::kMillisecond);
 
 // --- 2,000 animals ------------------------------------------------------------------
 
-// A scratch folder with the stress scene's prefab files, removed afterwards.
+// A scratch folder for the stress scene's prefab files, removed afterwards.
 class ScratchFolder {
 public:
     ScratchFolder() {
-        path_ = fs::temp_directory_path() /
-                ("hunt_bench_" + std::to_string(::getpid()) + "_" + std::to_string(next_++));
+        path_ = fs::temp_directory_path() / ("hunt_bench_" + std::to_string(::getpid()));
         fs::create_directories(path_ / "prefabs");
     }
     ~ScratchFolder() {
@@ -283,125 +296,162 @@ public:
 
 private:
     fs::path path_;
-    static inline int next_ = 0;
 };
 
-// Predators patrol a route with a territory volume round them; prey walk
-// routes with a body volume; walkers follow waypoints on a path mover.
-void write_animal_prefabs(const ScratchFolder& folder) {
-    folder.write("prefabs/Predator.json", R"J({"name": "Predator", "tag": "Flesh", "components": [
-        {"type": "BoxVolume", "fields": {"size": [1, 1, 2]}},
-        {"type": "NavAgent", "fields": {"speed": 3}},
-        {"type": "StateMachine"},
-        {"type": "SoundSource", "fields": {"clip": "growl"}},
-        {"type": "SimpleNavMove"}],
-      "children": [
-        {"name": "Territory", "components": [
-          {"type": "SphereVolume", "fields": {"is_trigger": true, "radius": 6}}]},
-        {"name": "Marker", "components": [{"type": "MinimapMarker"}]}]})J");
-    folder.write("prefabs/Prey.json", R"J({"name": "Prey", "tag": "Flesh", "components": [
-        {"type": "CapsuleVolume"},
-        {"type": "NavAgent", "fields": {"speed": 5}},
-        {"type": "StateMachine"},
-        {"type": "ClipPlayer", "fields": {"clips": ["run"], "default_clip": "run"}},
-        {"type": "SimpleNavMove"}],
-      "children": [{"name": "Marker", "components": [{"type": "MinimapMarker"}]}]})J");
-    folder.write("prefabs/Walker.json", R"J({"name": "Walker", "components": [
-        {"type": "SphereVolume"},
-        {"type": "PathMover", "fields": {"speed": 2}},
-        {"type": "SoundSource", "fields": {"clip": "steps", "loop": true, "play_on_start": true}}]})J");
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// `count` animals, a third of each kind, spread over a 400 x 400 ground: a
-// grid of square routes 10 units wide, a few animals on each, every one
-// starting at its own corner and walking on to the next.
-std::string stress_scene(int count) {
-    constexpr int kSide = 24;  // routes per row
-    constexpr float kCell = 16;
-    const float corners[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
-    auto centre = [&](int route, int axis) {
-        const int cell = axis == 0 ? route % kSide : route / kSide;
-        return (static_cast<float>(cell) - (kSide - 1) / 2.f) * kCell;
+// The animals' prefab files: each a group of one animal with the four points
+// of its round (and a predator's territory), so an instance needs only its
+// place and its players. Predators patrol and hunt; gazelles keep away, zebras
+// run from a near player, deer on a timer; walkers go round on a loop.
+void write_animal_prefabs(const ScratchFolder& folder) {
+    const std::string points = R"J({"name": "Points", "children": [
+        {"name": "P0", "transform": {"position": [-4, 0, -4]}},
+        {"name": "P1", "transform": {"position": [4, 0, -4]}},
+        {"name": "P2", "transform": {"position": [4, 0, 4]}},
+        {"name": "P3", "transform": {"position": [-4, 0, 4]}}]})J";
+    const std::string round = R"J(["../Points/P0", "../Points/P1", "../Points/P2", "../Points/P3"])J";
+    const std::string bar = R"J({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Health", "components": [{"type": "Slider", "fields": {"max_value": 1000, "value": 1000}}]}]})J";
+    auto animal = [&](const std::string& name, const std::string& components) {
+        return R"J({"name": ")J" + name + R"J(", "tag": "Flesh", "components": [
+            {"type": "BoxVolume", "fields": {"center": [0, 1, 0], "size": [1, 2, 2]}},
+            {"type": "NavAgent", "fields": {"speed": 3}},
+            {"type": "StateMachine"},
+            {"type": "MinimapMarker", "enabled": false},
+            {"type": "Health_Bar_Decreas", "fields": {"slider_bar": "./Canvas/Health",
+              "getHit_Status": true, "Get_Hit_Duration": 1, "ObjectName": ")J" + name + R"J("}},
+            )J" + components + R"J(], "children": [)J" + bar + "]}";
     };
-    Json routes = Json::array();
-    for (int r = 0; r < kSide * kSide; ++r) {
-        Json points = Json::array();
-        for (int p = 0; p < 4; ++p) {
-            points.push_back({{"name", "P" + std::to_string(p)},
-                              {"transform",
-                               {{"position",
-                                 {centre(r, 0) + corners[p][0], 0, centre(r, 1) + corners[p][1]}}}}});
+    auto group = [&](const std::string& file, const std::string& members) {
+        folder.write("prefabs/" + file + ".json",
+                     R"J({"name": ")J" + file + R"J(", "children": [)J" + points + "," + members +
+                         "]}");
+    };
+    group("Bench_Predator",
+          animal("Lion", R"J({"type": "SoundSource", "fields": {"clip": "tiger1"}},
+            {"type": "Rendom_NevMesh", "fields": {"points": )J" + round + R"J(, "Is_Simple_Patrol": true,
+              "Stoping_Distance": 3, "AttackDistance": 2, "Player_Health_Dec_Val": 0}})J") +
+              R"J(, {"name": "Territory", "components": [
+                {"type": "BoxVolume", "fields": {"is_trigger": true, "size": [30, 6, 30]}},
+                {"type": "AreaBoundary", "fields": {"Object_": "../Lion:Rendom_NevMesh"}}]})J");
+    group("Bench_Gazelle", animal("Gazelle", R"J({"type": "MoveAway_Script", "fields": {
+              "points": )J" + round + R"J(, "AgentSpeed": 5, "stoppingDistance": 12}})J"));
+    group("Bench_Zebra", animal("Zebra", R"J({"type": "NavMeshRun", "fields": {"multiplyBy": 6}})J"));
+    group("Bench_Deer", animal("Deer", R"J({"type": "ClipPlayer"},
+            {"type": "MoveAi", "fields": {"multiplyBy": 6}})J"));
+    group("Bench_Walker",
+          animal("Walker", R"J({"type": "SimpleNavMove", "fields": {"points": )J" + round + "}}"));
+}
+
+// The play scene with `count` animals added on a square of ground 400 units
+// wide round the player: a third predators, a third prey of the three kinds,
+// a third walkers, every group on its own spot.
+std::string stress_scene(const fs::path& folder, int count) {
+    Json scene = Json::parse(read_file(folder / "GamePlay.json"));
+    std::string fps = "/FpsPlayerRoot", character = "/ThirdPersonController (Player)";
+    for (const Json& object : scene["objects"]) {
+        for (const Json& c : object.value("components", Json::array())) {
+            if (c.value("type", "") != "GameController") continue;
+            fps = c["fields"].value("Fps_Player", fps);
+            character = c["fields"].value("ThirdpersonPlayer_", character);
         }
-        routes.push_back({{"name", "R" + std::to_string(r)}, {"children", points}});
     }
-    Json animals = Json::array();
+    const int side = static_cast<int>(std::ceil(std::sqrt(count)));
+    const float spacing = 400.f / static_cast<float>(side);
+    Json herds = Json::array();
     for (int i = 0; i < count; ++i) {
-        const int route = i % (kSide * kSide);
-        const int corner = (i / (kSide * kSide)) % 4;
-        Json points = Json::array();
-        for (int k = 1; k <= 4; ++k) {
-            points.push_back("/Routes/R" + std::to_string(route) + "/P" +
-                             std::to_string((corner + k) % 4));
-        }
-        Json animal = {
-            {"name", "Animal " + std::to_string(i)},
-            {"transform",
-             {{"position",
-               {centre(route, 0) + corners[corner][0], 0, centre(route, 1) + corners[corner][1]}}}}};
-        switch (i % 3) {
+        const float x = (static_cast<float>(i % side) + 0.5f) * spacing - 200;
+        const float z = (static_cast<float>(i / side) + 0.5f) * spacing - 200;
+        Json group = {{"name", "Group " + std::to_string(i)},
+                      {"transform", {{"position", {x, 0, z}}}}};
+        const Json players = {{"Fps_Player", fps}, {"Character_Player", character}};
+        switch (i % 6) {
             case 0:
+            case 3:
+                group["prefab"] = "Bench_Predator";
+                group["overrides"] = {{"Lion:Rendom_NevMesh", {{"fields", players}}}};
+                break;
             case 1:
-                animal["prefab"] = i % 3 ? "Prey" : "Predator";
-                animal["overrides"] = {{"SimpleNavMove", {{"fields", {{"points", points}}}}}};
+                group["prefab"] = "Bench_Gazelle";
+                group["overrides"] = {{"Gazelle:MoveAway_Script", {{"fields", players}}}};
+                break;
+            case 2:
+                group["prefab"] = "Bench_Walker";
+                break;
+            case 4:
+                group["prefab"] = i % 12 == 4 ? "Bench_Zebra" : "Bench_Deer";
+                group["overrides"] = {
+                    {i % 12 == 4 ? "Zebra:NavMeshRun" : "Deer:MoveAi",
+                     {{"fields", {{"player", character}}}}}};
                 break;
             default:
-                animal["prefab"] = "Walker";
-                animal["overrides"] = {{"PathMover", {{"fields", {{"points", points}}}}}};
+                group["prefab"] = "Bench_Walker";
                 break;
         }
-        animals.push_back(animal);
+        herds.push_back(group);
     }
-    const Json scene = {
-        {"assets", {{"clips", {{"growl", 1}, {"run", 0.8}, {"steps", 0.5}}}}},
-        {"objects",
-         {{{"name", "Ground"},
-           {"components", {{{"type", "NavArea"}, {"fields", {{"size", {400, 400}}}}}}}},
-          {{"name", "Minimap"}, {"components", {{{"type", "Minimap"}}}}},
-          {{"name", "Routes"}, {"children", routes}},
-          {{"name", "Animals"}, {"children", animals}}}}};
+    scene["objects"].push_back(
+        {{"name", "StressGround"},
+         {"components", {{{"type", "NavArea"}, {"fields", {{"size", {440, 440}}}}}}}});
+    scene["objects"].push_back({{"name", "Herds"}, {"children", herds}});
     return scene.dump();
+}
+
+// The player walks a long loop through the herds, so predators engage and
+// prey flee as it passes.
+void walk_the_player(host::World& world) {
+    GameController* controller = world.scene().find_first<GameController>();
+    for (host::GameObject* player :
+         {controller->Fps_Player.get(), controller->ThirdpersonPlayer_.get()}) {
+        if (!player || !player->active_in_hierarchy()) continue;
+        auto& mover = player->add<host::PathMover>();
+        mover.speed = 6;
+        mover.face_motion = false;
+        mover.positions = {{-150, 0, -150}, {150, 0, -150}, {150, 0, 150}, {-150, 0, 150}};
+    }
 }
 
 void StressFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    ScratchFolder folder;
-    write_animal_prefabs(folder);
-    const std::string text = stress_scene(count);
-    host::reset_process();
-    {
-        host::MemoryPrefs prefs;
-        host::World world;
-        world.set_prefs(&prefs);
-        const fs::path prefabs = folder.path() / "prefabs";
-        world.register_scene("Stress", [&](host::Scene& scene, std::string& error) {
-            host::SceneProblems problems;
-            if (host::SceneFiles::build_text(text, "Stress.json", prefabs, scene, problems)) {
-                return true;
-            }
-            error = problems.front().text();
-            return false;
-        });
-        if (!world.load_scene_now("Stress")) {
-            state.SkipWithError(world.last_load_error().c_str());
-            return;
-        }
-        world.step_frames(3 * 60);
-        FrameClock clock(1 << 20);
-        for (auto _ : state) clock.time([&] { measured_frame(world); });
-        clock.report(state);
-        state.counters["objects"] = static_cast<double>(world.scene().object_count());
+    const fs::path folder = play_folder();
+    ScratchFolder scratch;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder / "prefabs", ec)) {
+        fs::copy_file(entry.path(), scratch.path() / "prefabs" / entry.path().filename());
     }
-    host::reset_process();
+    write_animal_prefabs(scratch);
+    LevelRun run(folder, 1);
+    run.replace_scene(stress_scene(folder, count), scratch.path() / "prefabs");
+    std::string error;
+    if (!run.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    walk_the_player(run.world());
+    run.world().step_frames(60);
+    FrameClock clock(1 << 20);
+    int played = 0;
+    for (auto _ : state) {
+        clock.time([&] { measured_frame(run.world()); });
+        if (!run.in_play() || ++played == kPlayWindow) {
+            state.PauseTiming();
+            played = 0;
+            if (!run.start(error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            walk_the_player(run.world());
+            run.world().step_frames(60);
+            state.ResumeTiming();
+        }
+    }
+    clock.report(state);
+    state.counters["objects"] = static_cast<double>(run.world().scene().object_count());
+    state.SetLabel(folder.filename().string());
 }
 BENCHMARK(StressFrame)->Arg(2000)->Apply([](auto* b) { frames(b); });
 
