@@ -453,8 +453,7 @@ void Physics::update_triggers() {
     for (auto [i, j] : trigger_candidates_) {
         const Entry& x = entries_[i];
         const Entry& y = entries_[j];
-        const auto c = contact(x.shape, y.shape, 0);
-        if (!c || c->depth <= 0) continue;
+        if (!overlapping(x.shape, y.shape)) continue;
         const std::uint64_t k = key(x.serial, y.serial);
         auto it = triggers_.find(k);
         if (it != triggers_.end()) {
