@@ -29,7 +29,8 @@ std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) 
         return true;
     });
     world.load_scene_now("GamePlay");
-    const host::SceneFiles files(std::filesystem::temp_directory_path());
+    // A folder holding every scene of the flow, so only the objective rules have a say.
+    const host::SceneFiles files(std::filesystem::path(HUNT_TEST_DIR) / "fixtures" / "frontend");
     host::SceneProblems found;
     const std::string file = "GamePlay.json";
     host::run_scene_rules({world.scene(), files, file, found});

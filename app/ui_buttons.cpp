@@ -1,0 +1,69 @@
+#include "app/ui_buttons.h"
+
+#include <functional>
+
+#include "host/object.h"
+#include "host/reflect.h"
+#include "host/scene.h"
+#include "host/ui.h"
+
+namespace app {
+namespace {
+
+bool any_calls(const std::vector<host::Binding>& bindings, std::string_view op) {
+    for (const host::Binding& b : bindings) {
+        if (b.op && b.op->name == op && b.target) return true;
+    }
+    return false;
+}
+
+using Wanted = std::function<bool(const host::Button&)>;
+
+host::Button* search(const host::GameObject& object, const Wanted& wanted) {
+    if (!object.active_in_hierarchy()) return nullptr;
+    for (host::Button* button : object.get_all<host::Button>()) {
+        if (button->accepts_input() && wanted(*button)) return button;
+    }
+    for (const auto& child : object.children()) {
+        if (host::Button* found = search(*child, wanted)) return found;
+    }
+    return nullptr;
+}
+
+host::Button* search_scene(const host::Scene& scene, const host::GameObject* root,
+                           const Wanted& wanted) {
+    if (root) return search(*root, wanted);
+    for (const auto& r : scene.roots()) {
+        if (host::Button* found = search(*r, wanted)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool calls(const host::Button& button, std::string_view op) {
+    return any_calls(button.on_press, op) || any_calls(button.on_release, op) ||
+           any_calls(button.on_click, op);
+}
+
+host::Button* usable_button(const host::Scene& scene, std::string_view op,
+                            const host::GameObject* root) {
+    return search_scene(scene, root, [op](const host::Button& b) { return calls(b, op); });
+}
+
+host::Button* usable_button(const host::Scene& scene, std::string_view op, const host::Arg& arg) {
+    return search_scene(scene, nullptr, [&](const host::Button& b) {
+        for (const host::Binding& binding : b.on_press) {
+            if (binding.op && binding.op->name == op && binding.target && binding.arg == arg)
+                return true;
+        }
+        return false;
+    });
+}
+
+bool click(const host::Scene& scene, std::string_view op, const host::GameObject* root) {
+    host::Button* button = usable_button(scene, op, root);
+    return button && button->click();
+}
+
+}  // namespace app

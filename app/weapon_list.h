@@ -1,0 +1,26 @@
+#pragma once
+// The weapons the weapon screen offers, read from its scene file without running it, so that a
+// command can check a weapon named on its command line before any play starts.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "economy/Items_.h"
+
+namespace app {
+
+struct WeaponItem {
+    std::string name;                              // the item's scene-object name, "Pickup_AK47"
+    Items_::Item_to_Pick unlock = Items_::simple;  // how the screen unlocks it
+    float cost = 0;                                // its price in coins
+};
+
+// The items of "CarChooseScene" in the scenes folder, in list order. Empty, with `error` set,
+// when the scene cannot be built or has no CarSelectionScript.
+std::vector<WeaponItem> weapon_items(const std::filesystem::path& scenes, std::string& error);
+
+// The item `word` names (see WeaponChooser::names); null when none does.
+const WeaponItem* find_weapon(const std::vector<WeaponItem>& items, std::string_view word);
+
+}  // namespace app

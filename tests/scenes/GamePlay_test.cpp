@@ -1,0 +1,108 @@
+// The real play scene, level by level: what a player meets in the first
+// seconds after the briefing's OK (nobody is bitten at a start, every agent
+// stands on walkable ground) and how the rides carry the hunter.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/kits/fps_player.h"
+#include "host/nav_agent.h"
+#include "host/path_mover.h"
+#include "host/prefs.h"
+#include "host/process_reset.h"
+#include "host/scene_files.h"
+#include "host/ui.h"
+#include "host/world.h"
+#include "wildlife/Rendom_NevMesh.h"
+
+namespace {
+
+class GamePlayScene : public ::testing::Test {
+protected:
+    // Loads the play scene on `level`, waits out the briefing and presses OK.
+    void play(int level) {
+        host::reset_process();
+        world_.reset();
+        prefs_ = std::make_unique<host::MemoryPrefs>();
+        prefs_->set_int("Level", level);
+        prefs_->set_int("tutorial_first", 1);
+        prefs_->set_int("tutorial", 1);
+        prefs_->set_string("SelectedCArs", "Pickup_Sniper");
+        world_ = std::make_unique<host::World>();
+        world_->set_prefs(prefs_.get());
+        host::SceneFiles(host::SceneFiles::default_folder()).install(*world_);
+        ASSERT_TRUE(world_->load_scene_now("GamePlay"));
+        // The longest briefing types out in 7 s; level 6 shows a 4 s report first.
+        seconds(level == 6 ? 11 : 7.5);
+        host::GameObject* ok = scene().find_including_inactive("ObjectiveOk");
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(ok->get<host::Button>()->click()) << "the briefing is not typed out yet";
+        seconds(0.1);
+    }
+    void seconds(double s) { world_->step_frames(static_cast<int>(s * 60 + 0.5)); }
+    host::Scene& scene() { return world_->scene(); }
+    host::GameObject& hunter() { return *scene().find_including_inactive("FPS Player"); }
+
+    std::unique_ptr<host::MemoryPrefs> prefs_;
+    std::unique_ptr<host::World> world_;
+};
+
+TEST_F(GamePlayScene, NoLevelStartsInsideAPredatorsReachOrOffTheGround) {
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(level);
+        seconds(3);
+        for (const Rendom_NevMesh* predator : scene().find_all<Rendom_NevMesh>()) {
+            EXPECT_FALSE(predator->movement)
+                << "the hunter starts in the territory of " << predator->object().name();
+        }
+        EXPECT_EQ(hunter().get<host::fps::Player>()->hit_points, 100);
+        for (const host::NavAgent* agent : scene().find_all<host::NavAgent>()) {
+            if (!agent->has_destination()) continue;
+            EXPECT_TRUE(agent->is_on_navmesh())
+                << agent->object().name() << " stands off the ground";
+        }
+    }
+}
+
+TEST_F(GamePlayScene, TheRidesCarryTheHunterAlongTheirRoutes) {
+    struct Ride {
+        int level;
+        const char* vehicle;
+        float height;  // of the hunter's feet above the ground while riding
+        float travel;  // at least this far in 10 s
+    };
+    for (const Ride ride : {Ride{9, "JeepMover", 1.2f, 25}, Ride{14, "JeepMover", 1.2f, 25},
+                            Ride{10, "Heli", 39, 50}, Ride{16, "Heli", 39, 50}}) {
+        SCOPED_TRACE("level " + std::to_string(ride.level));
+        play(ride.level);
+        ASSERT_EQ(hunter().parent(), scene().find(ride.vehicle));
+        const host::Vec3 start = hunter().transform().position();
+        seconds(10);
+        const host::Vec3 now = hunter().transform().position();
+        EXPECT_NEAR(now.y, ride.height, 0.3f);
+        EXPECT_GT(host::distance(start, now), ride.travel);
+    }
+}
+
+TEST_F(GamePlayScene, UnderWaterTheHunterStandsOnTheSeaFloorWithinReachOfTheSharks) {
+    for (int level : {11, 20}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(level);
+        seconds(2);
+        const host::Vec3 at = hunter().transform().position();
+        EXPECT_NEAR(at.y, -30, 0.3f);
+        int swimming = 0;
+        for (const host::PathMover* swimmer : scene().find_all<host::PathMover>()) {
+            ++swimming;
+            EXPECT_TRUE(swimmer->moving()) << swimmer->object().name();
+            // The M19's range, the shortest of the guns.
+            EXPECT_LT(host::distance(swimmer->transform().position(), at), 120)
+                << swimmer->object().name();
+        }
+        EXPECT_GE(swimming, level == 11 ? 6 : 11);
+    }
+}
+
+}  // namespace

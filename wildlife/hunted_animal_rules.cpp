@@ -1,0 +1,25 @@
+// Designer rule for hunted animals wherever they stand (in a level, in a
+// follow-up objective, under a territory or a herd): the tally knows an
+// animal's species only by a fragment of its object name, so an animal whose
+// name holds none dies without counting for any objective.
+#include <string>
+
+#include "host/scene_files.h"
+#include "objectives/species_catalogue.h"
+#include "wildlife/Health_Bar_Decreas.h"
+
+namespace {
+
+const host::SceneRuleRegistration hunted_animal_names(
+    "hunted animal names", [](const host::SceneRuleContext& c) {
+        for (const Health_Bar_Decreas* animal : c.scene.find_all<Health_Bar_Decreas>(true)) {
+            const std::string& name = animal->object().name();
+            if (objectives::recognise(name)) continue;
+            c.report(&animal->object(), "Health_Bar_Decreas",
+                     "\"" + name +
+                         "\" holds no species fragment, so its kill is never tallied; name it "
+                         "after its species, like \"Gazelle (1)\", \"LionSV\" or \"crocodile\"");
+        }
+    });
+
+}  // namespace
