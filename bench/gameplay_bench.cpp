@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -34,6 +33,7 @@
 #include "host/ui.h"
 #include "host/world.h"
 #include "play/GameController.h"
+#include "wildlife/Health_Bar_Decreas.h"
 
 // --- counting the heap ------------------------------------------------------------
 
@@ -83,12 +83,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// The source scenes once the real scene set is there; the hunt fixture until then.
-fs::path play_folder() {
-    const fs::path real = HUNT_SOURCE_SCENES;
-    if (fs::exists(real / "GamePlay.json")) return real;
-    return real.parent_path() / "tests" / "fixtures" / "hunt";
-}
+// The source tree's scenes.
+fs::path play_folder() { return HUNT_SOURCE_SCENES; }
 
 // One measured frame; a function of its own so a profiler can collect just these
 // (valgrind --toggle-collect='*measured_frame*').
@@ -239,7 +235,6 @@ void GamePlayFrame(benchmark::State& state) {
     clock.report(state);
     state.counters["restarts"] = restarts;
     state.counters["objects"] = static_cast<double>(run.world().scene().object_count());
-    state.SetLabel(folder.filename().string());
 }
 // HUNT_BENCH_FRAMES=N measures exactly N frames per run, for profilers.
 benchmark::internal::Benchmark* frames(benchmark::internal::Benchmark* b) {
@@ -271,132 +266,84 @@ void GamePlayLoad(benchmark::State& state) {
         world.load_scene_now("Bench_Empty");
         state.ResumeTiming();
     }
-    state.SetLabel(folder.filename().string());
     host::reset_process();
 }
 BENCHMARK(GamePlayLoad)->Unit(benchmark::kMillisecond);
 
 // --- 2,000 animals ------------------------------------------------------------------
 
-// A scratch folder for the stress scene's prefab files, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        path_ = fs::temp_directory_path() / ("hunt_bench_" + std::to_string(::getpid()));
-        fs::create_directories(path_ / "prefabs");
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    void write(const fs::path& relative, const std::string& text) const {
-        std::ofstream(path_ / relative) << text;
-    }
-
-private:
-    fs::path path_;
-};
-
 std::string read_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The animals' prefab files: each a group of one animal with the four points
-// of its round (and a predator's territory), so an instance needs only its
-// place and its players. Predators patrol and hunt; gazelles keep away, zebras
-// run from a near player, deer on a timer; walkers go round on a loop.
-void write_animal_prefabs(const ScratchFolder& folder) {
-    const std::string points = R"J({"name": "Points", "children": [
-        {"name": "P0", "transform": {"position": [-4, 0, -4]}},
-        {"name": "P1", "transform": {"position": [4, 0, -4]}},
-        {"name": "P2", "transform": {"position": [4, 0, 4]}},
-        {"name": "P3", "transform": {"position": [-4, 0, 4]}}]})J";
-    const std::string round = R"J(["../Points/P0", "../Points/P1", "../Points/P2", "../Points/P3"])J";
-    const std::string bar = R"J({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Health", "components": [{"type": "Slider", "fields": {"max_value": 1000, "value": 1000}}]}]})J";
-    auto animal = [&](const std::string& name, const std::string& components) {
-        return R"J({"name": ")J" + name + R"J(", "tag": "Flesh", "components": [
-            {"type": "BoxVolume", "fields": {"center": [0, 1, 0], "size": [1, 2, 2]}},
-            {"type": "NavAgent", "fields": {"speed": 3}},
-            {"type": "StateMachine"},
-            {"type": "MinimapMarker", "enabled": false},
-            {"type": "Health_Bar_Decreas", "fields": {"slider_bar": "./Canvas/Health",
-              "getHit_Status": true, "Get_Hit_Duration": 1, "ObjectName": ")J" + name + R"J("}},
-            )J" + components + R"J(], "children": [)J" + bar + "]}";
-    };
-    auto group = [&](const std::string& file, const std::string& members) {
-        folder.write("prefabs/" + file + ".json",
-                     R"J({"name": ")J" + file + R"J(", "children": [)J" + points + "," + members +
-                         "]}");
-    };
-    group("Bench_Predator",
-          animal("Lion", R"J({"type": "SoundSource", "fields": {"clip": "tiger1"}},
-            {"type": "Rendom_NevMesh", "fields": {"points": )J" + round + R"J(, "Is_Simple_Patrol": true,
-              "Stoping_Distance": 3, "AttackDistance": 2, "Player_Health_Dec_Val": 0}})J") +
-              R"J(, {"name": "Territory", "components": [
-                {"type": "BoxVolume", "fields": {"is_trigger": true, "size": [30, 6, 30]}},
-                {"type": "AreaBoundary", "fields": {"Object_": "../Lion:Rendom_NevMesh"}}]})J");
-    group("Bench_Gazelle", animal("Gazelle", R"J({"type": "MoveAway_Script", "fields": {
-              "points": )J" + round + R"J(, "AgentSpeed": 5, "stoppingDistance": 12}})J"));
-    group("Bench_Zebra", animal("Zebra", R"J({"type": "NavMeshRun", "fields": {"multiplyBy": 6}})J"));
-    group("Bench_Deer", animal("Deer", R"J({"type": "ClipPlayer"},
-            {"type": "MoveAi", "fields": {"multiplyBy": 6}})J"));
-    group("Bench_Walker",
-          animal("Walker", R"J({"type": "SimpleNavMove", "fields": {"points": )J" + round + "}}"));
-}
+Json at(float x, float z) { return {{"position", {x, 0, z}}}; }
 
-// The play scene with `count` animals added on a square of ground 400 units
-// wide round the player: a third predators, a third prey of the three kinds,
-// a third walkers, every group on its own spot.
+// The play scene with `count` animals of the game's own prefabs added in
+// groups of six on a square of ground 1,000 units wide: a predator in its
+// territory, a gazelle with its flight points, a running zebra, and three
+// walkers (a herd of two and a buffalo) with their loop.
 std::string stress_scene(const fs::path& folder, int count) {
     Json scene = Json::parse(read_file(folder / "GamePlay.json"));
-    std::string fps = "/FpsPlayerRoot", character = "/ThirdPersonController (Player)";
-    for (const Json& object : scene["objects"]) {
-        for (const Json& c : object.value("components", Json::array())) {
-            if (c.value("type", "") != "GameController") continue;
-            fps = c["fields"].value("Fps_Player", fps);
-            character = c["fields"].value("ThirdpersonPlayer_", character);
-        }
-    }
-    const int side = static_cast<int>(std::ceil(std::sqrt(count)));
-    const float spacing = 400.f / static_cast<float>(side);
+    const char* predators[] = {"LionSV", "Lioness", "Tiger", "Hyena", "Cheetah", "Jaguar"};
+    const int groups = (count + 5) / 6;
+    const int side = static_cast<int>(std::ceil(std::sqrt(groups)));
+    const float spacing = 1000.f / static_cast<float>(side);
     Json herds = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const float x = (static_cast<float>(i % side) + 0.5f) * spacing - 200;
-        const float z = (static_cast<float>(i / side) + 0.5f) * spacing - 200;
-        Json group = {{"name", "Group " + std::to_string(i)},
-                      {"transform", {{"position", {x, 0, z}}}}};
-        const Json players = {{"Fps_Player", fps}, {"Character_Player", character}};
-        switch (i % 6) {
-            case 0:
-            case 3:
-                group["prefab"] = "Bench_Predator";
-                group["overrides"] = {{"Lion:Rendom_NevMesh", {{"fields", players}}}};
-                break;
-            case 1:
-                group["prefab"] = "Bench_Gazelle";
-                group["overrides"] = {{"Gazelle:MoveAway_Script", {{"fields", players}}}};
-                break;
-            case 2:
-                group["prefab"] = "Bench_Walker";
-                break;
-            case 4:
-                group["prefab"] = i % 12 == 4 ? "Bench_Zebra" : "Bench_Deer";
-                group["overrides"] = {
-                    {i % 12 == 4 ? "Zebra:NavMeshRun" : "Deer:MoveAi",
-                     {{"fields", {{"player", character}}}}}};
-                break;
-            default:
-                group["prefab"] = "Bench_Walker";
-                break;
+    int animals = 0;
+    for (int g = 0; g < groups; ++g) {
+        Json members = Json::array();
+        auto room = [&] { return animals < count; };
+        auto point = [&](const std::string& name, float x, float z) {
+            members.push_back({{"name", name}, {"transform", at(x, z)}});
+        };
+        if (room()) {
+            members.push_back(
+                {{"prefab", "Territory"},
+                 {"name", "Territory"},
+                 {"overrides", {{"AreaBoundary", {{"fields", {{"Object_", "./Predator"}}}}}}},
+                 {"children", {{{"prefab", predators[g % 6]}, {"name", "Predator"}}}}});
+            ++animals;
         }
-        herds.push_back(group);
+        if (room()) {
+            for (int k = 0; k < 4; ++k) {
+                point(std::string("Flee") + char('A' + k), k % 2 ? 20.f : 10.f, k < 2 ? -6.f : 6.f);
+            }
+            members.push_back({{"prefab", "Gazelle"}, {"name", "Gazelle"}, {"transform", at(14, 0)}});
+            ++animals;
+        }
+        if (room()) {
+            members.push_back({{"prefab", "Zebra"}, {"name", "Zebra"}, {"transform", at(-14, 6)}});
+            ++animals;
+        }
+        if (room()) {
+            for (int k = 0; k < 4; ++k) {
+                point(std::string("Walk") + char('A' + k), k % 2 ? 12.f : -12.f,
+                      k < 2 ? -22.f : -10.f);
+            }
+            Json walkers = Json::array();
+            for (const char* walker : {"ZebraWalker", "GiraffeWalker"}) {
+                if (!room()) break;
+                walkers.push_back({{"prefab", walker},
+                                   {"name", walker},
+                                   {"transform", at(walkers.empty() ? -3.f : 3.f, 0)}});
+                ++animals;
+            }
+            members.push_back({{"prefab", "Herd"},
+                               {"name", "Herd"},
+                               {"transform", at(0, -16)},
+                               {"children", walkers}});
+        }
+        if (room()) {
+            members.push_back(
+                {{"prefab", "BuffaloWalker"}, {"name", "Buffalo"}, {"transform", at(8, -16)}});
+            ++animals;
+        }
+        const float x = (static_cast<float>(g % side) + 0.5f) * spacing - 500;
+        const float z = (static_cast<float>(g / side) + 0.5f) * spacing - 500;
+        herds.push_back(
+            {{"name", "Group " + std::to_string(g)}, {"transform", at(x, z)}, {"children", members}});
     }
-    scene["objects"].push_back(
-        {{"name", "StressGround"},
-         {"components", {{{"type", "NavArea"}, {"fields", {{"size", {440, 440}}}}}}}});
     scene["objects"].push_back({{"name", "Herds"}, {"children", herds}});
     return scene.dump();
 }
@@ -411,21 +358,15 @@ void walk_the_player(host::World& world) {
         auto& mover = player->add<host::PathMover>();
         mover.speed = 6;
         mover.face_motion = false;
-        mover.positions = {{-150, 0, -150}, {150, 0, -150}, {150, 0, 150}, {-150, 0, 150}};
+        mover.positions = {{-400, 0, -400}, {400, 0, -400}, {400, 0, 400}, {-400, 0, 400}};
     }
 }
 
 void StressFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const fs::path folder = play_folder();
-    ScratchFolder scratch;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder / "prefabs", ec)) {
-        fs::copy_file(entry.path(), scratch.path() / "prefabs" / entry.path().filename());
-    }
-    write_animal_prefabs(scratch);
     LevelRun run(folder, 1);
-    run.replace_scene(stress_scene(folder, count), scratch.path() / "prefabs");
+    run.replace_scene(stress_scene(folder, count), folder / "prefabs");
     std::string error;
     if (!run.start(error)) {
         state.SkipWithError(error.c_str());
@@ -434,12 +375,13 @@ void StressFrame(benchmark::State& state) {
     walk_the_player(run.world());
     run.world().step_frames(60);
     FrameClock clock(1 << 20);
-    int played = 0;
+    int played = 0, restarts = 0;
     for (auto _ : state) {
         clock.time([&] { measured_frame(run.world()); });
         if (!run.in_play() || ++played == kPlayWindow) {
             state.PauseTiming();
             played = 0;
+            ++restarts;
             if (!run.start(error)) {
                 state.SkipWithError(error.c_str());
                 break;
@@ -450,8 +392,10 @@ void StressFrame(benchmark::State& state) {
         }
     }
     clock.report(state);
+    state.counters["restarts"] = restarts;
     state.counters["objects"] = static_cast<double>(run.world().scene().object_count());
-    state.SetLabel(folder.filename().string());
+    state.counters["animals"] =
+        static_cast<double>(run.world().scene().find_all<Health_Bar_Decreas>().size());
 }
 BENCHMARK(StressFrame)->Arg(2000)->Apply([](auto* b) { frames(b); });
 
