@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/character_mover.h"
 #include "host/nav_agent.h"
@@ -47,6 +48,28 @@ Physics& physics() { return *World::current().system<Physics>(); }
 Physics::Physics(World& world) : world_(&world) {}
 Physics::~Physics() = default;
 
+template <class Ends>
+void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
+    std::vector<std::pair<std::uint64_t, Pair>>& ended = ended_;
+    ended.clear();
+    for (auto it = triggers_.begin(); it != triggers_.end();) {
+        if (ends(it->second)) {
+            ended.emplace_back(it->first, it->second);
+            it = triggers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A stable order, whatever the hashing.
+    std::sort(ended.begin(), ended.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [k, pair] : ended) {
+        exits.push_back(
+            {Event::Kind::Exit, Ref<Collider>(pair.a), Ref<Collider>(pair.b), {}, Vec3(0)});
+    }
+    ended.clear();
+}
+
 // --- membership ----------------------------------------------------------------
 
 void Physics::add(Collider& collider) {
@@ -61,8 +84,8 @@ void Physics::add(Collider& collider) {
 
 void Physics::remove(Collider& collider) {
     if (collider.slot_ < 0) return;
-    std::vector<Event> exits =
-        end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; });
+    std::vector<Event> exits;
+    end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; }, exits);
     std::erase_if(contacts_, [&](const auto& kv) {
         return kv.second.a == &collider || kv.second.b == &collider;
     });
@@ -190,6 +213,10 @@ void Physics::sweep() {
             sweep_[j] = moving;
         }
     }
+    if (sweep_.size() >= grid_from) {
+        sweep_grid();
+        return;
+    }
     for (std::size_t a = 0; a < sweep_.size(); ++a) {
         const Aabb& box = sweep_[a].box;
         for (std::size_t b = a + 1; b < sweep_.size(); ++b) {
@@ -201,6 +228,136 @@ void Physics::sweep() {
             }
             consider(sweep_[a].entry, sweep_[b].entry);
         }
+    }
+}
+
+namespace {
+
+// The sweep's test for boxes at sweep positions a < b: b starts on x before a
+// ends (the sorted order makes every box between them start no later, so the
+// sweep reaches b), and they overlap on y and z.
+bool sweep_pair(const Aabb& box, const Aabb& other) {
+    return !(other.min.x > box.max.x) &&
+           !(other.min.y > box.max.y || box.min.y > other.max.y || other.min.z > box.max.z ||
+             box.min.z > other.max.z);
+}
+
+// Cell of a coordinate: monotone in it, so two boxes that overlap share a cell.
+std::int32_t cell_of(float v, float origin, float inverse, std::int32_t cells) {
+    const float t = (v - origin) * inverse;
+    if (!(t >= 0)) return 0;
+    if (t >= static_cast<float>(cells)) return cells - 1;
+    return std::min(static_cast<std::int32_t>(t), cells - 1);
+}
+
+constexpr float kGridReach = 1e6f;      // boxes reaching past this go to the wide list
+constexpr std::int64_t kWideCells = 256;  // as do boxes over more cells than this
+
+}  // namespace
+
+// The same pairs, in the same order, as the sweep along x: for each box in
+// sweep order, its partners later in that order. They are looked up in a grid
+// over x and z whose cell is about twice the mean box; boxes too wide for it
+// are tested against every box.
+void Physics::sweep_grid() {
+    const auto count = static_cast<std::uint32_t>(sweep_.size());
+    Vec3 lo(std::numeric_limits<float>::max());
+    Vec3 hi(std::numeric_limits<float>::lowest());
+    double extent = 0;
+    std::uint32_t sized = 0;
+    auto gridded = [](const Aabb& b) {
+        return b.min.x >= -kGridReach && b.max.x <= kGridReach && b.min.z >= -kGridReach &&
+               b.max.z <= kGridReach && b.min.x <= b.max.x && b.min.z <= b.max.z;
+    };
+    for (const SweepItem& item : sweep_) {
+        if (!gridded(item.box)) continue;
+        lo = glm::min(lo, item.box.min);
+        hi = glm::max(hi, item.box.max);
+        extent += (item.box.max.x - item.box.min.x) + (item.box.max.z - item.box.min.z);
+        ++sized;
+    }
+    wide_.clear();
+    spans_.resize(count);
+    std::int32_t nx = 1, nz = 1;
+    float inverse = 1;
+    if (sized > 0) {
+        const float span_x = hi.x - lo.x, span_z = hi.z - lo.z;
+        // About twice the mean box, and no more cells than about two per box.
+        float cell = static_cast<float>(extent / sized);
+        cell = std::max(cell, std::sqrt(span_x * span_z / (2.f * static_cast<float>(sized))));
+        cell = std::max(cell, 1e-3f);
+        inverse = 1 / cell;
+        nx = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_x * inverse) + 1));
+        nz = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_z * inverse) + 1));
+    }
+    cell_start_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1, 0);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const Aabb& b = sweep_[r].box;
+        Span& s = spans_[r];
+        if (!gridded(b)) {
+            s = {-1, -1, -1, -1};
+            wide_.push_back(r);
+            continue;
+        }
+        s = {cell_of(b.min.x, lo.x, inverse, nx), cell_of(b.max.x, lo.x, inverse, nx),
+             cell_of(b.min.z, lo.z, inverse, nz), cell_of(b.max.z, lo.z, inverse, nz)};
+        if (std::int64_t(s.x1 - s.x0 + 1) * (s.z1 - s.z0 + 1) > kWideCells) {
+            s = {-1, -1, -1, -1};
+            wide_.push_back(r);
+            continue;
+        }
+        for (std::int32_t z = s.z0; z <= s.z1; ++z) {
+            for (std::int32_t x = s.x0; x <= s.x1; ++x) ++cell_start_[std::size_t(z) * nx + x + 1];
+        }
+    }
+    for (std::size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
+    cell_items_.resize(cell_start_.back());
+    {
+        // Filled in sweep order, so each cell lists its boxes in that order.
+        std::vector<std::uint32_t>& fill = near_;
+        fill.assign(cell_start_.begin(), cell_start_.end() - 1);
+        for (std::uint32_t r = 0; r < count; ++r) {
+            const Span& s = spans_[r];
+            if (s.x0 < 0) continue;
+            for (std::int32_t z = s.z0; z <= s.z1; ++z) {
+                for (std::int32_t x = s.x0; x <= s.x1; ++x) {
+                    cell_items_[fill[std::size_t(z) * nx + x]++] = r;
+                }
+            }
+        }
+    }
+
+    for (std::uint32_t a = 0; a < count; ++a) {
+        const Aabb& box = sweep_[a].box;
+        const Span& s = spans_[a];
+        if (s.x0 < 0) {
+            for (std::uint32_t b = a + 1; b < count; ++b) {
+                if (sweep_pair(box, sweep_[b].box)) consider(sweep_[a].entry, sweep_[b].entry);
+            }
+            continue;
+        }
+        near_.clear();
+        for (std::int32_t z = s.z0; z <= s.z1; ++z) {
+            for (std::int32_t x = s.x0; x <= s.x1; ++x) {
+                const std::size_t cell = std::size_t(z) * nx + x;
+                const std::uint32_t* first = cell_items_.data() + cell_start_[cell];
+                const std::uint32_t* last = cell_items_.data() + cell_start_[cell + 1];
+                for (const std::uint32_t* it = std::upper_bound(first, last, a); it != last; ++it) {
+                    // A pair sharing several cells is taken in the one holding
+                    // the low corner of their overlap (the cell of a larger
+                    // coordinate is never smaller, so that is the larger
+                    // of their first cells).
+                    const Span& t = spans_[*it];
+                    if (std::max(s.x0, t.x0) != x || std::max(s.z0, t.z0) != z) continue;
+                    if (sweep_pair(box, sweep_[*it].box)) near_.push_back(*it);
+                }
+            }
+        }
+        for (std::uint32_t b : wide_) {
+            if (b > a && sweep_pair(box, sweep_[b].box)) near_.push_back(b);
+        }
+        std::sort(near_.begin(), near_.end());
+        for (std::uint32_t b : near_) consider(sweep_[a].entry, sweep_[b].entry);
     }
 }
 
@@ -220,12 +377,10 @@ void Physics::consider(std::size_t i, std::size_t j) {
 }
 
 void Physics::resolve_collisions() {
-    struct Touch {
-        std::uint32_t a, b;  // a is dynamic
-        Contact contact;
-    };
-    std::vector<Touch> touches;
-    std::vector<bool> touched(collision_candidates_.size(), false);
+    std::vector<Touch>& touches = touches_;
+    std::vector<bool>& touched = touched_;
+    touches.clear();
+    touched.assign(collision_candidates_.size(), false);
     for (int round = 0; round < kResolveRounds; ++round) {
         bool pushed = false;
         for (std::size_t k = 0; k < collision_candidates_.size(); ++k) {
@@ -293,12 +448,12 @@ void Physics::resolve_collisions() {
 
 void Physics::update_triggers() {
     const std::uint64_t stamp = steps_;
-    std::vector<Event> enters;
+    std::vector<Event>& enters = enters_;
+    enters.clear();
     for (auto [i, j] : trigger_candidates_) {
         const Entry& x = entries_[i];
         const Entry& y = entries_[j];
-        const auto c = contact(x.shape, y.shape, 0);
-        if (!c || c->depth <= 0) continue;
+        if (!overlapping(x.shape, y.shape)) continue;
         const std::uint64_t k = key(x.serial, y.serial);
         auto it = triggers_.find(k);
         if (it != triggers_.end()) {
@@ -312,34 +467,20 @@ void Physics::update_triggers() {
                           {},
                           Vec3(0)});
     }
-    std::vector<Event> exits = end_overlaps([&](const Pair& p) { return p.stamp != stamp; });
+    std::vector<Event>& exits = exits_;
+    exits.clear();
+    end_overlaps([&](const Pair& p) { return p.stamp != stamp; }, exits);
     // Collisions found while resolving are already queued; a body that left
     // one volume for the next hears the exit before the entry.
-    std::vector<Event> collisions = std::exchange(queue_, {});
+    std::vector<Event>& collisions = collisions_;
+    collisions.clear();
+    collisions.swap(queue_);
     for (auto& e : exits) queue_.push_back(std::move(e));
     for (auto& e : enters) queue_.push_back(std::move(e));
     for (auto& e : collisions) queue_.push_back(std::move(e));
-}
-
-std::vector<Physics::Event> Physics::end_overlaps(const std::function<bool(const Pair&)>& ends) {
-    std::vector<std::pair<std::uint64_t, Pair>> ended;
-    for (auto it = triggers_.begin(); it != triggers_.end();) {
-        if (ends(it->second)) {
-            ended.emplace_back(it->first, it->second);
-            it = triggers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    // A stable order, whatever the hashing.
-    std::sort(ended.begin(), ended.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::vector<Event> exits;
-    for (const auto& [k, pair] : ended) {
-        exits.push_back(
-            {Event::Kind::Exit, Ref<Collider>(pair.a), Ref<Collider>(pair.b), {}, Vec3(0)});
-    }
-    return exits;
+    exits.clear();
+    enters.clear();
+    collisions.clear();
 }
 
 // --- reports -------------------------------------------------------------------
@@ -361,14 +502,14 @@ void Physics::drain() {
 }
 
 void Physics::deliver(const Event& event) {
+    // Not re-entered (a report raised during one waits in the queue), so the
+    // list of hearers is scratch kept for its capacity.
+    std::vector<Ref<Component>>& components = hearers_;
     auto tell = [&](Collider& self, Collider& other, bool first) {
-        std::vector<GameObject*> hearers{&self.object()};
+        components.clear();
+        for (const auto& c : self.object().components()) components.emplace_back(c.get());
         if (GameObject* rig = rig_of(self.object()); rig && rig != &self.object()) {
-            hearers.push_back(rig);
-        }
-        std::vector<Ref<Component>> components;
-        for (GameObject* o : hearers) {
-            for (const auto& c : o->components()) components.emplace_back(c.get());
+            for (const auto& c : rig->components()) components.emplace_back(c.get());
         }
         for (auto& ref : components) {
             Component* c = ref.get();

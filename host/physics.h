@@ -28,7 +28,7 @@
 // every overlap silently.
 
 #include <cstdint>
-#include <functional>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +87,11 @@ class Physics : public System {
     std::uint64_t steps() const { return steps_; }
     std::uint64_t ray_casts() const { return ray_casts_; }
 
+    // From this many colliders on, candidate pairs are looked up in a grid
+    // over x and z instead of along the sorted x axis alone. Both find the
+    // same pairs in the same order; this only tunes the cost.
+    std::size_t grid_from = 96;
+
     void physics_step(float step) override;
     void scene_unloading() override;
 
@@ -138,11 +143,13 @@ class Physics : public System {
     void refresh(Entry& e);
     void integrate(float step);
     void sweep();
+    void sweep_grid();
     void consider(std::size_t i, std::size_t j);
     void resolve_collisions();
     void update_triggers();
-    // Drops the overlapping pairs `ends` picks and returns their exits.
-    std::vector<Event> end_overlaps(const std::function<bool(const Pair&)>& ends);
+    // Drops the overlapping pairs `ends` picks and appends their exits to `exits`.
+    template <class Ends>
+    void end_overlaps(Ends&& ends, std::vector<Event>& exits);
     void post(Event event);
     void drain();
     void deliver(const Event& event);
@@ -155,12 +162,36 @@ class Physics : public System {
     };
     std::vector<SweepItem> sweep_;  // kept sorted by box.min.x, compact for the sweep
     bool sweep_dirty_ = true;
+    // The grid of sweep_grid, rebuilt every step: for each cell the sweep
+    // positions of the boxes over it, in sweep order.
+    struct Span {
+        std::int32_t x0, x1, z0, z1;  // cells covered, inclusive; x0 < 0: too wide for the grid
+    };
+    std::vector<Span> spans_;
+    std::vector<std::uint32_t> cell_start_;
+    std::vector<std::uint32_t> cell_items_;
+    std::vector<std::uint32_t> wide_;
+    std::vector<std::uint32_t> near_;
     std::vector<Body*> bodies_;
-    std::unordered_map<std::uint64_t, Pair> triggers_;  // overlapping trigger pairs
-    std::unordered_map<std::uint64_t, Pair> contacts_;  // touching blocking pairs
+    // Pair tables draw their nodes from pools of their own, so overlaps that
+    // come and go every step reuse memory instead of asking the heap.
+    std::pmr::unsynchronized_pool_resource trigger_nodes_;
+    std::pmr::unsynchronized_pool_resource contact_nodes_;
+    std::pmr::unordered_map<std::uint64_t, Pair> triggers_{&trigger_nodes_};  // overlapping trigger pairs
+    std::pmr::unordered_map<std::uint64_t, Pair> contacts_{&contact_nodes_};  // touching blocking pairs
     std::vector<std::pair<std::uint32_t, std::uint32_t>> collision_candidates_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> trigger_candidates_;
     std::vector<Event> queue_;
+    // Scratch of one step, kept for its capacity.
+    struct Touch {
+        std::uint32_t a, b;  // a is dynamic
+        Contact contact;
+    };
+    std::vector<Touch> touches_;
+    std::vector<bool> touched_;
+    std::vector<Event> enters_, exits_, collisions_;
+    std::vector<std::pair<std::uint64_t, Pair>> ended_;
+    std::vector<Ref<Component>> hearers_;
     bool draining_ = false;
     std::uint32_t next_serial_ = 1;
     std::uint64_t steps_ = 0;

@@ -257,6 +257,33 @@ std::optional<Contact> contact(const WorldShape& a, const WorldShape& b, float r
     return box_box(a, b, reach);
 }
 
+namespace {
+
+// The point lies inside `box` with room to spare on every side: far more
+// room than rounding could take. A box whose centre lies there shares that
+// centre with `box`, so along every axis the full test tries they overlap by
+// at least that room, and it reports them overlapping.
+bool well_inside(Vec3 point, const WorldShape& box) {
+    const Vec3 d = point - box.center;
+    const Vec3 reach = glm::abs(point) + glm::abs(box.center) + box.half;
+    const float margin = 1e-4f * (1 + std::max({reach.x, reach.y, reach.z}));
+    for (int k = 0; k < 3; ++k) {
+        if (!(std::fabs(glm::dot(d, box.axis[k])) + margin <= box.half[k])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool overlapping(const WorldShape& a, const WorldShape& b) {
+    if (a.kind == Kind::Box && b.kind == Kind::Box &&
+        (well_inside(a.center, b) || well_inside(b.center, a))) {
+        return true;
+    }
+    const auto c = contact(a, b, 0);
+    return c && c->depth > 0;
+}
+
 bool contains(const WorldShape& s, Vec3 p) {
     switch (s.kind) {
         case Kind::Box: {

@@ -63,6 +63,11 @@ std::optional<Contact> contact(const WorldShape& a, const WorldShape& b, float r
 std::optional<Contact> contact(const WorldShape& a, const WorldShape& b, float reach,
                                Vec3 a_reference);
 
+// Whether contact(a, b) finds them overlapping (depth > 0), the question a
+// trigger asks. Two boxes, one with its centre well inside the other, are
+// answered without the full test; every other case is the full test itself.
+bool overlapping(const WorldShape& a, const WorldShape& b);
+
 // True when the point lies strictly inside the shape.
 bool contains(const WorldShape& shape, Vec3 point);
 

@@ -12,15 +12,15 @@ namespace {
 
 World* g_current = nullptr;
 
-std::vector<std::pair<std::type_index, SystemFactory>>& system_factories() {
-    static std::vector<std::pair<std::type_index, SystemFactory>> list;
+std::vector<std::pair<const std::type_info*, SystemFactory>>& system_factories() {
+    static std::vector<std::pair<const std::type_info*, SystemFactory>> list;
     return list;
 }
 
 }  // namespace
 
-SystemRegistration::SystemRegistration(std::type_index type, SystemFactory factory) {
-    system_factories().emplace_back(type, std::move(factory));
+SystemRegistration::SystemRegistration(const std::type_info& type, SystemFactory factory) {
+    system_factories().emplace_back(&type, std::move(factory));
 }
 
 World::World(WorldConfig config) : config_(config), random_(config.seed) {
@@ -31,7 +31,7 @@ World::World(WorldConfig config) : config_(config), random_(config.seed) {
     scene_->awaken();
     for (auto& [type, factory] : system_factories()) {
         systems_.push_back(factory(*this));
-        systems_by_type_[type] = systems_.back().get();
+        systems_by_type_.emplace_back(type, systems_.back().get());
     }
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "host/input.h"
@@ -115,10 +116,19 @@ public:
     Prefs& prefs();
     void set_prefs(Prefs* prefs) { prefs_ = prefs; }
 
+    // Asked for on hot paths (every agent, every frame): a scan of a handful
+    // of entries by type identity, with the full type comparison only as a
+    // fallback.
     template <class T>
     T* system() const {
-        auto it = systems_by_type_.find(std::type_index(typeid(T)));
-        return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::type_info& type = typeid(T);
+        for (const auto& [known, system] : systems_by_type_) {
+            if (known == &type) return static_cast<T*>(system);
+        }
+        for (const auto& [known, system] : systems_by_type_) {
+            if (*known == type) return static_cast<T*>(system);
+        }
+        return nullptr;
     }
 
 private:
@@ -144,7 +154,7 @@ private:
     std::vector<Ref<GameObject>> destroy_objects_;
     std::vector<Ref<Component>> destroy_components_;
     std::vector<std::unique_ptr<System>> systems_;
-    std::map<std::type_index, System*> systems_by_type_;
+    std::vector<std::pair<const std::type_info*, System*>> systems_by_type_;
     double physics_accumulator_ = 0;
     bool in_frame_ = false;
     World* previous_ = nullptr;
@@ -153,7 +163,7 @@ private:
 // Every world creates one instance of each registered system.
 using SystemFactory = std::function<std::unique_ptr<System>(World&)>;
 struct SystemRegistration {
-    SystemRegistration(std::type_index type, SystemFactory factory);
+    SystemRegistration(const std::type_info& type, SystemFactory factory);
 };
 template <class T>
 struct RegisterSystem {
