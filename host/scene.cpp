@@ -248,18 +248,20 @@ void Scene::destroy_tree(GameObject& root) {
         }
     }
     for (GameObject* o : objects) {
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            c.destroying_ = true;
-            world_->scheduler().stop_all(c);
-            if (c.created_) {
-                c.created_ = false;
-                c.on_destroy();
-            }
-            world_->scheduler().stop_all(c);
-            for (int pass = 0; pass < Component::kPassCount; ++pass) list_remove(c, pass);
-        }
+        for (std::size_t i = 0; i < o->components_.size(); ++i) finish(*o->components_[i]);
     }
+}
+
+void Scene::finish(Component& c) {
+    c.destroying_ = true;
+    world_->scheduler().stop_all(c);
+    if (c.created_) {
+        c.created_ = false;
+        c.on_destroy();
+    }
+    // on_destroy may have started something; nothing of it may outlive the component.
+    world_->scheduler().stop_all(c);
+    for (int pass = 0; pass < Component::kPassCount; ++pass) list_remove(c, pass);
 }
 
 void Scene::destroy_now(GameObject& object) {
@@ -272,14 +274,7 @@ void Scene::destroy_now(GameObject& object) {
 
 void Scene::destroy_now(Component& c) {
     if (c.live_) go_dead(c);
-    c.destroying_ = true;
-    world_->scheduler().stop_all(c);
-    if (c.created_) {
-        c.created_ = false;
-        c.on_destroy();
-    }
-    world_->scheduler().stop_all(c);
-    for (int pass = 0; pass < Component::kPassCount; ++pass) list_remove(c, pass);
+    finish(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);

@@ -104,6 +104,8 @@ private:
     void destroy_now(GameObject& object);
     void destroy_now(Component& component);
     void destroy_tree(GameObject& object);
+    // Marks a component destroyed, runs its on_destroy and drops its tasks and passes.
+    void finish(Component& component);
 
     World* world_;
     std::string name_;
