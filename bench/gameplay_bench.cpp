@@ -162,6 +162,7 @@ public:
             return false;
         }
         GameController* controller = world_->scene().find_first<GameController>();
+        controller_ = controller;
         if (!controller) {
             error = "no GameController in GamePlay";
             return false;
@@ -184,14 +185,24 @@ public:
             error = "the objective dialogue never let play start";
             return false;
         }
-        // Past the fades and the first choices of every animal.
-        world_->step_frames(3 * 60);
+        // Past the fades, the typed captions and the first choices of every
+        // animal: the steady state of play.
+        world_->step_frames(10 * 60);
         scene_ = &world_->scene();
+        if (!in_play()) {
+            error = "the level ended before its steady state";
+            return false;
+        }
         return true;
     }
 
-    // Still playing the level it started (no ending has loaded another scene).
-    bool in_play() { return &world_->scene() == scene_ && world_->scene().name() == "GamePlay"; }
+    // Still playing the level it started: no ending shows its panel or has
+    // loaded another scene.
+    bool in_play() {
+        if (&world_->scene() != scene_ || world_->scene().name() != "GamePlay") return false;
+        const host::GameObject* ending = controller_ ? controller_->FailDialogue.get() : nullptr;
+        return !(ending && ending->active_in_hierarchy());
+    }
 
 private:
     host::MemoryPrefs prefs_;
@@ -199,6 +210,7 @@ private:
     int level_;
     std::unique_ptr<host::World> world_;
     const host::Scene* scene_ = nullptr;
+    const GameController* controller_ = nullptr;
 };
 
 // Frames measured per play before the level starts over: two minutes, well
@@ -280,18 +292,24 @@ std::string read_file(const fs::path& file) {
 Json at(float x, float z) { return {{"position", {x, 0, z}}}; }
 
 // The play scene with `count` animals of the game's own prefabs added in
-// groups of six on a square of ground 1,000 units wide: a predator in its
+// groups of six on a square of ground 1,000 units wide round the player's
+// start (at the origin), keeping clear of it: a predator in its
 // territory, a gazelle with its flight points, a running zebra, and three
 // walkers (a herd of two and a buffalo) with their loop.
 std::string stress_scene(const fs::path& folder, int count) {
     Json scene = Json::parse(read_file(folder / "GamePlay.json"));
     const char* predators[] = {"LionSV", "Lioness", "Tiger", "Hyena", "Cheetah", "Jaguar"};
+    // A few more places than groups: the ones round the player's start stay
+    // empty, so play begins in peace.
     const int groups = (count + 5) / 6;
-    const int side = static_cast<int>(std::ceil(std::sqrt(groups)));
+    const int side = static_cast<int>(std::ceil(std::sqrt(groups + 16)));
     const float spacing = 1000.f / static_cast<float>(side);
     Json herds = Json::array();
     int animals = 0;
-    for (int g = 0; g < groups; ++g) {
+    for (int g = 0; g < side * side && animals < count; ++g) {
+        const float x = (static_cast<float>(g % side) + 0.5f) * spacing - 500;
+        const float z = (static_cast<float>(g / side) + 0.5f) * spacing - 500;
+        if (std::hypot(x, z) < 80) continue;
         Json members = Json::array();
         auto room = [&] { return animals < count; };
         auto point = [&](const std::string& name, float x, float z) {
@@ -339,8 +357,6 @@ std::string stress_scene(const fs::path& folder, int count) {
                 {{"prefab", "BuffaloWalker"}, {"name", "Buffalo"}, {"transform", at(8, -16)}});
             ++animals;
         }
-        const float x = (static_cast<float>(g % side) + 0.5f) * spacing - 500;
-        const float z = (static_cast<float>(g / side) + 0.5f) * spacing - 500;
         herds.push_back(
             {{"name", "Group " + std::to_string(g)}, {"transform", at(x, z)}, {"children", members}});
     }

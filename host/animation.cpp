@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/log.h"
+#include "host/records.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -58,18 +59,18 @@ bool ClipPlayer::start_clip(std::string_view name) {
 }
 
 void ClipPlayer::play() {
-    history_.push_back("play " + default_clip);
+    if (keeping_histories()) history_.push_back("play " + default_clip);
     start_clip(default_clip);
 }
 
 bool ClipPlayer::play(std::string_view name) {
-    history_.push_back("play " + std::string(name));
+    if (keeping_histories()) history_.push_back("play " + std::string(name));
     queued_.clear();
     return start_clip(name);
 }
 
 void ClipPlayer::play_queued(std::string_view name) {
-    history_.push_back("queue " + std::string(name));
+    if (keeping_histories()) history_.push_back("queue " + std::string(name));
     if (!is_playing()) {
         start_clip(name);
     } else {
@@ -80,12 +81,12 @@ void ClipPlayer::play_queued(std::string_view name) {
 void ClipPlayer::cross_fade(std::string_view name, float seconds) {
     (void)seconds;  // blending is not observable headless
     if (current_ == name && playing_) return;
-    history_.push_back("cross-fade " + std::string(name));
+    if (keeping_histories()) history_.push_back("cross-fade " + std::string(name));
     start_clip(name);
 }
 
 void ClipPlayer::stop() {
-    history_.push_back("stop");
+    if (keeping_histories()) history_.push_back("stop");
     playing_ = false;
     queued_.clear();
 }

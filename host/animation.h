@@ -61,6 +61,7 @@ public:
     Clip* clip(std::string_view name);
 
     // "play fadeAnimation", "queue Run", "cross-fade Idle", "stop".
+    // Every request, in order, while histories are kept (host/records.h).
     const std::vector<std::string>& history() const { return history_; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/records.h"
 #include "host/reflect.h"
 #include "host/world.h"
 
@@ -17,7 +18,7 @@ void SoundSource::on_start() {
 }
 
 void SoundSource::play() {
-    history_.push_back("play " + clip.name);
+    if (keeping_histories()) history_.push_back("play " + clip.name);
     if (!clip) return;
     sound_journal().played.push_back(clip.name);
     playing_ = true;
@@ -26,12 +27,12 @@ void SoundSource::play() {
 }
 
 void SoundSource::stop() {
-    history_.push_back("stop");
+    if (keeping_histories()) history_.push_back("stop");
     playing_ = false;
 }
 
 void SoundSource::play_one_shot(const SoundClip& one_shot) {
-    history_.push_back("one-shot " + one_shot.name);
+    if (keeping_histories()) history_.push_back("one-shot " + one_shot.name);
     if (one_shot) sound_journal().played.push_back(one_shot.name);
 }
 

@@ -25,6 +25,7 @@ public:
     bool is_playing() const;
 
     // "play deer", "one-shot Gethit1", "stop": what the source was asked, in order.
+    // Every request, in order, while histories are kept (host/records.h).
     const std::vector<std::string>& history() const { return history_; }
 
 protected:

@@ -40,11 +40,18 @@ public:
 
     void raise(Args... args) {
         if (handlers_.empty()) return;
-        const auto snapshot = handlers_;
+        // The outermost raise keeps its snapshot in storage that outlives it;
+        // a raise from inside a handler takes one of its own.
+        std::vector<std::shared_ptr<Handler>> nested;
+        std::vector<std::shared_ptr<Handler>>& snapshot = raising_ ? nested : snapshot_;
+        snapshot.assign(handlers_.begin(), handlers_.end());
+        ++raising_;
         for (const auto& handler : snapshot) {
             if (handler->removed || !handler->lifeline->alive) continue;
             handler->call(args...);
         }
+        --raising_;
+        snapshot.clear();
         std::erase_if(handlers_, [](const auto& h) { return !h->lifeline->alive; });
     }
 
@@ -75,6 +82,8 @@ private:
         bool removed;
     };
     std::vector<std::shared_ptr<Handler>> handlers_;
+    std::vector<std::shared_ptr<Handler>> snapshot_;
+    int raising_ = 0;
 };
 
 }  // namespace host

@@ -24,6 +24,9 @@ std::uint32_t mask_of(int area_mask) { return static_cast<std::uint32_t>(area_ma
 }  // namespace
 
 void NavAgent::on_create() {
+    // Paths are straight lines today: room for a few corners up front keeps
+    // new destinations during play off the heap.
+    corners_.reserve(4);
     if (Physics* p = object().scene().world().system<Physics>())
         p->motion_sources_changed(object());
 }

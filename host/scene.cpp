@@ -168,10 +168,17 @@ void Scene::compact(int pass) {
 void Scene::awaken() {
     awake_ = true;
     std::vector<Ref<GameObject>> objects;
+    std::size_t components = 0;
     visit([&](GameObject& o) {
         objects.emplace_back(&o);
+        components += o.components_.size();
         return true;
     });
+    // Room for every component of the scene in every pass, so components
+    // enabled during play join their passes without the lists growing.
+    for (auto& pass : lists_) pass.reserve(components);
+    start_batch_.reserve(components);
+    start_refs_.reserve(components);
     for (auto& ref : objects) {
         GameObject* o = ref.get();
         if (!o || o->destroying_) continue;
@@ -190,14 +197,18 @@ void Scene::awaken() {
 
 void Scene::run_starts() {
     auto& list = lists_[Component::kStartPass];
+    // Starts never run inside starts (they run at the top of a frame only),
+    // so the batch and its references are scratch kept for their capacity.
+    std::vector<Component*>& batch = start_batch_;
+    std::vector<Ref<Component>>& refs = start_refs_;
     while (!list.empty()) {
-        std::vector<Component*> batch;
+        batch.clear();
         batch.swap(list);
         list_dirty_[Component::kStartPass] = false;
         for (Component* c : batch) {
             if (c) c->slot_[Component::kStartPass] = -1;
         }
-        std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+        refs.assign(batch.begin(), batch.end());
         for (auto& ref : refs) {
             Component* c = ref.get();
             if (!c || !c->live_ || c->started_ || c->destroying_) continue;
@@ -207,6 +218,7 @@ void Scene::run_starts() {
             }
             c->on_start();
         }
+        refs.clear();
     }
 }
 

@@ -113,6 +113,8 @@ private:
     std::map<std::string, float, std::less<>> clip_lengths_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> lists_[4];
+    std::vector<Component*> start_batch_;
+    std::vector<Ref<Component>> start_refs_;
     bool list_dirty_[4] = {};
     int iterating_ = -1;
     bool awake_ = false;

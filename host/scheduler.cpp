@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
+#include <new>
 
 #include "host/component.h"
 #include "host/log.h"
@@ -31,6 +32,55 @@ std::int64_t bucket_of(double seconds) {
 std::uint64_t key_of(double deadline) { return std::bit_cast<std::uint64_t>(deadline < 0 ? 0.0 : deadline); }
 
 }  // namespace
+
+namespace {
+
+// Routine frames in size classes of kFrameGrain bytes; larger ones go
+// straight to the heap. A freed frame keeps its memory for the next routine
+// of its class.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // up to 2 KiB
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+FreeFrame*& free_frames(std::size_t size_class) {
+    thread_local FreeFrame* lists[kFrameClasses] = {};
+    return lists[size_class];
+}
+
+std::size_t frame_class(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)size;
+    return kFrameClasses;  // every frame its own, so the sanitizer sees each one's life
+#else
+    return (size + kFrameGrain - 1) / kFrameGrain;
+#endif
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t size_class = frame_class(size);
+    if (size_class >= kFrameClasses) return ::operator new(size);
+    FreeFrame*& list = free_frames(size_class);
+    if (FreeFrame* frame = list) {
+        list = frame->next;
+        return frame;
+    }
+    return ::operator new(size_class * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t size_class = frame_class(size);
+    if (size_class >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame*& list = free_frames(size_class);
+    list = new (frame) FreeFrame{list};
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
     log("a routine threw; the game stops here");

@@ -1,0 +1,8 @@
+// Every test reads the stand-ins' histories as they happen.
+#include "host/records.h"
+
+namespace {
+
+const bool keep = (host::keep_histories(true), true);
+
+}  // namespace
