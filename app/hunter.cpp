@@ -41,6 +41,7 @@ constexpr float kFireCone = 4;
 constexpr float kWalkCone = 35;
 constexpr int kRefreshFrames = 30;        // animal list rebuilt this often
 constexpr int kClickFrames = 20;          // at most one panel button per this many frames
+constexpr int kSearchFrames = 6;          // a missing button is looked for this often
 constexpr int kProgressFrames = 90;       // a walk is checked for progress this often
 constexpr float kProgress = 0.5f;         // world units a walk must gain per check
 constexpr int kStrafeFrames = 60;         // a blocked walk sidesteps this long
@@ -126,8 +127,10 @@ void Hunter::find_parts(host::Scene& scene) {
     if (!player_ || !player_->active_and_enabled()) {
         if (host::fps::Player* p = scene.find_first<host::fps::Player>()) player_ = p;
     }
-    if (frames_ % kRefreshFrames == 1 || !fire_button_ || !fire_button_->accepts_input()) {
+    const bool fire_usable = fire_button_ && fire_button_->accepts_input();
+    if (frames_ % kRefreshFrames == 1 || (!fire_usable && frames_ >= next_fire_search_)) {
         fire_button_ = usable_button(scene, "Fire_Btn");
+        if (!fire_button_) next_fire_search_ = frames_ + kSearchFrames;
     }
     if (frames_ % kRefreshFrames == 1) {
         look_pad_.reset();
@@ -364,9 +367,11 @@ void Hunter::sprint(host::World& world, bool wanted) {
         sprint_button_.reset();
         held = nullptr;
     }
-    if (!wanted || held) return;
+    if (!wanted || held || frames_ < next_sprint_search_) return;
     if (host::Button* button = usable_button(world.scene(), "Sprint_"); button && button->press())
         sprint_button_ = button;
+    else
+        next_sprint_search_ = frames_ + kSearchFrames;
 }
 
 void Hunter::look(host::World& world, host::Vec2 input) {

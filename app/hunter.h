@@ -110,6 +110,10 @@ private:
     std::uint64_t strafe_until_ = 0;   // frame until which a blocked walk sidesteps
     host::Vec3 walk_check_from_{0};    // where the player stood at the last progress check
     std::uint64_t walk_check_at_ = 0;  // frame of that check
+    // A button looked for and not found is looked for again only from these frames
+    // on: the search walks the whole interface.
+    std::uint64_t next_fire_search_ = 0;
+    std::uint64_t next_sprint_search_ = 0;
 };
 
 }  // namespace app
