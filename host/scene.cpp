@@ -13,6 +13,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::create_object(std::string name, GameObject* parent) {
+    structure_changed();
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     ref.parent_ = parent;
@@ -83,6 +84,7 @@ std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) const {
 // --- lifecycle ----------------------------------------------------------------
 
 void Scene::hierarchy_changed(GameObject& root) {
+    structure_changed();
     std::vector<GameObject*> changed;
     root.refresh_active_flags(changed);
     if (!awake_) return;
@@ -113,6 +115,7 @@ void Scene::hierarchy_changed(GameObject& root) {
 }
 
 void Scene::component_added(Component& c) {
+    structure_changed();
     GameObject& o = *c.object_;
     if (!awake_ || !o.active_in_hierarchy_) return;
     c.created_ = true;
@@ -241,6 +244,7 @@ void Scene::run_pass(int pass) {
 }
 
 void Scene::destroy_tree(GameObject& root) {
+    structure_changed();
     std::vector<GameObject*> objects;
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
@@ -265,6 +269,7 @@ void Scene::destroy_tree(GameObject& root) {
 }
 
 void Scene::finish(Component& c) {
+    structure_changed();
     c.destroying_ = true;
     world_->scheduler().stop_all(c);
     if (c.created_) {
@@ -278,6 +283,7 @@ void Scene::finish(Component& c) {
 
 void Scene::destroy_now(GameObject& object) {
     destroy_tree(object);
+    structure_changed();
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [&](const auto& p) { return p.get() == &object; });
@@ -290,11 +296,13 @@ void Scene::destroy_now(Component& c) {
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    structure_changed();
 }
 
 void Scene::tear_down() {
     for (std::size_t i = 0; i < roots_.size(); ++i) destroy_tree(*roots_[i]);
     roots_.clear();
+    structure_changed();
     for (auto& list : lists_) list.clear();
     awake_ = false;
 }

@@ -3,6 +3,8 @@
 // order, each followed by its descendants depth first), and the per-pass
 // lists of the components that run in them.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,24 +37,17 @@ public:
     GameObject* find_including_inactive(std::string_view name) const;
     GameObject* find_with_tag(std::string_view tag) const;
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    // The first-of-a-type searches remember their answer until the scene's
+    // structure changes: every animal asks for the level's managers as it
+    // loads and starts, and a walk of the whole scene each time made loading
+    // quadratic in the number of animals.
     template <class T>
     T* find_first() const {
-        T* found = nullptr;
-        visit([&](GameObject& o) {
-            if (!o.active_in_hierarchy()) return true;
-            found = o.get<T>();
-            return found == nullptr;
-        });
-        return found;
+        return static_cast<T*>(first_of<T>(true));
     }
     template <class T>
     T* find_first_including_inactive() const {
-        T* found = nullptr;
-        visit([&](GameObject& o) {
-            found = o.get<T>();
-            return found == nullptr;
-        });
-        return found;
+        return static_cast<T*>(first_of<T>(false));
     }
     template <class T>
     std::vector<T*> find_all(bool include_inactive = false) const {
@@ -88,6 +83,47 @@ private:
 
     GameObject* first_where(const std::function<bool(const GameObject&)>& match) const;
 
+    // What a remembered search found, and the structure version it holds for.
+    // A fixed table, so a search never allocates; past its size the oldest
+    // entry makes room.
+    template <class T>
+    static constexpr char kTypeKey = 0;  // its address names T
+    struct FirstFound {
+        const void* type = nullptr;
+        bool active_only = false;
+        std::uint64_t version = 0;  // 0: never searched (versions start at 1)
+        void* found = nullptr;      // a T*, for the entry's T
+    };
+    static constexpr std::size_t kRemembered = 24;
+
+    template <class T>
+    void* first_of(bool active_only) const {
+        FirstFound* memo = nullptr;
+        for (FirstFound& entry : first_found_) {
+            if (entry.type == &kTypeKey<T> && entry.active_only == active_only) {
+                memo = &entry;
+                break;
+            }
+        }
+        if (memo && memo->version == structure_version_) return memo->found;
+        if (!memo) {
+            memo = &first_found_[next_remembered_];
+            next_remembered_ = (next_remembered_ + 1) % kRemembered;
+        }
+        T* found = nullptr;
+        visit([&](GameObject& o) {
+            if (active_only && !o.active_in_hierarchy()) return true;
+            found = o.get<T>();
+            return found == nullptr;
+        });
+        *memo = {&kTypeKey<T>, active_only, structure_version_, static_cast<void*>(found)};
+        return found;
+    }
+    // Called by every change that can alter what a search finds: objects
+    // added, moved, activated, deactivated or destroyed; components added or
+    // destroyed.
+    void structure_changed() { ++structure_version_; }
+
     // Lifecycle plumbing, used by GameObject and Component.
     void hierarchy_changed(GameObject& root);
     void object_added(GameObject& object);
@@ -118,6 +154,10 @@ private:
     bool list_dirty_[4] = {};
     int iterating_ = -1;
     bool awake_ = false;
+    std::uint64_t structure_version_ = 1;
+    // Searches are made from const methods; the game runs on one thread.
+    mutable std::array<FirstFound, kRemembered> first_found_{};
+    mutable std::size_t next_remembered_ = 0;
 };
 
 }  // namespace host

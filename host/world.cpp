@@ -182,6 +182,7 @@ void World::destroy(GameObject& object, double delay) {
         return;
     }
     object.destroying_ = true;
+    object.scene().structure_changed();
     destroy_objects_.emplace_back(object);
 }
 
@@ -192,6 +193,7 @@ void World::destroy(Component& component) {
         return;
     }
     component.destroying_ = true;
+    component.object().scene().structure_changed();
     destroy_components_.emplace_back(component);
 }
 

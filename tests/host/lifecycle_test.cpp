@@ -171,3 +171,69 @@ TEST_F(Lifecycle, SearchesSeeActiveObjectsOnlyUnlessAskedOtherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+class Marker : public host::Component {};
+
+// What a first-of-a-type search must answer: a fresh walk in scene order.
+Marker* walked_first(const host::Scene& scene, bool active_only) {
+    Marker* found = nullptr;
+    scene.visit([&](host::GameObject& o) {
+        if (active_only && !o.active_in_hierarchy()) return true;
+        found = o.get<Marker>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+// Searches remember their answer between structure changes; after each kind
+// of change they must answer as a fresh walk does.
+TEST_F(Lifecycle, RememberedTypeSearchesFollowEveryStructureChange) {
+    host::GameObject* a = nullptr;
+    host::GameObject* b = nullptr;
+    host::GameObject* holder = nullptr;
+    load([&](host::Scene& scene) {
+        a = &scene.create_object("A");
+        b = &scene.create_object("B");
+        holder = &scene.create_object("Holder");
+    });
+    host::Scene& scene = world.scene();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        const char* expected_active;  // name of the object the active search finds
+    };
+    Marker* on_a = nullptr;
+    const std::vector<Change> changes = {
+        {"nothing to find yet", [] {}, nullptr},
+        {"a component added", [&] { b->add<Marker>(); }, "B"},
+        {"an earlier one added", [&] { on_a = &a->add<Marker>(); }, "A"},
+        {"its object deactivated", [&] { a->set_active(false); }, "B"},
+        {"its object reactivated", [&] { a->set_active(true); }, "A"},
+        {"moved after the other", [&] { a->set_parent(holder); }, "B"},
+        {"the other deactivated", [&] { b->set_active(false); }, "A"},
+        {"the other reactivated", [&] { b->set_active(true); }, "B"},
+        {"the other destroyed", [&] { world.destroy(*b->get<Marker>()); }, "A"},
+        {"the frame's destroys applied", [&] { world.step(); }, "A"},
+        {"a new object added last", [&] { scene.create_object("C").add<Marker>(); }, "A"},
+        {"the found one destroyed", [&] { world.destroy(*on_a); }, "C"},
+        {"the last one's object destroyed", [&] {
+             world.destroy(*scene.find("C"));
+             world.step();
+         }, nullptr},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        (void)scene.find_first<Marker>();  // remember the answer before the change
+        (void)scene.find_first_including_inactive<Marker>();
+        change.apply();
+        EXPECT_EQ(scene.find_first<Marker>(), walked_first(scene, true));
+        EXPECT_EQ(scene.find_first_including_inactive<Marker>(), walked_first(scene, false));
+        Marker* found = scene.find_first<Marker>();
+        EXPECT_EQ(found ? found->object().name() : "",
+                  change.expected_active ? change.expected_active : "");
+    }
+}
+
+}  // namespace
