@@ -15,6 +15,7 @@
 #include "host/log.h"
 #include "host/prefs_file.h"
 #include "host/process_reset.h"
+#include "host/records.h"
 #include "host/scene_files.h"
 #include "host/ui.h"
 #include "host/world.h"
@@ -99,6 +100,8 @@ private:
         if (temp_.path().empty())
             return error = "cannot make a temporary folder for the store", false;
         host::reset_process();
+        // "expect sound" reads the clips played, which are recorded only on request.
+        host::keep_histories(true);
         host::sound_journal().clear();
         host::WorldConfig config;
         config.frame_time = 1.f / 60.f;

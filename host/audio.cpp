@@ -20,7 +20,7 @@ void SoundSource::on_start() {
 void SoundSource::play() {
     if (keeping_histories()) history_.push_back("play " + clip.name);
     if (!clip) return;
-    sound_journal().played.push_back(clip.name);
+    if (keeping_histories()) sound_journal().played.push_back(clip.name);
     playing_ = true;
     const float rate = std::fabs(pitch) > 1e-6f ? std::fabs(pitch) : 1e-6f;
     ends_at_ = world().time().time + object().scene().clip_length(clip.name) / rate;
@@ -33,7 +33,7 @@ void SoundSource::stop() {
 
 void SoundSource::play_one_shot(const SoundClip& one_shot) {
     if (keeping_histories()) history_.push_back("one-shot " + one_shot.name);
-    if (one_shot) sound_journal().played.push_back(one_shot.name);
+    if (one_shot && keeping_histories()) sound_journal().played.push_back(one_shot.name);
 }
 
 bool SoundSource::is_playing() const {

@@ -38,7 +38,8 @@ private:
     double ends_at_ = 0;
 };
 
-// Every clip played since the last clear, by name, in order.
+// Every clip played since the last clear, by name, in order; kept only while
+// histories are (see records.h): a long session must not grow it unread.
 struct SoundJournal {
     std::vector<std::string> played;
     void clear() { played.clear(); }

@@ -85,12 +85,28 @@ std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) const {
 
 void Scene::hierarchy_changed(GameObject& root) {
     structure_changed();
-    std::vector<GameObject*> changed;
-    root.refresh_active_flags(changed);
+    // Callbacks may change the hierarchy again, so each nesting level has
+    // lists of its own; they are kept for the next change, which then
+    // allocates nothing.
+    if (activation_lists_.size() <= activation_depth_)
+        activation_lists_.push_back(std::make_unique<ActivationLists>());
+    ActivationLists& lists = *activation_lists_[activation_depth_];
+    ++activation_depth_;
+    struct Leave {
+        Scene& scene;
+        ActivationLists& lists;
+        ~Leave() {
+            lists.changed.clear();
+            lists.targets.clear();
+            --scene.activation_depth_;
+        }
+    } leave{*this, lists};
+
+    root.refresh_active_flags(lists.changed);
     if (!awake_) return;
-    // Callbacks may change the hierarchy again; each object is handled only if
-    // it is still in the state this change put it in.
-    std::vector<Ref<GameObject>> targets(changed.begin(), changed.end());
+    // Each object is handled only if it is still in the state this change put it in.
+    auto& targets = lists.targets;
+    targets.assign(lists.changed.begin(), lists.changed.end());
     for (auto& target : targets) {
         GameObject* o = target.get();
         if (!o || o->destroying_) continue;

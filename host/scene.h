@@ -154,6 +154,12 @@ private:
     bool list_dirty_[4] = {};
     int iterating_ = -1;
     bool awake_ = false;
+    struct ActivationLists {
+        std::vector<GameObject*> changed;
+        std::vector<Ref<GameObject>> targets;
+    };
+    std::vector<std::unique_ptr<ActivationLists>> activation_lists_;  // by nesting depth
+    std::size_t activation_depth_ = 0;
     std::uint64_t structure_version_ = 1;
     // Searches are made from const methods; the game runs on one thread.
     mutable std::array<FirstFound, kRemembered> first_found_{};

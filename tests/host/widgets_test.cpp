@@ -3,6 +3,7 @@
 
 #include "host/animation.h"
 #include "host/audio.h"
+#include "host/records.h"
 #include "host/reflect.h"
 #include "host/ui.h"
 #include "host/world.h"
@@ -79,6 +80,21 @@ TEST_F(Widgets, SoundsAreRecordedAndPlayForTheirLengthInGameTime) {
     world.step_frames(2);
     EXPECT_FALSE(source.is_playing());
     EXPECT_EQ(source.history(), (std::vector<std::string>{"one-shot Gethit1", "play roar"}));
+}
+
+// A player's session keeps no record nobody reads: a window left playing for
+// hours must not grow the journal with every shot.
+TEST_F(Widgets, SoundsPlayButAreNotRecordedUnlessHistoriesAreKept) {
+    auto& source = make("Lion").add<host::SoundSource>();
+    source.clip = host::SoundClip("roar");
+    host::sound_journal().clear();
+    host::keep_histories(false);
+    source.play();
+    source.play_one_shot(host::SoundClip("Gethit1"));
+    host::keep_histories(true);
+    EXPECT_TRUE(source.is_playing());
+    EXPECT_TRUE(host::sound_journal().played.empty());
+    EXPECT_TRUE(source.history().empty());
 }
 
 TEST_F(Widgets, StateMachineKeepsBoolsAndReportsEachTriggerOnce) {
