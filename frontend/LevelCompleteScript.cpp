@@ -134,10 +134,7 @@ const host::Reflect<LevelCompleteScript> reflect_level_complete =
         .field("donorCoins", &LevelCompleteScript::donorCoins).required().starts_inactive()
         .field("storePageUrl", &LevelCompleteScript::storePageUrl)
         .check([](const LevelCompleteScript& s, host::CheckReport& report) {
-            if (!s.storePageUrl.empty() && !host::url_is_openable(s.storePageUrl)) {
-                report.push_back("storePageUrl must be an absolute http:// or https:// address, is \"" +
-                                 s.storePageUrl + "\"");
-            }
+            scene_ops::check_page_address("storePageUrl", s.storePageUrl, report);
             if (const AnimateText* donor = s.donorCoins.get()) {
                 if (donor->enabled()) {
                     report.push_back("donorCoins must start disabled: it floats once coins are paid");

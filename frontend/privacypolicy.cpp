@@ -1,5 +1,6 @@
 #include "frontend/privacypolicy.h"
 
+#include "frontend/scene_ops.h"
 #include "host/reflect.h"
 #include "host/url.h"
 
@@ -12,10 +13,7 @@ const host::Reflect<privacypolicy> reflect_privacypolicy =
     host::Reflect<privacypolicy>("privacypolicy")
         .field("privacyUrl", &privacypolicy::privacyUrl)
         .check([](const privacypolicy& p, host::CheckReport& report) {
-            if (!p.privacyUrl.empty() && !host::url_is_openable(p.privacyUrl)) {
-                report.push_back("privacyUrl must be an absolute http:// or https:// address, is \"" +
-                                 p.privacyUrl + "\"");
-            }
+            scene_ops::check_page_address("privacyUrl", p.privacyUrl, report);
         })
         .op("PrivacyButton", &privacypolicy::PrivacyButton);
 // clang-format on

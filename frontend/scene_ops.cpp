@@ -2,6 +2,7 @@
 
 #include "host/audio.h"
 #include "host/camera.h"
+#include "host/url.h"
 
 namespace scene_ops {
 
@@ -15,6 +16,12 @@ void click_on_main_camera(const host::SoundClip& clip) {
     host::GameObject* camera = host::main_camera();
     if (!camera) return;
     if (auto* source = camera->get<host::SoundSource>()) source->play_one_shot(clip);
+}
+
+void check_page_address(std::string_view field, const std::string& url, host::CheckReport& report) {
+    if (url.empty() || host::url_is_openable(url)) return;
+    report.push_back(std::string(field) +
+                     " must be an absolute http:// or https:// address, is \"" + url + "\"");
 }
 
 }  // namespace scene_ops

@@ -2,11 +2,14 @@
 // Small scene operations the menu and wallet screens repeat everywhere.
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/assets.h"
 #include "host/object.h"
 #include "host/ref.h"
+#include "host/reflect.h"
 
 namespace scene_ops {
 
@@ -25,5 +28,10 @@ T* entry(const std::vector<host::Ref<T>>& list, std::size_t index) {
 // Plays a clip once on the sound source of the scene's main camera, when there
 // is one.
 void click_on_main_camera(const host::SoundClip& clip);
+
+// The scene check of a designer-set page address the screen opens in the
+// browser: an empty one is left to the opener's log, anything else must be an
+// address the opener accepts.
+void check_page_address(std::string_view field, const std::string& url, host::CheckReport& report);
 
 }  // namespace scene_ops

@@ -18,29 +18,24 @@ struct DpadDirection {
     bool& latch;
 };
 
+// A pushed direction: a press only in the first frame of the push.
+void push(DpadDirection direction) {
+    direction.hold = true;
+    direction.press = !direction.latch;
+    direction.latch = true;
+}
+
 void dpad_axis(float reading, DpadDirection positive, DpadDirection negative) {
     if (reading > 0) {
         negative.hold = false;
-        positive.hold = true;
         negative.latch = false;
-        if (positive.latch) {
-            positive.press = false;
-        } else {
-            positive.press = true;
-            positive.latch = true;
-        }
+        push(positive);
         return;
     }
     positive.hold = false;
     if (reading < 0) {
-        negative.hold = true;
         positive.latch = false;
-        if (negative.latch) {
-            negative.press = false;
-        } else {
-            negative.press = true;
-            negative.latch = true;
-        }
+        push(negative);
         return;
     }
     negative.hold = false;

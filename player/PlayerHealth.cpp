@@ -47,7 +47,7 @@ void PlayerHealth::DecreaseHealth() {
     if (bar.local_scale().x <= kEmpty) {
         host::log("playerDie");
         FPS_Weapons->set_active(false);
-        host::send_message(*LevelManager, "LevelFailed");
+        ReportLevelFailed();
         start_routine(Delay());
     }
 }
@@ -85,7 +85,7 @@ host::Routine PlayerHealth::Delay() {
 
 host::Routine PlayerHealth::FailDelay() {
     co_await host::wait(1.3);
-    host::send_message(*LevelManager, "LevelFailed");
+    ReportLevelFailed();
 }
 
 void PlayerHealth::ReportLevelFailed() {

@@ -35,5 +35,6 @@ public:
     host::Routine FailDelay();
 
 private:
+    // LevelFailed on the play controller of LevelManager, when it carries one.
     void ReportLevelFailed();
 };

@@ -173,7 +173,11 @@ TEST(LevelCompleteScript, ARefusedStoreAddressStillRecordsTheYes) {
     r.screen->RateDialogYesButton_YesButton_OnClickListener();
     EXPECT_TRUE(host::opened_urls().empty());
     EXPECT_EQ(r.prefs.get_int("rate"), 1);
-    EXPECT_FALSE(support::check(*r.screen).empty());
+    const host::CheckReport report = support::check(*r.screen);
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0],
+              "storePageUrl must be an absolute http:// or https:// address, is "
+              "\"market://details\"");
 }
 
 TEST(LevelCompleteScript, TheThreeWaysOn) {

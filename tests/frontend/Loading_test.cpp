@@ -11,6 +11,7 @@ TEST(Loading, BootsIntoHomeAfterThreeSecondsOfGameTimeWithoutInput) {
     support::Screen screen;
     screen.world.set_time_scale(0);  // as a paused play scene would leave it
     screen.prefs.set_int("cb_loading", 1);
+    screen.prefs.save();  // so that only a flushed 0 reads 0 below
     host::Screen::set_sleep_timeout(30);
     screen.open("Boot", [](host::Scene& s) { s.create_object("Loader").add<Loading>(); });
 

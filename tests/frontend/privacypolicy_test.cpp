@@ -33,7 +33,11 @@ TEST(privacypolicy, OpensItsAddressAndNothingButAWebAddress) {
                   c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{})
             << c.url;
         // Left empty the button does nothing; a wrong address is a scene error.
-        EXPECT_EQ(support::check(*button).empty(), c.opened || !*c.url) << c.url;
+        const host::CheckReport report = support::check(*button);
+        EXPECT_EQ(report.empty(), c.opened || !*c.url) << c.url;
+        for (const std::string& problem : report) {
+            EXPECT_EQ(problem.rfind("privacyUrl ", 0), 0u) << problem;
+        }
     }
     host::clear_opened_urls();
 }

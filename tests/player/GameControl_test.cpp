@@ -253,6 +253,20 @@ TEST_F(GameControlWithJeep, InTouchModeTheKitsThrottleIsTheForwardPedalUnlessZer
     EXPECT_FLOAT_EQ(car->throttle(), 0) << "simple mode ignores the pedals";
 }
 
+TEST_F(GameControlWithJeep, APedalReleasedWithoutAZeroKeepsFullThrottle) {
+    control->controlMode = ControlMode::touch;
+    control->GetInVehicle();
+    world.step();
+    control->VehicleAccelForward(1);  // the press; the release never sends 0
+    world.step();
+    EXPECT_FLOAT_EQ(car->throttle(), 1);
+    run_for(2);
+    EXPECT_FLOAT_EQ(car->throttle(), 1) << "the kit reads the value the button last set";
+    control->VehicleAccelForward(0);
+    world.step();
+    EXPECT_FLOAT_EQ(car->throttle(), 0);
+}
+
 TEST_F(GameControlWithJeep, AJumpInSimpleModeWaitsUntilTheKitReadsItInTouchMode) {
     control->Jumping();
     world.step_frames(5);
