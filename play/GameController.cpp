@@ -33,6 +33,18 @@ void set_object_active(const host::Ref<C>& component, bool active) {
     if (component) component->object().set_active(active);
 }
 
+enum class Role { jeep, heli, under_water, on_foot };
+
+// The level's role from its record's flags, the first set flag winning; a
+// missing record plays on foot.
+Role role_of(const Levels_Objectives* level) {
+    return !level                        ? Role::on_foot
+           : level->Is_Jeep_On_Way_Level ? Role::jeep
+           : level->Is_Heli_Level        ? Role::heli
+           : level->Is_UnderWaterLevel   ? Role::under_water
+                                         : Role::on_foot;
+}
+
 }  // namespace
 
 // --- lookups -------------------------------------------------------------------
@@ -113,23 +125,28 @@ void GameController::ObjectiveDialogueOk_Button_Click() {
     // The role set-up has already faded once; the start of play fades again.
     FadeAnim();
 
-    const Levels_Objectives* level = objectives();
-    if (!level) return;
     auto start_walker = [](const host::Ref<host::GameObject>& vehicle) {
         if (!vehicle) return;
         if (auto* walker = vehicle->get<SimpleNavMove>()) walker->set_enabled(true);
     };
-    if (level->Is_Jeep_On_Way_Level) {
-        start_walker(JeepMover);
-        raise_player("fps");
-    } else if (level->Is_Heli_Level) {
-        start_walker(Heli_);
-        raise_player("fps");
-    } else if (level->Is_UnderWaterLevel) {
-        scene_ops::show(Jungle_Env, false);
-        scene_ops::show(UnderWater_Env, true);
-        raise_player("fps");
-        if (Managers_Audio) Managers_Audio->stop();
+    switch (role_of(objectives())) {
+        case Role::jeep:
+            start_walker(JeepMover);
+            raise_player("fps");
+            break;
+        case Role::heli:
+            start_walker(Heli_);
+            raise_player("fps");
+            break;
+        case Role::under_water:
+            scene_ops::show(Jungle_Env, false);
+            scene_ops::show(UnderWater_Env, true);
+            raise_player("fps");
+            if (Managers_Audio) Managers_Audio->stop();
+            break;
+        case Role::on_foot:
+            // The view switch of the role set-up has already raised the event.
+            break;
     }
 }
 
@@ -327,12 +344,7 @@ void GameController::LevelPositions() {
 
 void GameController::Current_Role_Activator() {
     const Levels_Objectives* level = objectives();
-    enum class Role { jeep, heli, under_water, on_foot };
-    const Role role = !level                        ? Role::on_foot
-                      : level->Is_Jeep_On_Way_Level ? Role::jeep
-                      : level->Is_Heli_Level        ? Role::heli
-                      : level->Is_UnderWaterLevel   ? Role::under_water
-                                                    : Role::on_foot;
+    const Role role = role_of(level);
     if (role == Role::on_foot) {
         SwitchControls();
         set_object_active(SwitchControl_Btn_Btn, true);
@@ -454,10 +466,9 @@ void GameController::Handle_Switch_Controls_Btn(bool val) {
         set_object_active(SwitchControl_Btn_Btn, false);
         return;
     }
+    // Unlike the role set-up, a missing record does not count as on foot here.
     const Levels_Objectives* level = objectives();
-    if (!level) return;
-    if (level->Is_Jeep_On_Way_Level || level->Is_UnderWaterLevel || level->Is_Heli_Level) return;
-    set_object_active(SwitchControl_Btn_Btn, true);
+    if (level && role_of(level) == Role::on_foot) set_object_active(SwitchControl_Btn_Btn, true);
 }
 
 void GameController::Hide_Or_Display_Controlls() {
