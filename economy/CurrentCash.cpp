@@ -84,8 +84,7 @@ void CurrentCash::Unlock_Button() {
             // program between the two.
             prefs.save();
             show_balance(balance - RequiredAmount);
-            item->show_locks(false);
-            item->Item_Status = true;
+            item->set_unlocked(true);
             set_panels(kBought);
         } else {
             set_panels(kTooFewCoins);
@@ -122,13 +121,12 @@ void CurrentCash::Rewarding_Player(bool val) {
     } else {
         if (item) {
             const std::string& name = item->object().name();
-            item->show_locks(false);
             prefs.set_int(prefs_keys::Item_video(name), 1);
             // A coins item reads only its "_Item_Cash" key at start; without this the
             // unlock the player earned would be gone on the next visit.
             if (item->Items_Value == Items_::coins) prefs.set_int(prefs_keys::Item_Cash(name), 1);
             prefs.save();
-            item->Item_Status = true;
+            item->set_unlocked(true);
         }
         set_panels(kWatched);
     }

@@ -2,6 +2,7 @@
 
 #include "economy/CurrentCash.h"
 #include "frontend/prefs_keys.h"
+#include "frontend/scene_ops.h"
 #include "host/log.h"
 #include "host/prefs.h"
 #include "host/world.h"
@@ -10,29 +11,23 @@ void Items_::on_start() {
     item = object().get<Items_>();
     host::Prefs& prefs = host::prefs();
     const std::string& name = object().name();
-    auto restore = [&](const std::string& key) {
-        Item_Status = prefs.get_int(key) == 1;
-        show_locks(!Item_Status);
-    };
     switch (Items_Value) {
         case rewarded:
-            restore(prefs_keys::Item_video(name));
+            set_unlocked(prefs.get_int(prefs_keys::Item_video(name)) == 1);
             break;
         case coins:
-            restore(prefs_keys::Item_Cash(name));
+            set_unlocked(prefs.get_int(prefs_keys::Item_Cash(name)) == 1);
             break;
         case simple:
-            show_locks(false);
-            Item_Status = true;
+            set_unlocked(true);
             break;
     }
     host::log(prefs.get_int(prefs_keys::Item_Cash(name)), "---", name);
 }
 
-void Items_::show_locks(bool shown) {
-    for (const auto& image : LockingChild_Images) {
-        if (host::GameObject* o = image.get()) o->set_active(shown);
-    }
+void Items_::set_unlocked(bool unlocked) {
+    Item_Status = unlocked;
+    for (const auto& image : LockingChild_Images) scene_ops::show(image, !unlocked);
 }
 
 void Items_::Button_Click() {
@@ -40,8 +35,7 @@ void Items_::Button_Click() {
     if (!wallet) return;
     if (!Item_Status) {
         if (Items_Value == rewarded) {
-            wallet->HidingObject_Name(item.get());
-            wallet->Show_Rewarded_VideoAd();
+            GetFree_Coins_Video_();
         } else if (Items_Value == coins) {
             wallet->HidingObject_Name(item.get());
             wallet->UnlockItem(cost_);
@@ -65,10 +59,9 @@ void Items_::GetFree_Coins_Video_simple() {
 }
 
 void Items_::Auto_Unlock_() {
-    show_locks(false);
     host::prefs().set_int(prefs_keys::Item_Cash(object().name()), 1);
     host::prefs().save();
-    Item_Status = true;
+    set_unlocked(true);
 }
 
 namespace {

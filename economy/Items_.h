@@ -39,8 +39,8 @@ public:
     // Unlocks the item as bought, without charging (the caller charges); flushed.
     void Auto_Unlock_();
 
-    // Shows or hides every lock image.
-    void show_locks(bool shown);
+    // Sets Item_Status; the lock images show exactly while the item is locked.
+    void set_unlocked(bool unlocked);
     // The component the wallet receives as the current item.
     Items_* current_item() const { return item.get(); }
 

@@ -144,7 +144,7 @@ void SurvivalLevelsManager::tally(Species s) {
     int& counter = total_Hunts[index_of(s)];
     if (!species.capped || counter < current_target()) ++counter;
     ObjectiveType_Name_Event.raise(std::string(species.event_label), counter);
-    host::log(species.log_prefix, total_Hunts[index_of(s)], species.log_middle, current_target());
+    host::log(species.log_prefix, counter, species.log_middle, current_target());
 }
 
 void SurvivalLevelsManager::Play_DeathSound(std::string namee) {

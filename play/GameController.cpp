@@ -1,6 +1,9 @@
 #include "play/GameController.h"
 
+#include <optional>
+
 #include "frontend/prefs_keys.h"
+#include "frontend/scene_ops.h"
 #include "host/camera.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/vehicle_follow_camera.h"
@@ -25,13 +28,21 @@ static const host::ProcessReset reset_game_controller(&GameController::reset_sta
 
 namespace {
 
-void set_active(const host::Ref<host::GameObject>& object, bool active) {
-    if (object) object->set_active(active);
-}
-
 template <class C>
 void set_object_active(const host::Ref<C>& component, bool active) {
     if (component) component->object().set_active(active);
+}
+
+enum class Role { jeep, heli, under_water, on_foot };
+
+// The level's role from its record's flags, the first set flag winning; a
+// missing record plays on foot.
+Role role_of(const Levels_Objectives* level) {
+    return !level                        ? Role::on_foot
+           : level->Is_Jeep_On_Way_Level ? Role::jeep
+           : level->Is_Heli_Level        ? Role::heli
+           : level->Is_UnderWaterLevel   ? Role::under_water
+                                         : Role::on_foot;
 }
 
 }  // namespace
@@ -42,16 +53,8 @@ Levels_Objectives* GameController::objectives() const {
     return All_Levels ? All_Levels->levels_objectives_obj.get() : nullptr;
 }
 
-host::GameObject* GameController::fps_object(std::size_t index) const {
-    return index < Fps_Objects.size() ? Fps_Objects[index].get() : nullptr;
-}
-
-host::GameObject* GameController::character_object(std::size_t index) const {
-    return index < Character_Objects.size() ? Character_Objects[index].get() : nullptr;
-}
-
 host::Camera* GameController::fps_camera() const {
-    host::GameObject* holder = fps_object(3);
+    host::GameObject* holder = scene_ops::entry(Fps_Objects, 3);
     return holder ? holder->get_in_children<host::Camera>() : nullptr;
 }
 
@@ -66,7 +69,7 @@ void GameController::on_create() {
 
 void GameController::on_start() {
     Cross_Hair_Obj = host::scene().find("Crosshair(Clone)");
-    set_active(Cross_Hair_Obj, false);
+    scene_ops::show(Cross_Hair_Obj, false);
     // Until the objective's OK the first-person camera draws almost nothing.
     if (host::Camera* camera = fps_camera()) camera->far_clip = 2;
 }
@@ -86,24 +89,24 @@ void GameController::Tutorial_Or_Objective_Dialogue() {
     }
     if (!key.empty()) {
         if (host::prefs().get_int(key) == 1) {
-            if (panel) panel->set_active(false);
-            set_active(ObjectiveDialogue, true);
-            set_active(MAinCanvas, false);
+            scene_ops::show(panel, false);
+            scene_ops::show(ObjectiveDialogue, true);
+            scene_ops::show(MAinCanvas, false);
         } else {
             // The key is written when the panel opens, not when it is closed.
-            if (panel) panel->set_active(true);
+            scene_ops::show(panel, true);
             host::prefs().set_int(key, 1);
             host::prefs().save();
-            set_active(ObjectiveDialogue, false);
+            scene_ops::show(ObjectiveDialogue, false);
         }
     }
     host::log("Tutorial_Or_Objective_Dialogue");
 }
 
 void GameController::Toturial_Ok_Butten() {
-    set_active(Tutorial, false);
-    set_active(Tutorial_First, false);
-    set_active(ObjectiveDialogue, true);
+    scene_ops::show(Tutorial, false);
+    scene_ops::show(Tutorial_First, false);
+    scene_ops::show(ObjectiveDialogue, true);
 }
 
 void GameController::EnableObjectiveOk_Btn(bool val) {
@@ -114,31 +117,36 @@ void GameController::ObjectiveDialogueOk_Button_Click() {
     if (host::Camera* camera = fps_camera()) camera->far_clip = 150;
     LevelPositions();
     Current_Role_Activator();
-    set_active(ObjectiveDialogue, false);
-    for (const auto& hud : GeneralCanvas_Objects) set_active(hud, true);
+    scene_ops::show(ObjectiveDialogue, false);
+    for (const auto& hud : GeneralCanvas_Objects) scene_ops::show(hud, true);
     if (All_Levels) All_Levels->Enable_MiniMaps_All_Animals();
     set_object_active(mini_map, true);
-    set_active(JeepMini_Map, true);
+    scene_ops::show(JeepMini_Map, true);
     // The role set-up has already faded once; the start of play fades again.
     FadeAnim();
 
-    const Levels_Objectives* level = objectives();
-    if (!level) return;
     auto start_walker = [](const host::Ref<host::GameObject>& vehicle) {
         if (!vehicle) return;
         if (auto* walker = vehicle->get<SimpleNavMove>()) walker->set_enabled(true);
     };
-    if (level->Is_Jeep_On_Way_Level) {
-        start_walker(JeepMover);
-        raise_player("fps");
-    } else if (level->Is_Heli_Level) {
-        start_walker(Heli_);
-        raise_player("fps");
-    } else if (level->Is_UnderWaterLevel) {
-        set_active(Jungle_Env, false);
-        set_active(UnderWater_Env, true);
-        raise_player("fps");
-        if (Managers_Audio) Managers_Audio->stop();
+    switch (role_of(objectives())) {
+        case Role::jeep:
+            start_walker(JeepMover);
+            raise_player("fps");
+            break;
+        case Role::heli:
+            start_walker(Heli_);
+            raise_player("fps");
+            break;
+        case Role::under_water:
+            scene_ops::show(Jungle_Env, false);
+            scene_ops::show(UnderWater_Env, true);
+            raise_player("fps");
+            if (Managers_Audio) Managers_Audio->stop();
+            break;
+        case Role::on_foot:
+            // The view switch of the role set-up has already raised the event.
+            break;
     }
 }
 
@@ -161,12 +169,12 @@ void GameController::raise_player(const char* key) {
 
 void GameController::PauseAction() {
     host::world().set_time_scale(0);
-    set_active(PauseDialogue, true);
+    scene_ops::show(PauseDialogue, true);
 }
 
 void GameController::Resume() {
     host::world().set_time_scale(1);
-    set_active(PauseDialogue, false);
+    scene_ops::show(PauseDialogue, false);
 }
 
 void GameController::Refresh() {
@@ -180,9 +188,9 @@ void GameController::LoadHome() {
 }
 
 void GameController::HideAllControls() {
-    set_active(MAinCanvas, false);
-    set_active(GeneralCanvas, false);
-    if (host::GameObject* entry = character_object(3)) entry->set_active(false);
+    scene_ops::show(MAinCanvas, false);
+    scene_ops::show(GeneralCanvas, false);
+    scene_ops::show(scene_ops::entry(Character_Objects, 3), false);
 }
 
 // --- endings ----------------------------------------------------------------------
@@ -200,25 +208,23 @@ void GameController::save_outcome(std::string_view outcome) {
 
 void GameController::LevelFailed() {
     HideAllControls();
-    set_active(FailDialogue, true);
+    scene_ops::show(FailDialogue, true);
     set_message(2, "You Failed the Mission!!!");
     start_routine(Delay());
     Level_End = true;
 }
 
 void GameController::LevelFailedWater() {
-    set_active(MAinCanvas, false);
+    scene_ops::show(MAinCanvas, false);
     set_object_active(mini_map, false);
-    set_active(FailDialogue, true);
+    scene_ops::show(FailDialogue, true);
     set_message(1, "You Missed the Target!!!");
     start_routine(Delay());
 }
 
 void GameController::TimesUp() {
-    set_active(MAinCanvas, false);
-    set_active(GeneralCanvas, false);
-    if (host::GameObject* entry = character_object(3)) entry->set_active(false);
-    set_active(FailDialogue, true);
+    HideAllControls();
+    scene_ops::show(FailDialogue, true);
     set_message(2, "Time's Up");
     Level_End = true;
     start_routine(Delay());
@@ -273,16 +279,16 @@ host::Routine GameController::Delay_for_Character_Death() {
 
 host::Routine GameController::Delay_for_Message() {
     co_await host::wait(3);
-    set_active(ObjectiveDialogue, false);
+    scene_ops::show(ObjectiveDialogue, false);
 }
 
 host::Routine GameController::LevelCompleteDelay() {
     co_await host::wait(2);
-    set_active(MAinCanvas, false);
-    for (const auto& hud : GeneralCanvas_Objects) set_active(hud, false);
+    scene_ops::show(MAinCanvas, false);
+    for (const auto& hud : GeneralCanvas_Objects) scene_ops::show(hud, false);
     set_object_active(mini_map, false);
     co_await host::wait(2);
-    set_active(FailDialogue, true);
+    scene_ops::show(FailDialogue, true);
     set_message(2, "Mission Completed!!!");
     save_outcome(prefs_values::complete);
     co_await host::wait(3);
@@ -293,9 +299,9 @@ host::Routine GameController::LevelCompleteDelay() {
 
 namespace {
 
-// The level's start slot in fps_pos and jeep_pos; -1 leaves the players
+// The level's start slot in fps_pos and jeep_pos; none leaves the players
 // where the scene put them.
-int placement_slot(int level) {
+std::optional<std::size_t> placement_slot(int level) {
     switch (level) {
         case 5:
         case 9:
@@ -312,7 +318,7 @@ int placement_slot(int level) {
         case 14:
             return 3;
         default:
-            return -1;
+            return std::nullopt;
     }
 }
 
@@ -326,30 +332,19 @@ void place(host::GameObject* who, const host::GameObject* marker, bool world_rot
     t.set_local_euler_angles(marker->transform().local_euler_angles());
 }
 
-host::GameObject* entry(const std::vector<host::Ref<host::GameObject>>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size()
-               ? list[static_cast<std::size_t>(index)].get()
-               : nullptr;
-}
-
 }  // namespace
 
 void GameController::LevelPositions() {
-    const int slot = placement_slot(host::prefs().get_int(prefs_keys::Level));
-    if (slot < 0) return;
-    place(Fps_Player.get(), entry(fps_pos, slot), false);
-    place(ThirdpersonPlayer_.get(), entry(fps_pos, slot), false);
-    place(Jeep.get(), entry(jeep_pos, slot), false);
+    const auto slot = placement_slot(host::prefs().get_int(prefs_keys::Level));
+    if (!slot) return;
+    place(Fps_Player.get(), scene_ops::entry(fps_pos, *slot), false);
+    place(ThirdpersonPlayer_.get(), scene_ops::entry(fps_pos, *slot), false);
+    place(Jeep.get(), scene_ops::entry(jeep_pos, *slot), false);
 }
 
 void GameController::Current_Role_Activator() {
     const Levels_Objectives* level = objectives();
-    enum class Role { jeep, heli, under_water, on_foot };
-    const Role role = !level                        ? Role::on_foot
-                      : level->Is_Jeep_On_Way_Level ? Role::jeep
-                      : level->Is_Heli_Level        ? Role::heli
-                      : level->Is_UnderWaterLevel   ? Role::under_water
-                                                    : Role::on_foot;
+    const Role role = role_of(level);
     if (role == Role::on_foot) {
         SwitchControls();
         set_object_active(SwitchControl_Btn_Btn, true);
@@ -360,7 +355,7 @@ void GameController::Current_Role_Activator() {
     host::GameObject* player = Fps_Player.get();
     if (role == Role::jeep || role == Role::heli) {
         host::GameObject* vehicle = (role == Role::jeep ? JeepMover : Heli_).get();
-        if (vehicle) vehicle->set_active(true);
+        scene_ops::show(vehicle, true);
         // Keeps its world placement at this moment, then rides along.
         if (player && vehicle) player->set_parent(vehicle, true);
         if (role == Role::jeep) {
@@ -372,11 +367,11 @@ void GameController::Current_Role_Activator() {
         host::scene().set_sky(UnderWater_Sky.name);
         place(player, Under_Water_Pos.get(), false);
     }
-    set_active(MAinCanvas, true);
-    if (host::GameObject* e = fps_object(5)) e->set_active(false);
-    if (host::GameObject* e = fps_object(6)) e->set_active(false);
+    scene_ops::show(MAinCanvas, true);
+    scene_ops::show(scene_ops::entry(Fps_Objects, 5), false);
+    scene_ops::show(scene_ops::entry(Fps_Objects, 6), false);
     if (host::Camera* camera = fps_camera()) {
-        host::fps::Look* look = fps_object(3)->get<host::fps::Look>();
+        host::fps::Look* look = scene_ops::entry(Fps_Objects, 3)->get<host::fps::Look>();
         if (role == Role::heli) {
             camera->far_clip = 2000;
             if (look) look->lower_limit = -40;
@@ -385,7 +380,7 @@ void GameController::Current_Role_Activator() {
         }
         if (look) look->apply();
     }
-    set_active(Cross_Hair_Obj, true);
+    scene_ops::show(Cross_Hair_Obj, true);
     FadeAnim();
     switch (role) {
         case Role::jeep:
@@ -418,9 +413,9 @@ const char* event_text(const host::Event<const std::string&>& event) {
 }  // namespace
 
 void GameController::switch_to_character() {
-    host::GameObject* rig = character_object(2);
+    host::GameObject* rig = scene_ops::entry(Character_Objects, 2);
     for (const auto& fps : Fps_Objects) {
-        set_active(fps, false);
+        scene_ops::show(fps, false);
         if (ThirdpersonPlayer_ && Fps_Player) {
             ThirdpersonPlayer_->transform().set_position(Fps_Player->transform().position());
             ThirdpersonPlayer_->transform().set_rotation(Fps_Player->transform().rotation());
@@ -430,24 +425,23 @@ void GameController::switch_to_character() {
             rig->transform().set_rotation(ThirdpersonPlayer_->transform().rotation());
         }
     }
+    auto* follow = rig ? rig->get<host::vehicle::FollowCamera>() : nullptr;
     for (const auto& character : Character_Objects) {
-        set_active(character, true);
-        if (auto* follow = rig ? rig->get<host::vehicle::FollowCamera>() : nullptr) {
-            follow->set_enabled(true);
-        }
+        scene_ops::show(character, true);
+        if (follow) follow->set_enabled(true);
     }
-    set_active(Jeep, true);
+    scene_ops::show(Jeep, true);
     Is_Character_Or_FPs = false;
     if (mini_map) mini_map->follow("chrt");
     if (SwitchControl_Btn) SwitchControl_Btn->sprite = Gun_Image;
     Player_Updated_Info.raise("chrt");
     host::log("info", event_text(Player_Updated_Info));
-    set_active(Cross_Hair_Obj, false);
+    scene_ops::show(Cross_Hair_Obj, false);
     FadeAnim();
 }
 
 void GameController::switch_to_first_person() {
-    for (const auto& character : Character_Objects) set_active(character, false);
+    for (const auto& character : Character_Objects) scene_ops::show(character, false);
     for (const auto& fps : Fps_Objects) {
         if (Fps_Player && ThirdpersonPlayer_) {
             const host::Transform& from = ThirdpersonPlayer_->transform();
@@ -455,14 +449,14 @@ void GameController::switch_to_first_person() {
             Fps_Player->transform().set_rotation(from.rotation());
             Fps_Player->transform().set_local_euler_angles(from.local_euler_angles());
         }
-        set_active(fps, true);
+        scene_ops::show(fps, true);
     }
-    set_active(Jeep, true);
+    scene_ops::show(Jeep, true);
     Is_Character_Or_FPs = true;
     if (mini_map) mini_map->follow("fps");
     if (SwitchControl_Btn) SwitchControl_Btn->sprite = Character_Image;
     Player_Updated_Info.raise("fps");
-    set_active(Cross_Hair_Obj, true);
+    scene_ops::show(Cross_Hair_Obj, true);
     host::log("info", event_text(Player_Updated_Info));
     FadeAnim();
 }
@@ -472,15 +466,14 @@ void GameController::Handle_Switch_Controls_Btn(bool val) {
         set_object_active(SwitchControl_Btn_Btn, false);
         return;
     }
+    // Unlike the role set-up, a missing record does not count as on foot here.
     const Levels_Objectives* level = objectives();
-    if (!level) return;
-    if (level->Is_Jeep_On_Way_Level || level->Is_UnderWaterLevel || level->Is_Heli_Level) return;
-    set_object_active(SwitchControl_Btn_Btn, true);
+    if (level && role_of(level) == Role::on_foot) set_object_active(SwitchControl_Btn_Btn, true);
 }
 
 void GameController::Hide_Or_Display_Controlls() {
     Controls_On_Off = !Controls_On_Off;
-    set_active(MAinCanvas, Controls_On_Off);
+    scene_ops::show(MAinCanvas, Controls_On_Off);
 }
 
 // --- registration -------------------------------------------------------------------

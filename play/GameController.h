@@ -135,12 +135,9 @@ private:
     Levels_Objectives* objectives() const;
     // The camera on Fps_Objects entry 3 or one of its descendants, if any.
     host::Camera* fps_camera() const;
-    host::GameObject* fps_object(std::size_t index) const;
-    host::GameObject* character_object(std::size_t index) const;
     void set_message(std::size_t child, const char* message);
     void save_outcome(std::string_view outcome);
     void raise_player(const char* key);
-    void place_on_marker(host::GameObject& marker, bool world_rotation_too);
     void switch_to_character();
     void switch_to_first_person();
 

@@ -9,6 +9,7 @@
 #include "play/GameController.h"
 
 void Timer::on_start() {
+    display_ = object().get<host::Text>();
     host::world().set_time_scale(1);
     host::Prefs& prefs = host::prefs();
     prefs.set_string(prefs_keys::LevelEnd, "");
@@ -36,9 +37,7 @@ void Timer::on_frame() {
         miliseconds = 100;
     }
     miliseconds -= 100 * host::time().delta;
-    if (auto* display = object().get<host::Text>()) {
-        display->text = host::text(minutes) + " : " + host::text(seconds);
-    }
+    if (display_) display_->text = host::text(minutes) + " : " + host::text(seconds);
     if (minutes == 0 && seconds == 0) {
         host::Prefs& prefs = host::prefs();
         prefs.set_string(prefs_keys::LevelEnd, prefs_values::GameOver);

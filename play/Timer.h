@@ -11,6 +11,7 @@
 
 #include "host/component.h"
 #include "host/ref.h"
+#include "host/ui.h"
 
 class GameController;
 
@@ -24,4 +25,7 @@ public:
 protected:
     void on_start() override;
     void on_frame() override;
+
+private:
+    host::Ref<host::Text> display_;  // the countdown's own text, found at start
 };

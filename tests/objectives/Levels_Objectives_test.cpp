@@ -13,13 +13,9 @@ namespace {
 
 using objectives::Species;
 using Positions = Levels_Objectives::Positions;
+using test_play::ask;
 using test_play::PlayScene;
 using test_play::PlayWorld;
-
-void ask(Levels_Objectives& r, Species s, int target) {
-    r.IsFight_Targets[index_of(s)] = true;
-    r.Targets[index_of(s)] = target;
-}
 
 int count_lines(const host::LogCapture& log, std::string_view line) {
     return static_cast<int>(std::count(log.lines().begin(), log.lines().end(), line));

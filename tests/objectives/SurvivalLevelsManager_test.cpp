@@ -11,6 +11,7 @@ namespace {
 
 using objectives::Species;
 using Positions = Levels_Objectives::Positions;
+using test_play::ask;
 using test_play::PlayScene;
 using test_play::PlayWorld;
 
@@ -75,12 +76,8 @@ TEST(HuntTally, DeerGiraffeAndZebraStopAtTheTargetTheOthersCountEveryKill) {
         play.load(3, [&](PlayScene& s) {
             Levels_Objectives& r = s.record(3);
             // Another open target keeps the level from completing.
-            r.IsFight_Targets[index_of(Species::buffalo)] = true;
-            r.Targets[index_of(Species::buffalo)] = 5;
-            if (c.target > 0) {
-                r.IsFight_Targets[index_of(c.species)] = true;
-                r.Targets[index_of(c.species)] = c.target;
-            }
+            ask(r, Species::buffalo, 5);
+            if (c.target > 0) ask(r, c.species, c.target);
         });
         for (int i = 0; i < c.kills; ++i) play.kill(c.kill);
         std::vector<std::pair<std::string, int>> expected;
@@ -97,10 +94,8 @@ TEST(HuntTally, EachTallyLogsItsCountAndTheCurrentTarget) {
     host::LogCapture log;
     play.load(3, [](PlayScene& s) {
         auto& r = s.record(3);
-        r.IsFight_Targets[index_of(Species::deer)] = true;
-        r.Targets[index_of(Species::deer)] = 2;
-        r.IsFight_Targets[index_of(Species::lion)] = true;
-        r.Targets[index_of(Species::lion)] = 4;
+        ask(r, Species::deer, 2);
+        ask(r, Species::lion, 4);
     });
     play.kill("Gazelle");
     play.kill("LionSV");
@@ -117,10 +112,8 @@ TEST(HuntTally, TheQuestPanelShowsTheRecordsTargetsMessageAndCounts) {
     PlayWorld play;
     play.load(4, [](PlayScene& s) {
         auto& r = s.record(4);
-        r.IsFight_Targets[index_of(Species::deer)] = true;
-        r.Targets[index_of(Species::deer)] = 2;
-        r.IsFight_Targets[index_of(Species::croco)] = true;
-        r.Targets[index_of(Species::croco)] = 1;
+        ask(r, Species::deer, 2);
+        ask(r, Species::croco, 1);
         r.Icon_Positions = {Positions::deer, Positions::croco, Positions::none, Positions::none,
                             Positions::none};
         r.msg = "Hunt 2 deer and a crocodile";

@@ -20,8 +20,7 @@ std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) 
     world.register_scene("GamePlay", [&](host::Scene& scene, std::string&) {
         test_play::build_play_scene(scene, s, [&](PlayScene& p) {
             for (Levels_Objectives* r : p.records) {
-                r->IsFight_Targets[index_of(Species::deer)] = true;
-                r->Targets[index_of(Species::deer)] = 1;
+                test_play::ask(*r, Species::deer, 1);
                 r->Icon_Positions[0] = Positions::deer;
             }
             spoil(p);
@@ -58,10 +57,7 @@ TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
          "/Levels/Level3: Levels_Objectives.Deer_Target: deer is a target, so ask for at least 1 "
          "(it is 0)"},
         {"a target without a slot",
-         [](PlayScene& s) {
-             s.record(4).IsFight_Targets[index_of(Species::hipo)] = true;
-             s.record(4).Targets[index_of(Species::hipo)] = 1;
-         },
+         [](PlayScene& s) { test_play::ask(s.record(4), Species::hipo, 1); },
          "/Levels/Level4: Levels_Objectives.IsFight_Hipo_Target: hipo is a target but no "
          "Icon_Position shows it"},
         {"an empty message", [](PlayScene& s) { s.record(5).msg.clear(); },

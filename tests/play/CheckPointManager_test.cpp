@@ -108,6 +108,24 @@ TEST_F(CheckPoint, TheReleaseWaitsItsDelayAndWalksEveryChildThatCanWalk) {
     EXPECT_GT(first->transform().position().x, 20.5f);
 }
 
+TEST_F(CheckPoint, EachEntryStartsItsOwnReleaseEvenBeforeTheLastOneEnded) {
+    checkpoint->is_Start_Move_Childs = true;
+    checkpoint->Run_Delay_Time = 1;
+    world.step();
+    enter("FPS Player");
+    run_for(0.5);
+    enter("FPS Player");
+    run_for(0.55);
+    ASSERT_TRUE(released(*first));
+    // Stop the walker again; the second entry's release sets it off once more.
+    first->set_bool("walk", false);
+    first->set_bool("idle", true);
+    run_for(0.4);
+    EXPECT_FALSE(released(*first));
+    run_for(0.1);
+    EXPECT_TRUE(released(*first));
+}
+
 TEST_F(CheckPoint, TheRouteEndLoadsTheResultBeforeALongerRelease) {
     checkpoint->is_Start_Move_Childs = true;
     checkpoint->is_Way_End = true;

@@ -140,6 +140,24 @@ TEST(Roles, TheOkClickPlacesThePlayerAndSetsUpTheRole) {
     }
 }
 
+TEST(Roles, TheCrosshairIsWhateverTheSceneNamesSoAndMayBeMissing) {
+    PlayWorld play;
+    host::GameObject* decoy = nullptr;
+    play.load(3, [&](PlayScene& s) {
+        s.record(3).Is_Heli_Level = true;
+        s.crosshair->set_name("Crosshair");  // the kit's clone is not there
+        decoy = &s.controller_object->scene().create_object("DesignersCrosshair");
+        decoy->set_active(false);
+        s.controller->Cross_Hair_Obj = decoy;
+    });
+    PlayScene& s = play.scene;
+    EXPECT_FALSE(s.controller->Cross_Hair_Obj);
+    s.controller->ObjectiveDialogueOk_Button_Click();
+    EXPECT_FALSE(decoy->active_self());
+    EXPECT_TRUE(s.crosshair->active_self());  // not the controller's: left as the scene has it
+    EXPECT_EQ(play.player_events, std::vector<std::string>{"fps"});
+}
+
 TEST(Roles, ThePlayerRidesAlongWithItsVehicle) {
     PlayWorld play;
     play.load(9, [](PlayScene& s) { s.record(9).Is_Jeep_On_Way_Level = true; });

@@ -121,6 +121,18 @@ TEST(Controls, HideAllControlsHidesTheCanvasesAndTheCharactersEntry3) {
     EXPECT_FALSE(play.scene.character_objects[3]->active_self());
 }
 
+TEST(Controls, TheFadePlaysForwardsAtFullSpeedWhateverItWasLeftAt) {
+    PlayWorld play;
+    play.load(1, [](PlayScene& s) { s.fade->clip("fadeAnimation")->speed = -2; });
+    PlayScene& s = play.scene;
+    host::LogCapture log;
+    s.controller->FadeAnim();
+    EXPECT_TRUE(s.fade->object().active_self());
+    EXPECT_FLOAT_EQ(s.fade->clip("fadeAnimation")->speed, 1);
+    EXPECT_EQ(s.fade->history(), std::vector<std::string>{"play fadeAnimation"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"fadeAnim"});
+}
+
 struct Ending {
     const char* name;
     void (GameController::*call)();

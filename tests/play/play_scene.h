@@ -92,6 +92,12 @@ struct PlayScene {
     host::Text& target_text(objectives::Species s) { return *tally->Target_texts[index_of(s)]; }
 };
 
+// Makes `s` a target of `record`, asking for `target` kills.
+inline void ask(Levels_Objectives& record, objectives::Species s, int target) {
+    record.IsFight_Targets[index_of(s)] = true;
+    record.Targets[index_of(s)] = target;
+}
+
 // Builds the scene above into `scene` and runs `configure` on it.
 void build_play_scene(host::Scene& scene, PlayScene& out,
                       const std::function<void(PlayScene&)>& configure);
