@@ -35,15 +35,13 @@ Vec3 velocity_of(const Collider& c) {
     return body ? body->velocity : Vec3(0);
 }
 
-void offset(WorldShape& s, Vec3 by) {
-    s.center += by;
-    s.a += by;
-    s.b += by;
-}
-
 }  // namespace
 
 Physics& physics() { return *World::current().system<Physics>(); }
+
+Physics* physics_of(const Component& component) {
+    return component.object().scene().world().system<Physics>();
+}
 
 Physics::Physics(World& world) : world_(&world) {}
 Physics::~Physics() = default;
@@ -402,11 +400,11 @@ void Physics::resolve_collisions() {
             const float share_a = inv_a / (inv_a + inv_b);
             const Vec3 push = c->normal * c->depth;
             body_a.transform().translate_world(push * share_a);
-            offset(a.shape, push * share_a);
+            a.shape.translate(push * share_a);
             a.reference = a.shape.center;
             if (body_b) {
                 body_b->transform().translate_world(-push * (1 - share_a));
-                offset(b.shape, -push * (1 - share_a));
+                b.shape.translate(-push * (1 - share_a));
             }
             const Vec3 vb = body_b ? body_b->velocity : Vec3(0);
             const float approach = glm::dot(body_a.velocity - vb, c->normal);

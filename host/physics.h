@@ -200,5 +200,7 @@ class Physics : public System {
 
 // The current world's physics.
 Physics& physics();
+// The physics of the world the component's object lives in; null in a world without one.
+Physics* physics_of(const Component& component);
 
 }  // namespace host
