@@ -81,6 +81,21 @@ void CharacterMover::move(Vec3 delta) {
     last_motion_ = position - start;
 }
 
+void walk(GameObject& object, Vec2 input, float distance) {
+    if (input.x == 0 && input.y == 0) return;
+    Transform& t = object.transform();
+    Vec3 forward = t.forward();
+    forward.y = 0;
+    forward = normalized(forward);
+    const Vec3 right{forward.z, 0, -forward.x};
+    const Vec3 step = (right * input.x + forward * input.y) * distance;
+    if (CharacterMover* mover = object.get<CharacterMover>(); mover && mover->active_and_enabled()) {
+        mover->move(step);
+    } else {
+        t.translate_world(step);
+    }
+}
+
 static const auto reflect_mover = Reflect<CharacterMover>("CharacterMover")
                                       .field("center", &Collider::center)
                                       .field("radius", &CapsuleVolume::radius)
