@@ -30,11 +30,6 @@ GameObject* rig_of(GameObject& object) {
     return nullptr;
 }
 
-Vec3 velocity_of(const Collider& c) {
-    const Body* body = c.object().get_in_parent<Body>();
-    return body ? body->velocity : Vec3(0);
-}
-
 }  // namespace
 
 Physics& physics() { return *World::current().system<Physics>(); }
@@ -375,6 +370,10 @@ void Physics::consider(std::size_t i, std::size_t j) {
 }
 
 void Physics::resolve_collisions() {
+    auto velocity = [](const Entry& e) {
+        const Body* body = e.body.get();
+        return body ? body->velocity : Vec3(0);
+    };
     std::vector<Touch>& touches = touches_;
     std::vector<bool>& touched = touched_;
     touches.clear();
@@ -389,8 +388,9 @@ void Physics::resolve_collisions() {
             const auto c = contact(a.shape, b.shape, kSkin, a.reference);
             if (!c) continue;
             if (!touched[k]) {
+                // The velocity they meet with, before the contact changes it.
                 touched[k] = true;
-                touches.push_back({i, j, *c});
+                touches.push_back({i, j, *c, velocity(a) - velocity(b)});
             }
             if (c->depth <= 0) continue;
             Body& body_a = *a.body.get();
@@ -438,8 +438,7 @@ void Physics::resolve_collisions() {
         }
         contacts_.emplace(k, Pair{a.collider, b.collider, stamp, false});
         queue_.push_back({Event::Kind::Collide, Ref<Collider>(a.collider),
-                          Ref<Collider>(b.collider), t.contact,
-                          velocity_of(*a.collider) - velocity_of(*b.collider)});
+                          Ref<Collider>(b.collider), t.contact, t.relative_velocity});
     }
     std::erase_if(contacts_, [&](const auto& kv) { return kv.second.stamp != stamp; });
 }
