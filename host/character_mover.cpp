@@ -89,7 +89,8 @@ void walk(GameObject& object, Vec2 input, float distance) {
     forward = normalized(forward);
     const Vec3 right{forward.z, 0, -forward.x};
     const Vec3 step = (right * input.x + forward * input.y) * distance;
-    if (CharacterMover* mover = object.get<CharacterMover>(); mover && mover->active_and_enabled()) {
+    if (CharacterMover* mover = object.get<CharacterMover>();
+        mover && mover->active_and_enabled()) {
         mover->move(step);
     } else {
         t.translate_world(step);

@@ -282,8 +282,8 @@ class ContactNotes : public host::Component {
     };
     std::vector<Note> notes;
     void on_collision(const host::Collision& c) override {
-        notes.push_back({c.self.object().name(), c.other.object().name(), c.normal,
-                         c.relative_velocity});
+        notes.push_back(
+            {c.self.object().name(), c.other.object().name(), c.normal, c.relative_velocity});
     }
 };
 
@@ -311,8 +311,8 @@ TEST_F(Physics, EachSideOfAContactHearsTheNormalTowardItAndTheVelocityTheyMetWit
         const ContactNotes::Note& note;
         Vec3 normal, relative_velocity;
     };
-    for (const Expect& e : {Expect{rock[0], {0, 1, 0}, {1, -5, 0}},
-                            Expect{ground[0], {0, -1, 0}, {-1, 5, 0}}}) {
+    for (const Expect& e :
+         {Expect{rock[0], {0, 1, 0}, {1, -5, 0}}, Expect{ground[0], {0, -1, 0}, {-1, 5, 0}}}) {
         SCOPED_TRACE(e.note.self);
         EXPECT_LT(glm::length(e.note.normal - e.normal), 1e-4f);
         EXPECT_LT(glm::length(e.note.relative_velocity - e.relative_velocity), 1e-3f);

@@ -77,7 +77,8 @@ TEST_F(Widgets, AButtonRunsItsPressBindingsAtThePressAndItsReleaseThenClickOnesA
     auto& button = make("Fire").add<host::Button>();
     const host::OpInfo* note = host::Registry::instance().find("WidgetTestCounter")->op("note");
     auto bind = [&](const char* what) {
-        return host::Binding{host::Ref<host::Component>(&target), note, host::Arg(std::string(what))};
+        return host::Binding{host::Ref<host::Component>(&target), note,
+                             host::Arg(std::string(what))};
     };
     button.on_press = {bind("press")};
     button.on_release = {bind("release")};
