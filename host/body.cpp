@@ -6,11 +6,6 @@
 #include "host/scene.h"
 
 namespace host {
-namespace {
-
-Physics* physics_of(const Component& c) { return c.object().scene().world().system<Physics>(); }
-
-}  // namespace
 
 void Body::on_create() {
     if (Physics* p = physics_of(*this)) p->motion_sources_changed(object());

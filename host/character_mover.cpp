@@ -16,14 +16,6 @@ constexpr float kTouch = 1e-5f;   // overlaps smaller than this are left alone
 constexpr int kMaxSubSteps = 64;  // bounds the work of one (teleport-sized) move
 constexpr int kPushRounds = 4;
 
-Physics* physics_of(const Component& c) { return c.object().scene().world().system<Physics>(); }
-
-void offset(WorldShape& s, Vec3 by) {
-    s.center += by;
-    s.a += by;
-    s.b += by;
-}
-
 }  // namespace
 
 void CharacterMover::on_create() {
@@ -61,7 +53,7 @@ void CharacterMover::move(Vec3 delta) {
     for (int s = 0; s < steps; ++s) {
         const Vec3 reference = shape.center;  // the side of any plane we were on
         position += delta / static_cast<float>(steps);
-        offset(shape, delta / static_cast<float>(steps));
+        shape.translate(delta / static_cast<float>(steps));
         for (int round = 0; round < kPushRounds; ++round) {
             bool pushed = false;
             for (const auto& blocker : blockers) {
@@ -69,7 +61,7 @@ void CharacterMover::move(Vec3 delta) {
                 if (!c || c->depth <= kTouch) continue;
                 const Vec3 push = c->normal * c->depth;
                 position += push;
-                offset(shape, push);
+                shape.translate(push);
                 if (c->normal.y >= ground_cos) grounded_ = true;
                 pushed = true;
             }
@@ -87,6 +79,22 @@ void CharacterMover::move(Vec3 delta) {
     }
     t.set_position(position);
     last_motion_ = position - start;
+}
+
+void walk(GameObject& object, Vec2 input, float distance) {
+    if (input.x == 0 && input.y == 0) return;
+    Transform& t = object.transform();
+    Vec3 forward = t.forward();
+    forward.y = 0;
+    forward = normalized(forward);
+    const Vec3 right{forward.z, 0, -forward.x};
+    const Vec3 step = (right * input.x + forward * input.y) * distance;
+    if (CharacterMover* mover = object.get<CharacterMover>();
+        mover && mover->active_and_enabled()) {
+        mover->move(step);
+    } else {
+        t.translate_world(step);
+    }
 }
 
 static const auto reflect_mover = Reflect<CharacterMover>("CharacterMover")

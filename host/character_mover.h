@@ -8,6 +8,8 @@
 
 namespace host {
 
+class GameObject;
+
 class CharacterMover : public CapsuleVolume {
   public:
     float slope_limit = 45;  // degrees from level; a contact steeper than this is not ground
@@ -30,5 +32,11 @@ class CharacterMover : public CapsuleVolume {
     Vec3 last_motion_{0};
     int moves_ = 0;
 };
+
+// Walks `object` on the level: `input` x to its right, y ahead, times
+// `distance` world units. Through a live character mover on the object, so
+// it slides along what blocks it; straight through the world without one.
+// No input, no move.
+void walk(GameObject& object, Vec2 input, float distance);
 
 }  // namespace host

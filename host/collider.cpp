@@ -12,8 +12,6 @@
 namespace host {
 namespace {
 
-Physics* physics_of(const Component& c) { return c.object().scene().world().system<Physics>(); }
-
 void set_axes(WorldShape& s, const Frame& frame) {
     s.axis[0] = frame.rotation * kRight;
     s.axis[1] = frame.rotation * kUp;

@@ -60,7 +60,14 @@ namespace {
 
 const RegisterSystem<Joysticks> register_joysticks;
 
-Joysticks* table() { return World::exists() ? World::current().system<Joysticks>() : nullptr; }
+// The current world's axis of that name, brought up to this frame; null
+// when no live joystick defines it.
+const Joysticks::Axis* live_axis(std::string_view name) {
+    Joysticks* t = World::exists() ? World::current().system<Joysticks>() : nullptr;
+    if (!t) return nullptr;
+    t->refresh();
+    return t->find(name);
+}
 
 Joysticks* table_of(const Component& c) { return c.object().scene().world().system<Joysticks>(); }
 
@@ -98,18 +105,12 @@ void Joystick::on_disable() {
 }
 
 float Joystick::axis(std::string_view name) {
-    Joysticks* t = table();
-    if (!t) return 0;
-    t->refresh();
-    const auto* a = t->find(name);
+    const auto* a = live_axis(name);
     return a ? a->stick->smoothed_[a->component] : 0.f;
 }
 
 float Joystick::axis_raw(std::string_view name) {
-    Joysticks* t = table();
-    if (!t) return 0;
-    t->refresh();
-    const auto* a = t->find(name);
+    const auto* a = live_axis(name);
     return a ? a->stick->deflection_[a->component] : 0.f;
 }
 

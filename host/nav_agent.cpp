@@ -15,10 +15,6 @@ namespace {
 
 constexpr float kArrived = 1e-4f;  // world units: this close is on the point
 
-Navigation* navigation_of(const Component& c) {
-    return c.object().scene().world().system<Navigation>();
-}
-
 std::uint32_t mask_of(int area_mask) { return static_cast<std::uint32_t>(area_mask); }
 
 }  // namespace
@@ -27,13 +23,11 @@ void NavAgent::on_create() {
     // Paths are straight lines today: room for a few corners up front keeps
     // new destinations during play off the heap.
     corners_.reserve(4);
-    if (Physics* p = object().scene().world().system<Physics>())
-        p->motion_sources_changed(object());
+    if (Physics* p = physics_of(*this)) p->motion_sources_changed(object());
 }
 
 void NavAgent::on_destroy() {
-    if (Physics* p = object().scene().world().system<Physics>())
-        p->motion_sources_changed(object());
+    if (Physics* p = physics_of(*this)) p->motion_sources_changed(object());
 }
 
 void NavAgent::on_enable() {

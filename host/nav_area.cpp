@@ -6,13 +6,6 @@
 #include "host/scene.h"
 
 namespace host {
-namespace {
-
-Navigation* navigation_of(const Component& c) {
-    return c.object().scene().world().system<Navigation>();
-}
-
-}  // namespace
 
 int NavArea::index() const {
     const Navigation* nav = navigation_of(*this);

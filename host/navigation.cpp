@@ -8,6 +8,7 @@
 #include "host/nav_agent.h"
 #include "host/nav_area.h"
 #include "host/object.h"
+#include "host/scene.h"
 #include "host/shapes.h"
 
 namespace host {
@@ -26,6 +27,10 @@ void erase_one(std::vector<T*>& list, T* item) {
 std::uint32_t area_bit(int index) { return 1u << (static_cast<unsigned>(index) & 31u); }
 
 Navigation& navigation() { return *World::current().system<Navigation>(); }
+
+Navigation* navigation_of(const Component& component) {
+    return component.object().scene().world().system<Navigation>();
+}
 
 Navigation::Navigation(World& world) : world_(&world) {}
 

@@ -22,6 +22,7 @@
 
 namespace host {
 
+class Component;
 class NavArea;
 class NavAgent;
 
@@ -83,5 +84,7 @@ class Navigation : public System {
 
 // The current world's navigation.
 Navigation& navigation();
+// The navigation of the world the component's object lives in; null in a world without one.
+Navigation* navigation_of(const Component& component);
 
 }  // namespace host

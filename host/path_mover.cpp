@@ -27,7 +27,6 @@ const RegisterSystem<PathMovers> register_path_movers;
 PathMovers* movers_of(const Component& c) {
     return c.object().scene().world().system<PathMovers>();
 }
-Physics* physics_of(const Component& c) { return c.object().scene().world().system<Physics>(); }
 
 }  // namespace
 

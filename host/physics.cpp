@@ -30,20 +30,13 @@ GameObject* rig_of(GameObject& object) {
     return nullptr;
 }
 
-Vec3 velocity_of(const Collider& c) {
-    const Body* body = c.object().get_in_parent<Body>();
-    return body ? body->velocity : Vec3(0);
-}
-
-void offset(WorldShape& s, Vec3 by) {
-    s.center += by;
-    s.a += by;
-    s.b += by;
-}
-
 }  // namespace
 
 Physics& physics() { return *World::current().system<Physics>(); }
+
+Physics* physics_of(const Component& component) {
+    return component.object().scene().world().system<Physics>();
+}
 
 Physics::Physics(World& world) : world_(&world) {}
 Physics::~Physics() = default;
@@ -377,6 +370,10 @@ void Physics::consider(std::size_t i, std::size_t j) {
 }
 
 void Physics::resolve_collisions() {
+    auto velocity = [](const Entry& e) {
+        const Body* body = e.body.get();
+        return body ? body->velocity : Vec3(0);
+    };
     std::vector<Touch>& touches = touches_;
     std::vector<bool>& touched = touched_;
     touches.clear();
@@ -391,8 +388,9 @@ void Physics::resolve_collisions() {
             const auto c = contact(a.shape, b.shape, kSkin, a.reference);
             if (!c) continue;
             if (!touched[k]) {
+                // The velocity they meet with, before the contact changes it.
                 touched[k] = true;
-                touches.push_back({i, j, *c});
+                touches.push_back({i, j, *c, velocity(a) - velocity(b)});
             }
             if (c->depth <= 0) continue;
             Body& body_a = *a.body.get();
@@ -402,11 +400,11 @@ void Physics::resolve_collisions() {
             const float share_a = inv_a / (inv_a + inv_b);
             const Vec3 push = c->normal * c->depth;
             body_a.transform().translate_world(push * share_a);
-            offset(a.shape, push * share_a);
+            a.shape.translate(push * share_a);
             a.reference = a.shape.center;
             if (body_b) {
                 body_b->transform().translate_world(-push * (1 - share_a));
-                offset(b.shape, -push * (1 - share_a));
+                b.shape.translate(-push * (1 - share_a));
             }
             const Vec3 vb = body_b ? body_b->velocity : Vec3(0);
             const float approach = glm::dot(body_a.velocity - vb, c->normal);
@@ -440,8 +438,7 @@ void Physics::resolve_collisions() {
         }
         contacts_.emplace(k, Pair{a.collider, b.collider, stamp, false});
         queue_.push_back({Event::Kind::Collide, Ref<Collider>(a.collider),
-                          Ref<Collider>(b.collider), t.contact,
-                          velocity_of(*a.collider) - velocity_of(*b.collider)});
+                          Ref<Collider>(b.collider), t.contact, t.relative_velocity});
     }
     std::erase_if(contacts_, [&](const auto& kv) { return kv.second.stamp != stamp; });
 }

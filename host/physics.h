@@ -48,7 +48,7 @@ struct Collision {
     Collider& self;             // this side's collider
     Vec3 point{0};              // roughly where they touch, world
     Vec3 normal{0};             // unit, pointing from the other party toward this side
-    Vec3 relative_velocity{0};  // this side's velocity minus the other's, world units per second
+    Vec3 relative_velocity{0};  // this side's minus the other's as they met, world units per second
     GameObject& object() const { return other.object(); }
 };
 
@@ -186,6 +186,7 @@ class Physics : public System {
     struct Touch {
         std::uint32_t a, b;  // a is dynamic
         Contact contact;
+        Vec3 relative_velocity{0};  // a's minus b's, when they first touched this step
     };
     std::vector<Touch> touches_;
     std::vector<bool> touched_;
@@ -200,5 +201,7 @@ class Physics : public System {
 
 // The current world's physics.
 Physics& physics();
+// The physics of the world the component's object lives in; null in a world without one.
+Physics* physics_of(const Component& component);
 
 }  // namespace host

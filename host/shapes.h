@@ -45,6 +45,12 @@ struct WorldShape {
     Vec3 a{0}, b{0};   // capsule segment ends; a sphere has both at its centre
 
     bool unbounded() const { return kind == Kind::Plane && (half.x <= 0 || half.z <= 0); }
+    // Moves the shape by `by`, world units.
+    void translate(Vec3 by) {
+        center += by;
+        a += by;
+        b += by;
+    }
 };
 
 // The world box around a shape; an unbounded plane gets a very large box.

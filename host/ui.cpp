@@ -18,17 +18,12 @@ void Slider::set_max(float max) {
 
 bool Button::press() {
     if (!accepts_input()) return false;
-    pressed_ = true;
     for (const Binding& b : std::vector<Binding>(on_press)) b.run();
     return true;
 }
 
 bool Button::release() {
-    if (!accepts_input()) {
-        pressed_ = false;
-        return false;
-    }
-    pressed_ = false;
+    if (!accepts_input()) return false;
     for (const Binding& b : std::vector<Binding>(on_release)) b.run();
     for (const Binding& b : std::vector<Binding>(on_click)) b.run();
     return true;

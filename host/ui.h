@@ -56,9 +56,6 @@ public:
     // A press and a release.
     bool click();
     bool accepts_input() const { return interactable && active_and_enabled(); }
-
-private:
-    bool pressed_ = false;
 };
 
 // A rectangle of the UI layout.

@@ -110,20 +110,8 @@ void Player::move_and_turn() {
     if (input_.look.x != 0)
         t.set_rotation(axis_angle(kUp, input_.look.x * turn_speed) * t.rotation());
     if (Look* l = look.get()) l->turn(input_.look.y * turn_speed);
-    if (input_.move.x == 0 && input_.move.y == 0) return;
-    Vec3 forward = t.forward();
-    forward.y = 0;
-    forward = normalized(forward);
-    const Vec3 right{forward.z, 0, -forward.x};
     const float speed = walk_speed * (input_.sprint_hold ? sprint_factor : 1.f);
-    const Vec3 step = (right * input_.move.x + forward * input_.move.y) * (speed * dt);
-    // With a character mover the player slides along what blocks it.
-    if (CharacterMover* mover = object().get<CharacterMover>();
-        mover && mover->active_and_enabled()) {
-        mover->move(step);
-    } else {
-        t.translate_world(step);
-    }
+    walk(object(), input_.move, speed * dt);
 }
 
 void Player::update_crosshair() {

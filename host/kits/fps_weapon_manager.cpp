@@ -49,9 +49,8 @@ bool WeaponManager::select(int slot) {
     Weapon* next = weapon(slot);
     if (!next || !next->carried || put_away_) return false;
     if (next == current_.get()) return true;
-    if (reloading_) {
-        // The reload of the weapon put down ends here, unfinished.
-        ++reload_id_;
+    if (drop_reload()) {
+        // The reload of the weapon put down ends here, unfinished, and the game hears of it.
         finish_reload();
     }
     current_ = next;
@@ -96,10 +95,7 @@ bool WeaponManager::give(int slot) {
 }
 
 void WeaponManager::put_away() {
-    if (reloading_) {
-        ++reload_id_;
-        reloading_ = false;
-    }
+    drop_reload();
     put_away_ = true;
     current_.reset();
     show_only(nullptr);
@@ -165,6 +161,13 @@ Routine WeaponManager::Reload(unsigned id, float seconds) {
     finish_reload();
 }
 
+bool WeaponManager::drop_reload() {
+    if (!reloading_) return false;
+    ++reload_id_;  // the waiting routine finds itself outdated and ends
+    reloading_ = false;
+    return true;
+}
+
 void WeaponManager::finish_reload() {
     reloading_ = false;
     if (Player* p = player_.get()) p->reload_finished();
@@ -173,10 +176,7 @@ void WeaponManager::finish_reload() {
 void WeaponManager::on_disable() {
     // A reload cut short by the weapons going out of view is dropped quietly:
     // the magazine stays as it was and the game hears nothing more.
-    if (reloading_) {
-        ++reload_id_;
-        reloading_ = false;
-    }
+    drop_reload();
 }
 
 namespace {

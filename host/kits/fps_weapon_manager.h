@@ -57,6 +57,8 @@ protected:
 private:
     void fire(Player& player);
     void finish_reload();
+    // Ends a running reload without refilling or telling anyone; false when none ran.
+    bool drop_reload();
     void show_only(const Weapon* in_hand);
     Routine Reload(unsigned id, float seconds);
 

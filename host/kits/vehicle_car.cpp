@@ -23,12 +23,15 @@ void Car::on_create() {
 
 Vec3 Car::velocity() const { return transform().forward() * speed_; }
 
+Vec3 Car::handle_position() const {
+    const GameObject* h = handle.get();
+    return h ? h->transform().position() : transform().position();
+}
+
 bool Car::driver_at_handle() const {
     const GameObject* d = driver.get();
     if (!d || !d->active_in_hierarchy()) return false;
-    const GameObject* h = handle.get();
-    const Vec3 at = h ? h->transform().position() : transform().position();
-    return distance(d->transform().position(), at) <= handle_radius;
+    return distance(d->transform().position(), handle_position()) <= handle_radius;
 }
 
 void Car::on_physics_step() {
@@ -104,8 +107,7 @@ void Car::unseat_driver() {
     seated_ = false;
     GameObject* d = driver.get();
     if (!d) return;
-    const GameObject* h = handle.get();
-    const Vec3 at = h ? h->transform().position() : transform().position();
+    const Vec3 at = handle_position();
     Vec3 facing = transform().forward();
     facing.y = 0;
     d->set_parent(driver_parent_.get(), true);

@@ -55,6 +55,7 @@ private:
     void seat_driver();
     void unseat_driver();
     void show_button(bool show);
+    Vec3 handle_position() const;
 
     float speed_ = 0;
     float throttle_ = 0;

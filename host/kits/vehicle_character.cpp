@@ -40,22 +40,7 @@ void WalkingCharacter::on_frame() {
 
     Transform& t = transform();
     const float dt = host::time().delta;
-    if (ports().read_walk) {
-        const Vec2 walk = ports().read_walk();
-        if (walk.x != 0 || walk.y != 0) {
-            Vec3 forward = t.forward();
-            forward.y = 0;
-            forward = normalized(forward);
-            const Vec3 right{forward.z, 0, -forward.x};
-            const Vec3 step = (right * walk.x + forward * walk.y) * (walk_speed * dt);
-            if (CharacterMover* mover = object().get<CharacterMover>();
-                mover && mover->active_and_enabled()) {
-                mover->move(step);
-            } else {
-                t.translate_world(step);
-            }
-        }
-    }
+    if (ports().read_walk) walk(object(), ports().read_walk(), walk_speed * dt);
     if (airborne_) {
         Vec3 p = t.position();
         p.y += rise_ * dt;

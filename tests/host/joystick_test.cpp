@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/input.h"
 #include "host/input_setup.h"
+#include "host/log.h"
 #include "host/reflect.h"
 #include "test_world.h"
 
@@ -113,6 +115,49 @@ TEST(InputSetup, DefinesTheGamesButtonsAndAxesForScriptsToDrive) {
     world.step();
     EXPECT_FALSE(in.button_down("Select Weapon 8"));
     EXPECT_TRUE(in.button("Select Weapon 8"));
+}
+
+TEST(Input, AButtonGoesDownAndUpOnlyOnTheFrameItsHeldStateChanges) {
+    host::Input in;
+    in.define_button("Fire");
+    struct Frame {
+        bool fed, held, down, up;
+    };
+    const Frame frames[] = {
+        {false, false, false, false}, {true, true, true, false},  {true, true, false, false},
+        {false, false, false, true},  {false, false, false, false},
+    };
+    int n = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(n++);
+        const bool held_before = in.button("Fire");
+        in.set_button("Fire", f.fed);
+        EXPECT_EQ(in.button("Fire"), held_before) << "feeding acts at the next frame";
+        in.begin_frame();
+        EXPECT_EQ(in.button("Fire"), f.held);
+        EXPECT_EQ(in.button_down("Fire"), f.down);
+        EXPECT_EQ(in.button_up("Fire"), f.up);
+    }
+    in.set_button("Fire", true);
+    in.set_axis("Dpad", 1);
+    in.clear();
+    in.begin_frame();
+    EXPECT_FALSE(in.button("Fire"));
+    EXPECT_FLOAT_EQ(in.axis("Dpad"), 0);
+}
+
+TEST(Input, AnUndefinedNameReadsReleasedOrZeroAndIsLoggedOnce) {
+    host::Input in;
+    host::LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(in.button("Select Weapon 9"));
+        EXPECT_FALSE(in.button_down("Select Weapon 9"));
+        EXPECT_FLOAT_EQ(in.axis("Xbox Dpad Z"), 0);
+    }
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "input: no button named \"Select Weapon 9\" is defined; it reads as released",
+                  "input: no axis named \"Xbox Dpad Z\" is defined; it reads as released"}));
 }
 
 }  // namespace

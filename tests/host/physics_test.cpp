@@ -273,6 +273,52 @@ TEST_F(Physics, AFallingBodyStopsOnTheGroundAndReportsTheContactOnce) {
     }
 }
 
+// Notes what each side of a blocking contact is told.
+class ContactNotes : public host::Component {
+  public:
+    struct Note {
+        std::string self, other;
+        Vec3 normal, relative_velocity;
+    };
+    std::vector<Note> notes;
+    void on_collision(const host::Collision& c) override {
+        notes.push_back(
+            {c.self.object().name(), c.other.object().name(), c.normal, c.relative_velocity});
+    }
+};
+
+TEST_F(Physics, EachSideOfAContactHearsTheNormalTowardItAndTheVelocityTheyMetWith) {
+    load([](host::Scene& s) {
+        host::GameObject& ground = s.create_object("Ground");
+        ground.add<host::PlaneSurface>();
+        ground.add<ContactNotes>();
+        host::GameObject& rock = s.create_object("Rock");
+        rock.transform().set_position({0, 2, 0});
+        rock.add<host::SphereVolume>();
+        rock.add<ContactNotes>();
+        floating_body(rock, {1, -5, 0});
+    });
+    run_seconds(1);
+    const auto& rock = world.scene().find("Rock")->get<ContactNotes>()->notes;
+    const auto& ground = world.scene().find("Ground")->get<ContactNotes>()->notes;
+    ASSERT_EQ(rock.size(), 1u);
+    ASSERT_EQ(ground.size(), 1u);
+    EXPECT_EQ(rock[0].self, "Rock");
+    EXPECT_EQ(rock[0].other, "Ground");
+    EXPECT_EQ(ground[0].self, "Ground");
+    EXPECT_EQ(ground[0].other, "Rock");
+    struct Expect {
+        const ContactNotes::Note& note;
+        Vec3 normal, relative_velocity;
+    };
+    for (const Expect& e :
+         {Expect{rock[0], {0, 1, 0}, {1, -5, 0}}, Expect{ground[0], {0, -1, 0}, {-1, 5, 0}}}) {
+        SCOPED_TRACE(e.note.self);
+        EXPECT_LT(glm::length(e.note.normal - e.normal), 1e-4f);
+        EXPECT_LT(glm::length(e.note.relative_velocity - e.relative_velocity), 1e-3f);
+    }
+}
+
 TEST_F(Physics, EachNewContactIsReportedARockFirstThenTheGround) {
     load([](host::Scene& s) {
         s.create_object("PlaneWaterGround").add<host::PlaneSurface>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/body.h"
+#include "host/character_mover.h"
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_ports.h"
 #include "support/kit_ports.h"
@@ -157,6 +158,53 @@ TEST_F(VehicleCar, TheCharacterTakesTheJumpRequestOnlyInTouchMode) {
     run_for(2);
     EXPECT_TRUE(walker->grounded());
     EXPECT_FLOAT_EQ(driver->transform().position().y, 0);
+}
+
+TEST_F(VehicleCar, TheCharacterWalksByTheWalkingPortRelativeToItsHeading) {
+    walker->walk_speed = 2;
+    struct Case {
+        const char* name;
+        float yaw;  // degrees about the up axis
+        host::Vec2 walk;
+        host::Vec3 moved;  // after one second
+    };
+    const Case cases[] = {
+        {"ahead", 0, {0, 1}, {0, 0, 2}},
+        {"to the right", 0, {1, 0}, {2, 0, 0}},
+        {"ahead, turned right", 90, {0, 1}, {2, 0, 0}},
+        {"back and left at half speed", 0, {-0.5f, -0.5f}, {-1, 0, -1}},
+        {"standing", 0, {0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports->read_walk = [&c] { return c.walk; };
+        driver->transform().set_position({-20, 0, 0});
+        driver->transform().set_euler_angles({0, c.yaw, 0});
+        run_for(1);
+        const host::Vec3 moved = driver->transform().position() - host::Vec3{-20, 0, 0};
+        EXPECT_NEAR(moved.x, c.moved.x, 0.05f);
+        EXPECT_NEAR(moved.y, c.moved.y, 1e-4f);
+        EXPECT_NEAR(moved.z, c.moved.z, 0.05f);
+    }
+}
+
+TEST_F(VehicleCar, TheWalkingCharacterStopsAtAWallAndStaysPutWhileSeated) {
+    ports->read_walk = [] { return host::Vec2{0, 1}; };
+    auto& mover = driver->add<host::CharacterMover>();
+    mover.radius = 0.4f;
+    driver->transform().set_position({-20, 1, 0});
+    auto& wall = make("Wall");
+    wall.transform().set_position({-20, 1, 3});
+    wall.add<host::BoxVolume>().size = {10, 4, 1};
+    run_for(3);
+    EXPECT_NEAR(driver->transform().position().z, 2.5f - 0.4f, 0.05f);
+    EXPECT_GT(mover.moves(), 0);
+
+    ports->read_walk = [] { return host::Vec2{1, 0}; };
+    seat();
+    const host::Vec3 seated_at = driver->transform().position();
+    run_for(1);
+    EXPECT_EQ(driver->transform().position(), seated_at);
 }
 
 TEST_F(VehicleCar, WithoutTheGamesControlsNobodyGetsIn) {
