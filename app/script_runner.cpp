@@ -1,12 +1,11 @@
 #include "app/script_runner.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "app/scratch_folder.h"
 #include "app/script_compare.h"
 #include "app/script_path.h"
 #include "app/script_words.h"
@@ -25,25 +24,6 @@ namespace {
 
 // Bounds what one line can ask for, so a slip like `wait 1e9` ends instead of hanging.
 constexpr long kMaxFramesPerLine = 100'000;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hunt-script-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 
@@ -569,7 +549,7 @@ private:
     long frames_run_ = 0;
     int stores_ = 0;
     std::string shown_store_;  // the store file as the script names it
-    TempFolder temp_;
+    ScratchFolder temp_{"hunt-script"};
     std::unique_ptr<host::PrefsFile> store_;  // outlives the world, which points at it
     std::unique_ptr<host::World> world_;
 };
