@@ -271,16 +271,12 @@ private:
         const std::string form = w[0].text + " PATH";
         if (!usage(w, 2, 2, form.c_str(), error)) return false;
         Found found;
-        host::Component* component = nullptr;
-        if (!find(w[1], found, error)) return false;
-        auto is_button = [](const host::Component& c) {
-            return dynamic_cast<const host::Button*>(&c) != nullptr;
-        };
-        if (!need_component(found, is_button, "Button", component, error)) return false;
+        host::Button* button = nullptr;
+        if (!find(w[1], found, error) || !need_component_of(found, "Button", button, error))
+            return false;
         // A button that does not take input ignores the press; that is the game's business.
-        auto& button = static_cast<host::Button&>(*component);
-        if (w[0].text != "release") button.press();
-        if (w[0].text != "hold") button.release();
+        if (w[0].text != "release") button->press();
+        if (w[0].text != "hold") button->release();
         return true;
     }
 
@@ -289,26 +285,19 @@ private:
         Found found;
         if (!find(w[1], found, error)) return false;
         const std::string& name = w[2].text;
-        auto has_op = [&](const host::Component& c) {
-            const host::ComponentType* t = host::Registry::instance().type_of(c);
-            return t && t->op(name);
-        };
         host::Component* component = nullptr;
-        if (!need_component(found, has_op, "component with an operation " + in_quotes(name),
-                            component, error)) {
-            return false;
-        }
-        const host::OpInfo& op = *host::Registry::instance().type_of(*component)->op(name);
+        const host::OpInfo* op = nullptr;
+        if (!need_op(found, name, component, op, error)) return false;
         host::Arg arg;
-        const std::string takes = name + " takes " + std::string(host::arg_kind_name(op.arg));
-        if (op.arg == host::ArgKind::None) {
+        const std::string takes = name + " takes " + std::string(host::arg_kind_name(op->arg));
+        if (op->arg == host::ArgKind::None) {
             if (w.size() == 4) return error = name + " takes no argument", false;
         } else if (w.size() != 4) {
             return error = takes, false;
-        } else if (!read_arg(op.arg, w[3], arg)) {
+        } else if (!read_arg(op->arg, w[3], arg)) {
             return error = takes + ", not " + in_quotes(w[3].text), false;
         }
-        host::invoke(*component, op, arg);
+        host::invoke(*component, *op, arg);
         return true;
     }
 
@@ -330,17 +319,7 @@ private:
         std::string name;
         if (!split_field(path, head, name, error)) return false;
         Found found;
-        if (!find(head, found, error)) return false;
-        auto has_field = [&](const host::Component& c) {
-            const host::ComponentType* t = host::Registry::instance().type_of(c);
-            return t && t->field(name);
-        };
-        if (!need_component(found, has_field, "component with a field " + in_quotes(name),
-                            component, error)) {
-            return false;
-        }
-        field = host::Registry::instance().type_of(*component)->field(name);
-        return true;
+        return find(head, found, error) && need_field(found, name, component, field, error);
     }
 
     bool button(const std::vector<Word>& w, std::string& error) {
@@ -445,14 +424,11 @@ private:
     bool expect_value(const std::vector<Word>& w, std::string& error) {
         if (!usage(w, 5, 5, "expect value PATH OP NUMBER", error)) return false;
         Found found;
-        host::Component* component = nullptr;
-        if (!find(w[2], found, error)) return false;
-        auto is_slider = [](const host::Component& c) {
-            return dynamic_cast<const host::Slider*>(&c) != nullptr;
-        };
-        if (!need_component(found, is_slider, "Slider", component, error)) return false;
-        const float value = static_cast<host::Slider&>(*component).value();
-        return compare_number("value of " + shown_component(*component), value, w[3], w[4], error);
+        host::Slider* slider = nullptr;
+        if (!find(w[2], found, error) || !need_component_of(found, "Slider", slider, error))
+            return false;
+        return compare_number("value of " + shown_component(*slider), slider->value(), w[3], w[4],
+                              error);
     }
 
     bool expect_field(const std::vector<Word>& w, std::string& error) {
@@ -520,21 +496,17 @@ private:
     bool expect_animator(const std::vector<Word>& w, std::string& error) {
         if (!usage(w, 5, 5, "expect animator PATH PARAM true|false|fired", error)) return false;
         Found found;
-        host::Component* component = nullptr;
-        if (!find(w[2], found, error)) return false;
-        auto is_machine = [](const host::Component& c) {
-            return dynamic_cast<const host::StateMachine*>(&c) != nullptr;
-        };
-        if (!need_component(found, is_machine, "StateMachine", component, error)) return false;
-        auto& machine = static_cast<host::StateMachine&>(*component);
+        host::StateMachine* machine = nullptr;
+        if (!find(w[2], found, error) || !need_component_of(found, "StateMachine", machine, error))
+            return false;
         const std::string& parameter = w[3].text;
-        const std::string what = shown_component(machine) + " " + in_quotes(parameter);
+        const std::string what = shown_component(*machine) + " " + in_quotes(parameter);
         if (w[4].is("fired")) {
-            if (machine.take_trigger(parameter)) return true;
+            if (machine->take_trigger(parameter)) return true;
             error = "expected " + what + " fired, got not fired";
             return false;
         }
-        return expect_flag(what, machine.get_bool(parameter), w[4], error);
+        return expect_flag(what, machine->get_bool(parameter), w[4], error);
     }
 
     std::string shown_;
