@@ -213,9 +213,9 @@ private:
             if (!read_int(value, n)) return error = "not an int: " + in_quotes(value), false;
             store.set_int(key, n);
         } else if (w[3].is("float")) {
-            double f = 0;
-            if (!read_number(value, f)) return error = "not a number: " + in_quotes(value), false;
-            store.set_float(key, static_cast<float>(f));
+            float f = 0;
+            if (!read_float(value, f)) return error = "not a float: " + in_quotes(value), false;
+            store.set_float(key, f);
         } else if (w[3].is("string")) {
             store.set_string(key, value);
         } else {
@@ -330,10 +330,10 @@ private:
     }
 
     bool axis(const std::vector<Word>& w, std::string& error) {
-        double v = 0;
+        float v = 0;
         if (!usage(w, 3, 3, "axis NAME VALUE", error)) return false;
-        if (!read_number(w[2].text, v)) return error = "an axis takes a number", false;
-        world_->input().set_axis(w[1].text, static_cast<float>(v));
+        if (!read_float(w[2].text, v)) return error = "an axis takes a number", false;
+        world_->input().set_axis(w[1].text, v);
         return true;
     }
 
