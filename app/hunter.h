@@ -27,6 +27,7 @@
 
 #include "app/jeep_trip.h"
 #include "app/level_report.h"
+#include "app/ui_buttons.h"
 #include "host/math.h"
 #include "host/ref.h"
 
@@ -105,8 +106,9 @@ private:
     JeepTrip trip_;
     bool trip_taken_ = false;  // one trip a play: a second would rarely pay
     bool walking_ = false;
-    std::uint64_t frames_ = 0;         // frames seen in this play
-    std::uint64_t next_click_ = 0;     // frame before which no other panel button is clicked
+    std::uint64_t frames_ = 0;               // frames seen in this play
+    static constexpr int kClickFrames = 20;  // at most one panel button per this many frames
+    ClickPacer clicks_{kClickFrames};
     std::uint64_t strafe_until_ = 0;   // frame until which a blocked walk sidesteps
     host::Vec3 walk_check_from_{0};    // where the player stood at the last progress check
     std::uint64_t walk_check_at_ = 0;  // frame of that check

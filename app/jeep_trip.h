@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ui_buttons.h"
 #include "host/math.h"
 #include "host/ref.h"
 #include "host/reflect.h"
@@ -69,7 +70,8 @@ private:
     float stop_at_ = 0;       // world units from the target
     double stage_since_ = 0;  // game time the stage began
     std::uint64_t frame_ = 0;
-    std::uint64_t next_click_ = 0;
+    static constexpr int kClickFrames = 20;  // at most one panel button per this many frames
+    ClickPacer clicks_{kClickFrames};
     host::Ref<host::Button> gas_;       // held while driving
     host::Ref<host::Button> steering_;  // held while turning
     host::Ref<host::Button> brake_;     // held while stopping

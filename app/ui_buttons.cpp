@@ -66,4 +66,18 @@ bool click(const host::Scene& scene, std::string_view op, const host::GameObject
     return button && button->click();
 }
 
+bool ClickPacer::clicked(std::uint64_t frame, bool done) {
+    if (done) next_ = frame + gap_;
+    return done;
+}
+
+bool ClickPacer::click(std::uint64_t frame, const host::Scene& scene, std::string_view op,
+                       const host::GameObject* root) {
+    return frame >= next_ && clicked(frame, app::click(scene, op, root));
+}
+
+bool ClickPacer::click(std::uint64_t frame, host::Button& button) {
+    return frame >= next_ && clicked(frame, button.click());
+}
+
 }  // namespace app
