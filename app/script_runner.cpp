@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/game_session.h"
 #include "app/scratch_folder.h"
 #include "app/script_compare.h"
 #include "app/script_path.h"
@@ -13,7 +14,6 @@
 #include "host/audio.h"
 #include "host/log.h"
 #include "host/prefs_file.h"
-#include "host/process_reset.h"
 #include "host/records.h"
 #include "host/scene_files.h"
 #include "host/ui.h"
@@ -79,16 +79,10 @@ private:
     bool start(std::string& error) {
         if (temp_.path().empty())
             return error = "cannot make a temporary folder for the store", false;
-        host::reset_process();
+        scenes_ = options_.scenes.empty() ? host::SceneFiles::default_folder() : options_.scenes;
+        world_ = fresh_world(scenes_, options_.seed);
         // "expect sound" reads the clips played, which are recorded only on request.
         host::keep_histories(true);
-        host::sound_journal().clear();
-        host::WorldConfig config;
-        config.frame_time = 1.f / 60.f;
-        config.seed = options_.seed;
-        world_ = std::make_unique<host::World>(config);
-        scenes_ = options_.scenes.empty() ? host::SceneFiles::default_folder() : options_.scenes;
-        host::SceneFiles(scenes_).install(*world_);
         return open_store({}, error);
     }
 
