@@ -49,7 +49,6 @@ public:
     bool succeeded() const { return done_ && failure_.empty(); }
     // Why it stopped early; empty when it did not.
     const std::string& failure() const { return failure_; }
-    int completed() const { return completed_; }
 
 private:
     void entered(host::World& world);

@@ -57,13 +57,10 @@ public:
 
     // What the quest panel counted so far in this play.
     const KillCounts& kills() const { return kills_; }
-    // The level's result panel is up; its message as shown ("Time's Up", ...).
-    bool ended() const { return ended_; }
+    // The message of the level's result panel as shown ("Time's Up", ...); empty before it is up.
     const std::string& end_message() const { return end_message_; }
     // The first-person player died in this play.
     bool player_killed() const { return player_killed_; }
-    // The objective dialogue's OK was pressed at least once.
-    bool started_play() const { return started_play_; }
 
 private:
     struct Animal {

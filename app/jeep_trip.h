@@ -40,11 +40,8 @@ public:
 
     void start(host::GameObject& target, float stop_at);
     bool active() const { return stage_ != Stage::off && stage_ != Stage::over; }
-    bool over() const { return stage_ == Stage::over; }
     // One frame of the trip, before the world runs it.
     void before_frame(host::World& world, GameController& controller);
-    // Why the last trip was given up; empty when it was not.
-    const std::string& given_up() const { return given_up_; }
 
 private:
     enum class Stage {
@@ -75,7 +72,7 @@ private:
     host::Ref<host::Button> gas_;       // held while driving
     host::Ref<host::Button> steering_;  // held while turning
     host::Ref<host::Button> brake_;     // held while stopping
-    std::string given_up_;
+    std::string given_up_;  // why the trip was given up, logged once; empty when it was not
 };
 
 }  // namespace app
