@@ -28,7 +28,8 @@ std::string failure_reason(const host::Prefs& prefs, const Hunter* hunter) {
 
 }  // namespace
 
-Autopilot::Autopilot(AutopilotPlan plan, std::ostream& out) : plan_(std::move(plan)), out_(out) {
+Autopilot::Autopilot(AutopilotPlan plan, std::ostream& out)
+    : plan_(std::move(plan)), out_(out), clicks_(kClickFrames) {
     plan_.attempts = std::max(plan_.attempts, 1);
 }
 
@@ -37,10 +38,7 @@ double Autopilot::on_screen(const host::World& world) const {
 }
 
 bool Autopilot::clicked(host::Scene& scene, std::string_view op) {
-    if (frames_on_screen_ < next_click_) return false;
-    if (!click(scene, op)) return false;
-    next_click_ = frames_on_screen_ + kClickFrames;
-    return true;
+    return clicks_.click(frames_on_screen_, scene, op);
 }
 
 void Autopilot::finish(std::string failure) {
@@ -55,7 +53,7 @@ void Autopilot::entered(host::World& world) {
     scene_marker_ = scene.roots().empty() ? nullptr : scene.roots().front().get();
     entered_at_ = world.time().time;
     frames_on_screen_ = 0;
-    next_click_ = 0;
+    clicks_.reset();
     grid_chosen_ = false;
     chooser_.reset();
     if (scene_name_ == "GamePlay") {

@@ -18,6 +18,7 @@
 #include "app/game_session.h"
 #include "app/hunter.h"
 #include "app/level_report.h"
+#include "app/ui_buttons.h"
 #include "app/weapon_chooser.h"
 #include "host/ref.h"
 
@@ -48,7 +49,6 @@ public:
     bool succeeded() const { return done_ && failure_.empty(); }
     // Why it stopped early; empty when it did not.
     const std::string& failure() const { return failure_; }
-    int completed() const { return completed_; }
 
 private:
     void entered(host::World& world);
@@ -71,7 +71,7 @@ private:
     std::string scene_name_;
     double entered_at_ = 0;  // game time the current scene was entered
     std::uint64_t frames_on_screen_ = 0;
-    std::uint64_t next_click_ = 0;
+    ClickPacer clicks_;
     bool grid_chosen_ = false;  // the grid took a level choice
 
     int level_ = 0;            // the level being played; 0 before the grid chose one

@@ -48,14 +48,19 @@ float WallClockPacer::next_frame() {
     return static_cast<float>(std::min(elapsed, static_cast<double>(max_frame_)));
 }
 
-GameSession::GameSession(const SessionConfig& config, host::Prefs& store) : config_(config) {
+std::unique_ptr<host::World> fresh_world(const std::filesystem::path& scenes, unsigned seed) {
     host::reset_process();
     host::sound_journal().clear();
-    host::WorldConfig world_config;
-    world_config.frame_time = 1.f / 60.f;
-    world_config.seed = config.seed;
-    world_ = std::make_unique<host::World>(world_config);
-    host::SceneFiles(config.scenes).install(*world_);
+    host::WorldConfig config;
+    config.frame_time = 1.f / 60.f;
+    config.seed = seed;
+    auto world = std::make_unique<host::World>(config);
+    host::SceneFiles(scenes).install(*world);
+    return world;
+}
+
+GameSession::GameSession(const SessionConfig& config, host::Prefs& store)
+    : config_(config), world_(fresh_world(config.scenes, config.seed)) {
     world_->set_prefs(&store);
     if (config.verbose) {
         log_listener_ = host::log_sink().add_listener(

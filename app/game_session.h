@@ -7,8 +7,7 @@
 // - a FrameDriver feeds each frame its input before it runs (the autopilot now, a window's
 //   events later) and says after it whether to go on.
 //
-// Creating a session puts every process-wide value of the game back to its start
-// (host::reset_process), as a fresh program would have it.
+// A session runs on a fresh_world().
 
 #include <atomic>
 #include <chrono>
@@ -73,6 +72,11 @@ public:
     // After each frame; false ends the run.
     virtual bool after_frame(host::World& world) = 0;
 };
+
+// A world as a fresh program has it: every process-wide value of the game back to its start
+// (host::reset_process), an empty sound journal, frames of 1/60 s, the seed, and the scene files
+// of `scenes` to load from. No store is attached yet.
+std::unique_ptr<host::World> fresh_world(const std::filesystem::path& scenes, unsigned seed);
 
 struct SessionConfig {
     std::filesystem::path scenes;  // the scene files' folder

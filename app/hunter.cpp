@@ -40,7 +40,6 @@ constexpr float kFireCone = 4;
 // Walking toward a target only while facing it within this many degrees.
 constexpr float kWalkCone = 35;
 constexpr int kRefreshFrames = 30;        // animal list rebuilt this often
-constexpr int kClickFrames = 20;          // at most one panel button per this many frames
 constexpr int kSearchFrames = 6;          // a missing button is looked for this often
 constexpr int kProgressFrames = 90;       // a walk is checked for progress this often
 constexpr float kProgress = 0.5f;         // world units a walk must gain per check
@@ -153,27 +152,19 @@ void Hunter::note_ending(const GameController& controller) {
 bool Hunter::brief(host::Scene& scene, GameController& controller) {
     for (const auto* panel : {&controller.Tutorial_First, &controller.Tutorial}) {
         if (!shown(*panel)) continue;
-        if (frames_ >= next_click_ && click(scene, "Toturial_Ok_Butten", panel->get())) {
-            next_click_ = frames_ + kClickFrames;
-        }
+        clicks_.click(frames_, scene, "Toturial_Ok_Butten", panel->get());
         return true;
     }
     if (!shown(controller.ObjectiveDialogue)) return false;
     host::Button* ok = controller.ObjectiveDialogue_Ok_Btn.get();
-    if (ok && ok->accepts_input() && frames_ >= next_click_ && ok->click()) {
-        started_play_ = true;
-        next_click_ = frames_ + kClickFrames;
-    }
+    if (ok && ok->accepts_input() && clicks_.click(frames_, *ok)) started_play_ = true;
     // While the dialogue is up the level does not run yet, or only shows a message.
     return !started_play_;
 }
 
 bool Hunter::keep_first_person(host::Scene& scene, GameController& controller) {
     if (controller.Is_Character_Or_FPs) return false;
-    if (frames_ >= next_click_ && click(scene, "SwitchControls")) {
-        next_click_ = frames_ + kClickFrames;
-        return true;
-    }
+    if (clicks_.click(frames_, scene, "SwitchControls")) return true;
     // No switch to press: the hunt goes on with whatever view the level gives.
     return false;
 }

@@ -27,6 +27,7 @@
 
 #include "app/jeep_trip.h"
 #include "app/level_report.h"
+#include "app/ui_buttons.h"
 #include "host/math.h"
 #include "host/ref.h"
 
@@ -56,13 +57,10 @@ public:
 
     // What the quest panel counted so far in this play.
     const KillCounts& kills() const { return kills_; }
-    // The level's result panel is up; its message as shown ("Time's Up", ...).
-    bool ended() const { return ended_; }
+    // The message of the level's result panel as shown ("Time's Up", ...); empty before it is up.
     const std::string& end_message() const { return end_message_; }
     // The first-person player died in this play.
     bool player_killed() const { return player_killed_; }
-    // The objective dialogue's OK was pressed at least once.
-    bool started_play() const { return started_play_; }
 
 private:
     struct Animal {
@@ -105,8 +103,9 @@ private:
     JeepTrip trip_;
     bool trip_taken_ = false;  // one trip a play: a second would rarely pay
     bool walking_ = false;
-    std::uint64_t frames_ = 0;         // frames seen in this play
-    std::uint64_t next_click_ = 0;     // frame before which no other panel button is clicked
+    std::uint64_t frames_ = 0;               // frames seen in this play
+    static constexpr int kClickFrames = 20;  // at most one panel button per this many frames
+    ClickPacer clicks_{kClickFrames};
     std::uint64_t strafe_until_ = 0;   // frame until which a blocked walk sidesteps
     host::Vec3 walk_check_from_{0};    // where the player stood at the last progress check
     std::uint64_t walk_check_at_ = 0;  // frame of that check

@@ -18,7 +18,6 @@
 namespace app {
 namespace {
 
-constexpr int kClickFrames = 20;  // at most one press of a panel button per this many frames
 constexpr float kSteerDead = 4;   // degrees off the line the jeep drives straight
 constexpr float kStopped = 0.3f;  // world units per second
 
@@ -89,10 +88,7 @@ void JeepTrip::give_up(const host::World& world, std::string why) {
 }
 
 bool JeepTrip::click_now(host::World& world, std::string_view op) {
-    if (frame_ < next_click_) return false;
-    if (!click(world.scene(), op)) return false;
-    next_click_ = frame_ + kClickFrames;
-    return true;
+    return clicks_.click(frame_, world.scene(), op);
 }
 
 void JeepTrip::walk(host::World& world, host::Vec2 stick) {

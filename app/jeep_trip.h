@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ui_buttons.h"
 #include "host/math.h"
 #include "host/ref.h"
 #include "host/reflect.h"
@@ -39,11 +40,8 @@ public:
 
     void start(host::GameObject& target, float stop_at);
     bool active() const { return stage_ != Stage::off && stage_ != Stage::over; }
-    bool over() const { return stage_ == Stage::over; }
     // One frame of the trip, before the world runs it.
     void before_frame(host::World& world, GameController& controller);
-    // Why the last trip was given up; empty when it was not.
-    const std::string& given_up() const { return given_up_; }
 
 private:
     enum class Stage {
@@ -69,11 +67,12 @@ private:
     float stop_at_ = 0;       // world units from the target
     double stage_since_ = 0;  // game time the stage began
     std::uint64_t frame_ = 0;
-    std::uint64_t next_click_ = 0;
+    static constexpr int kClickFrames = 20;  // at most one panel button per this many frames
+    ClickPacer clicks_{kClickFrames};
     host::Ref<host::Button> gas_;       // held while driving
     host::Ref<host::Button> steering_;  // held while turning
     host::Ref<host::Button> brake_;     // held while stopping
-    std::string given_up_;
+    std::string given_up_;  // why the trip was given up, logged once; empty when it was not
 };
 
 }  // namespace app

@@ -11,8 +11,6 @@
 // try, a screen it could not get past, a store or scene that cannot be opened), 2 for a usage
 // error, 128 + the signal's number after SIGINT or SIGTERM (the store is flushed first).
 
-#include <stdlib.h>
-
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +19,7 @@
 #include "app/command.h"
 #include "app/game_session.h"
 #include "app/level_report.h"
+#include "app/scratch_folder.h"
 #include "app/stop_signals.h"
 #include "app/store_access.h"
 #include "app/weapon_chooser.h"
@@ -100,26 +99,6 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
     return run_bot(options, *store, plan, play.timing, true);
 }
 
-// A fresh folder for a store nobody keeps; removed with its content at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hunt-level-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // What the game itself would have saved by the time level N and the weapon can be played: the
 // level unlocked, the weapon unlocked the way its screen unlocks it, and chosen.
 void prepare_store(host::Prefs& prefs, int level, const WeaponItem* weapon) {
@@ -179,7 +158,7 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
         weapon = *found;
     }
 
-    ScratchFolder scratch;
+    ScratchFolder scratch("hunt-level");
     GlobalOptions opened = options;
     if (options.store.empty()) {
         if (scratch.path().empty()) {

@@ -36,6 +36,13 @@ std::optional<ValueType> parse_type(std::string_view word) {
     return std::nullopt;
 }
 
+std::optional<ValueType> parse_type_or_report(std::string_view word) {
+    const auto type = parse_type(word);
+    if (!type)
+        std::cerr << "hunt prefs: unknown type \"" << word << "\": use int, float or string\n";
+    return type;
+}
+
 const char* type_word(const host::PrefValue& value) {
     if (std::holds_alternative<int>(value)) return "int";
     if (std::holds_alternative<float>(value)) return "float";
@@ -123,12 +130,8 @@ int list_keys(const GlobalOptions& options) {
 }
 
 int get_key(const GlobalOptions& options, const Arguments& arguments) {
-    const auto type = parse_type(arguments.type);
-    if (!type) {
-        std::cerr << "hunt prefs: unknown type \"" << arguments.type
-                  << "\": use int, float or string\n";
-        return usage_error;
-    }
+    const auto type = parse_type_or_report(arguments.type);
+    if (!type) return usage_error;
     const auto prefs = open_store_or_report(options, std::cerr);
     if (!prefs) return store_error;
     switch (*type) {
@@ -147,12 +150,8 @@ int get_key(const GlobalOptions& options, const Arguments& arguments) {
 }
 
 int set_key(const GlobalOptions& options, const Arguments& arguments) {
-    const auto type = parse_type(arguments.type);
-    if (!type) {
-        std::cerr << "hunt prefs: unknown type \"" << arguments.type
-                  << "\": use int, float or string\n";
-        return usage_error;
-    }
+    const auto type = parse_type_or_report(arguments.type);
+    if (!type) return usage_error;
     std::string error;
     const auto value = parse_value(*type, arguments.value, error);
     if (!value) {

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <regex>
 
 #include "host/object.h"
@@ -77,6 +78,14 @@ bool read_number(std::string_view text, double& out) {
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+bool read_float(std::string_view text, float& out) {
+    double number = 0;
+    if (!read_number(text, number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
 bool read_bool(std::string_view text, bool& out) {
     if (text == "true") return out = true, true;
     if (text == "false") return out = false, true;
@@ -100,9 +109,9 @@ bool read_arg(host::ArgKind kind, const Word& word, host::Arg& out) {
             return true;
         }
         case host::ArgKind::Float: {
-            double d = 0;
-            if (!read_number(word.text, d) || std::fabs(d) > 3.4e38) return false;
-            out = static_cast<float>(d);
+            float f = 0;
+            if (!read_float(word.text, f)) return false;
+            out = f;
             return true;
         }
         case host::ArgKind::String:
@@ -131,9 +140,9 @@ bool read_field_value(const host::FieldInfo& field, const Word& word, host::Fiel
             return true;
         }
         case host::FieldKind::Float: {
-            double d = 0;
-            if (!read_number(text, d) || std::fabs(d) > 3.4e38) return error = fail, false;
-            out.value = static_cast<float>(d);
+            float f = 0;
+            if (!read_float(text, f)) return error = fail, false;
+            out.value = f;
             return true;
         }
         case host::FieldKind::String:

@@ -14,6 +14,8 @@ namespace app {
 // Whole words only: "12", "-3", "0.5"; never "nan" or "inf".
 bool read_int(std::string_view text, int& out);
 bool read_number(std::string_view text, double& out);
+// A number within the range of a float, so that nothing reads as infinite.
+bool read_float(std::string_view text, float& out);
 bool read_bool(std::string_view text, bool& out);  // "true" / "false"
 
 bool read_arg(host::ArgKind kind, const Word& word, host::Arg& out);

@@ -137,6 +137,34 @@ bool need_component(const Found& found, const std::function<bool(const host::Com
     return true;
 }
 
+bool need_field(const Found& found, const std::string& name, host::Component*& component,
+                const host::FieldInfo*& field, std::string& error) {
+    const auto has_field = [&](const host::Component& c) {
+        const host::ComponentType* type = host::Registry::instance().type_of(c);
+        return type && type->field(name);
+    };
+    if (!need_component(found, has_field, "component with a field \"" + name + "\"", component,
+                        error)) {
+        return false;
+    }
+    field = host::Registry::instance().type_of(*component)->field(name);
+    return true;
+}
+
+bool need_op(const Found& found, const std::string& name, host::Component*& component,
+             const host::OpInfo*& op, std::string& error) {
+    const auto has_op = [&](const host::Component& c) {
+        const host::ComponentType* type = host::Registry::instance().type_of(c);
+        return type && type->op(name);
+    };
+    if (!need_component(found, has_op, "component with an operation \"" + name + "\"", component,
+                        error)) {
+        return false;
+    }
+    op = host::Registry::instance().type_of(*component)->op(name);
+    return true;
+}
+
 bool split_field(const Word& path, Word& head, std::string& field, std::string& error) {
     std::size_t dot = std::string::npos;
     for (std::size_t i = 0; i < path.text.size(); ++i) {
@@ -233,15 +261,7 @@ bool resolve_path(const Word& w, const host::Scene& scene, Found& found, std::st
                 error = found.shown + " is a value; it has no field \"" + name + "\"";
                 return false;
             }
-            auto has_field = [&](const host::Component& comp) {
-                const host::ComponentType* type = host::Registry::instance().type_of(comp);
-                return type && type->field(name);
-            };
-            if (!need_component(found, has_field, "component with a field \"" + name + "\"", owner,
-                                error)) {
-                return false;
-            }
-            field = host::Registry::instance().type_of(*owner)->field(name);
+            if (!need_field(found, name, owner, field, error)) return false;
             if (!from_value(field->get(*owner), field->type, shown_to(i), found, error))
                 return false;
         } else if (c == '[') {

@@ -36,6 +36,27 @@ bool need_object(const Found& found, host::GameObject*& object, std::string& err
 bool need_component(const Found& found, const std::function<bool(const host::Component&)>& fits,
                     const std::string& kind, host::Component*& component, std::string& error);
 
+// The same for a component of type T; `kind` names T in messages.
+template <class T>
+bool need_component_of(const Found& found, const std::string& kind, T*& component,
+                       std::string& error) {
+    host::Component* fitting = nullptr;
+    const auto is_t = [](const host::Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    };
+    if (!need_component(found, is_t, kind, fitting, error)) return false;
+    component = static_cast<T*>(fitting);
+    return true;
+}
+
+// The component found, or the object's only one, whose type registers the designer field
+// `name`, and that field.
+bool need_field(const Found& found, const std::string& name, host::Component*& component,
+                const host::FieldInfo*& field, std::string& error);
+// The same for a bindable operation.
+bool need_op(const Found& found, const std::string& name, host::Component*& component,
+             const host::OpInfo*& op, std::string& error);
+
 // "/A/B", "/A/B:Type".
 std::string shown_object(const host::GameObject& object);
 std::string shown_component(const host::Component& component);

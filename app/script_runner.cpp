@@ -1,12 +1,12 @@
 #include "app/script_runner.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "app/game_session.h"
+#include "app/scratch_folder.h"
 #include "app/script_compare.h"
 #include "app/script_path.h"
 #include "app/script_words.h"
@@ -14,7 +14,6 @@
 #include "host/audio.h"
 #include "host/log.h"
 #include "host/prefs_file.h"
-#include "host/process_reset.h"
 #include "host/records.h"
 #include "host/scene_files.h"
 #include "host/ui.h"
@@ -25,25 +24,6 @@ namespace {
 
 // Bounds what one line can ask for, so a slip like `wait 1e9` ends instead of hanging.
 constexpr long kMaxFramesPerLine = 100'000;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hunt-script-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 
@@ -99,16 +79,10 @@ private:
     bool start(std::string& error) {
         if (temp_.path().empty())
             return error = "cannot make a temporary folder for the store", false;
-        host::reset_process();
+        scenes_ = options_.scenes.empty() ? host::SceneFiles::default_folder() : options_.scenes;
+        world_ = fresh_world(scenes_, options_.seed);
         // "expect sound" reads the clips played, which are recorded only on request.
         host::keep_histories(true);
-        host::sound_journal().clear();
-        host::WorldConfig config;
-        config.frame_time = 1.f / 60.f;
-        config.seed = options_.seed;
-        world_ = std::make_unique<host::World>(config);
-        scenes_ = options_.scenes.empty() ? host::SceneFiles::default_folder() : options_.scenes;
-        host::SceneFiles(scenes_).install(*world_);
         return open_store({}, error);
     }
 
@@ -233,9 +207,9 @@ private:
             if (!read_int(value, n)) return error = "not an int: " + in_quotes(value), false;
             store.set_int(key, n);
         } else if (w[3].is("float")) {
-            double f = 0;
-            if (!read_number(value, f)) return error = "not a number: " + in_quotes(value), false;
-            store.set_float(key, static_cast<float>(f));
+            float f = 0;
+            if (!read_float(value, f)) return error = "not a float: " + in_quotes(value), false;
+            store.set_float(key, f);
         } else if (w[3].is("string")) {
             store.set_string(key, value);
         } else {
@@ -291,16 +265,12 @@ private:
         const std::string form = w[0].text + " PATH";
         if (!usage(w, 2, 2, form.c_str(), error)) return false;
         Found found;
-        host::Component* component = nullptr;
-        if (!find(w[1], found, error)) return false;
-        auto is_button = [](const host::Component& c) {
-            return dynamic_cast<const host::Button*>(&c) != nullptr;
-        };
-        if (!need_component(found, is_button, "Button", component, error)) return false;
+        host::Button* button = nullptr;
+        if (!find(w[1], found, error) || !need_component_of(found, "Button", button, error))
+            return false;
         // A button that does not take input ignores the press; that is the game's business.
-        auto& button = static_cast<host::Button&>(*component);
-        if (w[0].text != "release") button.press();
-        if (w[0].text != "hold") button.release();
+        if (w[0].text != "release") button->press();
+        if (w[0].text != "hold") button->release();
         return true;
     }
 
@@ -309,26 +279,19 @@ private:
         Found found;
         if (!find(w[1], found, error)) return false;
         const std::string& name = w[2].text;
-        auto has_op = [&](const host::Component& c) {
-            const host::ComponentType* t = host::Registry::instance().type_of(c);
-            return t && t->op(name);
-        };
         host::Component* component = nullptr;
-        if (!need_component(found, has_op, "component with an operation " + in_quotes(name),
-                            component, error)) {
-            return false;
-        }
-        const host::OpInfo& op = *host::Registry::instance().type_of(*component)->op(name);
+        const host::OpInfo* op = nullptr;
+        if (!need_op(found, name, component, op, error)) return false;
         host::Arg arg;
-        const std::string takes = name + " takes " + std::string(host::arg_kind_name(op.arg));
-        if (op.arg == host::ArgKind::None) {
+        const std::string takes = name + " takes " + std::string(host::arg_kind_name(op->arg));
+        if (op->arg == host::ArgKind::None) {
             if (w.size() == 4) return error = name + " takes no argument", false;
         } else if (w.size() != 4) {
             return error = takes, false;
-        } else if (!read_arg(op.arg, w[3], arg)) {
+        } else if (!read_arg(op->arg, w[3], arg)) {
             return error = takes + ", not " + in_quotes(w[3].text), false;
         }
-        host::invoke(*component, op, arg);
+        host::invoke(*component, *op, arg);
         return true;
     }
 
@@ -350,17 +313,7 @@ private:
         std::string name;
         if (!split_field(path, head, name, error)) return false;
         Found found;
-        if (!find(head, found, error)) return false;
-        auto has_field = [&](const host::Component& c) {
-            const host::ComponentType* t = host::Registry::instance().type_of(c);
-            return t && t->field(name);
-        };
-        if (!need_component(found, has_field, "component with a field " + in_quotes(name),
-                            component, error)) {
-            return false;
-        }
-        field = host::Registry::instance().type_of(*component)->field(name);
-        return true;
+        return find(head, found, error) && need_field(found, name, component, field, error);
     }
 
     bool button(const std::vector<Word>& w, std::string& error) {
@@ -371,10 +324,10 @@ private:
     }
 
     bool axis(const std::vector<Word>& w, std::string& error) {
-        double v = 0;
+        float v = 0;
         if (!usage(w, 3, 3, "axis NAME VALUE", error)) return false;
-        if (!read_number(w[2].text, v)) return error = "an axis takes a number", false;
-        world_->input().set_axis(w[1].text, static_cast<float>(v));
+        if (!read_float(w[2].text, v)) return error = "an axis takes a number", false;
+        world_->input().set_axis(w[1].text, v);
         return true;
     }
 
@@ -465,14 +418,11 @@ private:
     bool expect_value(const std::vector<Word>& w, std::string& error) {
         if (!usage(w, 5, 5, "expect value PATH OP NUMBER", error)) return false;
         Found found;
-        host::Component* component = nullptr;
-        if (!find(w[2], found, error)) return false;
-        auto is_slider = [](const host::Component& c) {
-            return dynamic_cast<const host::Slider*>(&c) != nullptr;
-        };
-        if (!need_component(found, is_slider, "Slider", component, error)) return false;
-        const float value = static_cast<host::Slider&>(*component).value();
-        return compare_number("value of " + shown_component(*component), value, w[3], w[4], error);
+        host::Slider* slider = nullptr;
+        if (!find(w[2], found, error) || !need_component_of(found, "Slider", slider, error))
+            return false;
+        return compare_number("value of " + shown_component(*slider), slider->value(), w[3], w[4],
+                              error);
     }
 
     bool expect_field(const std::vector<Word>& w, std::string& error) {
@@ -540,21 +490,17 @@ private:
     bool expect_animator(const std::vector<Word>& w, std::string& error) {
         if (!usage(w, 5, 5, "expect animator PATH PARAM true|false|fired", error)) return false;
         Found found;
-        host::Component* component = nullptr;
-        if (!find(w[2], found, error)) return false;
-        auto is_machine = [](const host::Component& c) {
-            return dynamic_cast<const host::StateMachine*>(&c) != nullptr;
-        };
-        if (!need_component(found, is_machine, "StateMachine", component, error)) return false;
-        auto& machine = static_cast<host::StateMachine&>(*component);
+        host::StateMachine* machine = nullptr;
+        if (!find(w[2], found, error) || !need_component_of(found, "StateMachine", machine, error))
+            return false;
         const std::string& parameter = w[3].text;
-        const std::string what = shown_component(machine) + " " + in_quotes(parameter);
+        const std::string what = shown_component(*machine) + " " + in_quotes(parameter);
         if (w[4].is("fired")) {
-            if (machine.take_trigger(parameter)) return true;
+            if (machine->take_trigger(parameter)) return true;
             error = "expected " + what + " fired, got not fired";
             return false;
         }
-        return expect_flag(what, machine.get_bool(parameter), w[4], error);
+        return expect_flag(what, machine->get_bool(parameter), w[4], error);
     }
 
     std::string shown_;
@@ -569,7 +515,7 @@ private:
     long frames_run_ = 0;
     int stores_ = 0;
     std::string shown_store_;  // the store file as the script names it
-    TempFolder temp_;
+    ScratchFolder temp_{"hunt-script"};
     std::unique_ptr<host::PrefsFile> store_;  // outlives the world, which points at it
     std::unique_ptr<host::World> world_;
 };

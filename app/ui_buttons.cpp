@@ -10,9 +10,11 @@
 namespace app {
 namespace {
 
-bool any_calls(const std::vector<host::Binding>& bindings, std::string_view op) {
+// Whether a binding calls `op` on a target, with `arg` when one is given.
+bool any_calls(const std::vector<host::Binding>& bindings, std::string_view op,
+               const host::Arg* arg = nullptr) {
     for (const host::Binding& b : bindings) {
-        if (b.op && b.op->name == op && b.target) return true;
+        if (b.op && b.op->name == op && b.target && (!arg || b.arg == *arg)) return true;
     }
     return false;
 }
@@ -52,18 +54,27 @@ host::Button* usable_button(const host::Scene& scene, std::string_view op,
 }
 
 host::Button* usable_button(const host::Scene& scene, std::string_view op, const host::Arg& arg) {
-    return search_scene(scene, nullptr, [&](const host::Button& b) {
-        for (const host::Binding& binding : b.on_press) {
-            if (binding.op && binding.op->name == op && binding.target && binding.arg == arg)
-                return true;
-        }
-        return false;
-    });
+    return search_scene(scene, nullptr,
+                        [&](const host::Button& b) { return any_calls(b.on_press, op, &arg); });
 }
 
 bool click(const host::Scene& scene, std::string_view op, const host::GameObject* root) {
     host::Button* button = usable_button(scene, op, root);
     return button && button->click();
+}
+
+bool ClickPacer::clicked(std::uint64_t frame, bool done) {
+    if (done) next_ = frame + gap_;
+    return done;
+}
+
+bool ClickPacer::click(std::uint64_t frame, const host::Scene& scene, std::string_view op,
+                       const host::GameObject* root) {
+    return frame >= next_ && clicked(frame, app::click(scene, op, root));
+}
+
+bool ClickPacer::click(std::uint64_t frame, host::Button& button) {
+    return frame >= next_ && clicked(frame, button.click());
 }
 
 }  // namespace app

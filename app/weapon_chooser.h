@@ -32,8 +32,6 @@ public:
     // One frame, before the world runs it.
     Step before_frame(host::Scene& scene, double seconds_on_screen);
     const std::string& failure() const { return failure_; }
-    // The item it set out to play with.
-    const std::string& chosen() const { return chosen_name_; }
 
     // Whether `word` names `item`: the name itself or weapon_word(item), letter case aside.
     static bool names(std::string_view word, std::string_view item);

@@ -217,23 +217,23 @@ private:
 // inside every level's countdown, so the steady state is what is measured.
 constexpr int kPlayWindow = 2 * 60 * 60;
 
-void GamePlayFrame(benchmark::State& state) {
-    const fs::path folder = play_folder();
-    const int level = static_cast<int>(state.range(0));
-    LevelRun run(folder, level);
+// Measures frames of play, one per iteration; an ending, or the end of the
+// play window, starts the level again untimed, `settle` running after every
+// start.
+template <class Settle>
+void measure_play(benchmark::State& state, LevelRun& run, Settle settle) {
     std::string error;
     if (!run.start(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    settle(run.world());
     FrameClock clock(1 << 20);
     int restarts = 0;
     int played = 0;
     for (auto _ : state) {
         clock.time([&] { measured_frame(run.world()); });
         if (!run.in_play() || ++played == kPlayWindow) {
-            // An ending loaded another scene, or the window is over: play the
-            // level again, untimed.
             state.PauseTiming();
             played = 0;
             ++restarts;
@@ -241,12 +241,18 @@ void GamePlayFrame(benchmark::State& state) {
                 state.SkipWithError(error.c_str());
                 break;
             }
+            settle(run.world());
             state.ResumeTiming();
         }
     }
     clock.report(state);
     state.counters["restarts"] = restarts;
     state.counters["objects"] = static_cast<double>(run.world().scene().object_count());
+}
+
+void GamePlayFrame(benchmark::State& state) {
+    LevelRun run(play_folder(), static_cast<int>(state.range(0)));
+    measure_play(state, run, [](host::World&) {});
 }
 // HUNT_BENCH_FRAMES=N measures exactly N frames per run, for profilers.
 benchmark::internal::Benchmark* frames(benchmark::internal::Benchmark* b) {
@@ -383,33 +389,10 @@ void StressFrame(benchmark::State& state) {
     const fs::path folder = play_folder();
     LevelRun run(folder, 1);
     run.replace_scene(stress_scene(folder, count), folder / "prefabs");
-    std::string error;
-    if (!run.start(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    walk_the_player(run.world());
-    run.world().step_frames(60);
-    FrameClock clock(1 << 20);
-    int played = 0, restarts = 0;
-    for (auto _ : state) {
-        clock.time([&] { measured_frame(run.world()); });
-        if (!run.in_play() || ++played == kPlayWindow) {
-            state.PauseTiming();
-            played = 0;
-            ++restarts;
-            if (!run.start(error)) {
-                state.SkipWithError(error.c_str());
-                break;
-            }
-            walk_the_player(run.world());
-            run.world().step_frames(60);
-            state.ResumeTiming();
-        }
-    }
-    clock.report(state);
-    state.counters["restarts"] = restarts;
-    state.counters["objects"] = static_cast<double>(run.world().scene().object_count());
+    measure_play(state, run, [](host::World& world) {
+        walk_the_player(world);
+        world.step_frames(60);
+    });
     state.counters["animals"] =
         static_cast<double>(run.world().scene().find_all<Health_Bar_Decreas>().size());
 }

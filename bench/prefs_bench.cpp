@@ -2,12 +2,12 @@
 // game pays for reads, which it makes freely every frame.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/scratch_folder.h"
 #include "frontend/prefs_keys.h"
 #include "host/prefs_file.h"
 
@@ -16,20 +16,14 @@ namespace {
 class ScratchStore {
   public:
     ScratchStore() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hunt-bench-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        prefs_ = host::PrefsFile::open(dir_ / "progress.db").prefs;
-    }
-    ~ScratchStore() {
-        prefs_.reset();
-        std::filesystem::remove_all(dir_);
+        if (!folder_.path().empty())
+            prefs_ = host::PrefsFile::open(folder_.path() / "progress.db").prefs;
     }
     host::PrefsFile* prefs() { return prefs_.get(); }
 
   private:
-    std::filesystem::path dir_;
-    std::unique_ptr<host::PrefsFile> prefs_;
+    app::ScratchFolder folder_{"hunt-bench"};
+    std::unique_ptr<host::PrefsFile> prefs_;  // closed before its folder is removed
 };
 
 void FlushOf100ChangedKeys(benchmark::State& state) {

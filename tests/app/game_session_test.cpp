@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "host/audio.h"
 #include "host/prefs.h"
+#include "host/process_reset.h"
 #include "host/scene.h"
 #include "support/temp_dir.h"
 
@@ -103,6 +106,21 @@ TEST_F(GameSessionTest, AFrameBoundEndsARunThatWouldNot) {
     app::FixedPacer pacer;
     EXPECT_EQ(session.run(driver, pacer), app::GameSession::End::frame_limit);
     EXPECT_EQ(driver.frames, 30);
+}
+
+int g_process_value = 0;  // stands for a process-wide value of the game
+const host::ProcessReset reset_value([] { g_process_value = 0; });
+
+TEST_F(GameSessionTest, ASessionStartsAsAFreshProgramWould) {
+    g_process_value = 5;
+    host::sound_journal().played.push_back("left over");
+    config.seed = 7;
+    app::GameSession session(config, store);
+    EXPECT_EQ(g_process_value, 0);
+    EXPECT_TRUE(host::sound_journal().played.empty());
+    EXPECT_FLOAT_EQ(session.world().frame_time(), 1.f / 60.f);
+    std::mt19937 seeded(7);
+    EXPECT_EQ(session.world().random()(), seeded());
 }
 
 TEST_F(GameSessionTest, AMissingFirstSceneIsReported) {

@@ -1,27 +1,21 @@
 // `hunt play` and `hunt level`, run as the real program on the fixture game.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend/prefs_keys.h"
 #include "host/prefs_file.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test_support::ProgramOutcome;
 
 const std::string kScenes = std::string(HUNT_TEST_DIR) + "/fixtures/runner";
 
@@ -30,40 +24,12 @@ protected:
     // Runs `hunt ARGS...` with the fixture scenes and the data folder inside the test's folder.
     // `on_line` sees each line of standard output as it comes, with the child's id.
     Outcome hunt(std::vector<std::string> args,
-                 const std::function<void(const std::string&, pid_t)>& on_line = {}) {
-        args.insert(args.begin(), {HUNT_BINARY, "--scenes", kScenes});
-        int out_pipe[2];
-        if (pipe(out_pipe) != 0) return {};
-        const auto err_file = dir / "stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-            const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out_pipe[1], 1);
-            dup2(err, 2);
-            close(out_pipe[0]);
-            std::vector<char*> argv;
-            for (auto& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(HUNT_BINARY, argv.data());
-            _exit(127);
-        }
-        close(out_pipe[1]);
-        Outcome outcome;
-        FILE* from_child = fdopen(out_pipe[0], "r");
-        char* line = nullptr;
-        size_t capacity = 0;
-        for (ssize_t n; (n = getline(&line, &capacity, from_child)) > 0;) {
-            outcome.out.append(line, static_cast<std::size_t>(n));
-            if (on_line) on_line(std::string(line, static_cast<std::size_t>(n - 1)), pid);
-        }
-        free(line);
-        fclose(from_child);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        outcome.err = test_support::read_file(err_file);
-        return outcome;
+                 std::function<void(const std::string&, pid_t)> on_line = {}) {
+        args.insert(args.begin(), {"--scenes", kScenes});
+        test_support::ProgramOptions options;
+        options.environment = {{"XDG_DATA_HOME", (dir / "data").string()}};
+        options.on_line = std::move(on_line);
+        return test_support::run_program(HUNT_BINARY, std::move(args), dir.path(), options);
     }
 
     static std::vector<std::string> lines(const std::string& text) {

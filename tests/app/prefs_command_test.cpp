@@ -1,29 +1,19 @@
 // `hunt prefs`, run as the real program.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/prefs_file.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using test_support::read_file;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test_support::ProgramOutcome;
 
 class PrefsCommand : public testing::Test {
   protected:
@@ -32,31 +22,10 @@ class PrefsCommand : public testing::Test {
                  std::vector<std::pair<std::string, std::string>> environment = {},
                  rlim_t file_size_cap = RLIM_INFINITY) {
         if (with_store) args.insert(args.begin(), {"--store", store_.string()});
-        args.insert(args.begin(), HUNT_BINARY);
-        const auto out_file = dir_ / "stdout";
-        const auto err_file = dir_ / "stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-            if (file_size_cap != RLIM_INFINITY) {
-                signal(SIGXFSZ, SIG_IGN);  // kept across exec: a write past the cap fails instead
-                const rlimit cap{file_size_cap, file_size_cap};
-                setrlimit(RLIMIT_FSIZE, &cap);
-            }
-            const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            std::vector<char*> argv;
-            for (auto& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(HUNT_BINARY, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                read_file(out_file), read_file(err_file)};
+        test_support::ProgramOptions options;
+        options.environment = std::move(environment);
+        options.file_size_cap = file_size_cap;
+        return test_support::run_program(HUNT_BINARY, std::move(args), dir_.path(), options);
     }
 
     test_support::TempDir dir_;

@@ -264,8 +264,12 @@ const BadLine kBadLines[] = {
      "set writes bool, int, float, text, enumeration and asset fields; items is list of object"},
     {"button Fire1 sideways", "a button goes down or up"},
     {"axis Horizontal left", "an axis takes a number"},
+    {"axis Horizontal 1e39", "an axis takes a number"},
+    {"call Manager Scale 1e39", "Scale takes a float, not \"1e39\""},
+    {"set Manager.speed -1e39", "speed takes a float, not \"-1e39\""},
     {"prefs set Level long 3", "a key's type is int, float or string, not \"long\""},
     {"prefs set Level int x", "not an int: \"x\""},
+    {"prefs set Coins float 1e39", "not a float: \"1e39\""},
     {"prefs dump", "expected `prefs set KEY int|float|string VALUE | prefs flush`"},
     {"store ./missing.db", "no store file \"./missing.db\""},
     {"scenes ./nowhere", "no folder \"./nowhere\""},
@@ -273,6 +277,9 @@ const BadLine kBadLines[] = {
     {"expect active Levels/L1 true", "expected /Levels/L1 active true, got false"},
     {"expect active Pad maybe", "expected true or false, not \"maybe\""},
     {"expect enabled Manager true", "/Manager has 2 components; name one with :Type"},
+    {"expect enabled Manager:ScriptProbe false",
+     "expected /Manager:ScriptProbe enabled false, got true"},
+    {"expect enabled Pad false", "expected /Pad:Button interactable false, got true"},
     {"expect enabled Manager.count true", "Manager.count is a value, not a component"},
     {"expect text Panel/One == \"Kill 4 deer\"",
      "expected text of /Panel/One == \"Kill 4 deer\", got \"Kill 3 deer\""},
@@ -301,6 +308,35 @@ const BadLine kBadLines[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadScriptLine, ::testing::ValuesIn(kBadLines));
+
+// The log and sound expectations look only at what came since the previous one, and say what
+// did come when what they wanted did not.
+TEST_F(ScriptRunner, ALogOrSoundExpectationThatFailsSaysWhatCameInstead) {
+    struct Case {
+        const char* script;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"load Runner\ncall Manager Say one\nexpect log \"one\"\ncall Manager Say two\n"
+         "call Manager Say three\nexpect log \"four\"\n",
+         "t.hunt:6: expected a log line containing \"four\", got 2 other lines, the last "
+         "\"probe says three\"\n"},
+        {"load Runner\ncall Manager Say one\ncall Manager Say two\nexpect nolog \"says\"\n",
+         "t.hunt:4: expected no log line containing \"says\", got \"probe says one\"\n"},
+        {"load Runner\ncall Manager:SoundSource play\nexpect sound \"roar\"\n"
+         "call Manager:SoundSource play\ncall Manager:SoundSource play\nexpect sound \"bell\"\n",
+         "t.hunt:6: expected sound \"bell\", got \"roar\", \"roar\"\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.script), c.output) << c.script;
+}
+
+TEST_F(ScriptRunner, AFileStopsAtItsFrameBudget) {
+    options.max_frames = 100;
+    // The load runs the frame that builds the scene, and counts it.
+    EXPECT_EQ(run("load Runner\nstep 40\nwait 0.5\nstep 29\n"), "") << "exactly the budget";
+    EXPECT_EQ(run("load Runner\nstep 40\nwait 0.5\nstep 30\nexpect scene X\n"),
+              "t.hunt:4: the file would run more than 100 frames in all\n");
+}
 
 TEST_F(ScriptRunner, AFailingExpectEndsTheFileAndTheNextFileStillRuns) {
     test_support::write_file(temp / "a.hunt", "load Runner\nexpect scene Other\nexpect scene Y\n");

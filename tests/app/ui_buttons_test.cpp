@@ -28,14 +28,20 @@ const char* const kScene = R"J({"objects": [
     "on_click": [{"target": "/Menu", "op": "SendFeedbackMail"}]}}]}
 ]})J";
 
-TEST(UiButtons, TheFirstUsableButtonThatCallsTheOperation) {
+class UiButtons : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_support::write_file(dir / "Menu.json", kScene);
+        world.set_prefs(&prefs);
+        host::SceneFiles(dir.path()).install(world);
+        ASSERT_TRUE(world.load_scene_now("Menu"));
+    }
     test_support::TempDir dir;
-    test_support::write_file(dir / "Menu.json", kScene);
     host::World world;
     host::MemoryPrefs prefs;
-    world.set_prefs(&prefs);
-    host::SceneFiles(dir.path()).install(world);
-    ASSERT_TRUE(world.load_scene_now("Menu"));
+};
+
+TEST_F(UiButtons, TheFirstUsableButtonThatCallsTheOperation) {
     const host::Scene& scene = world.scene();
 
     host::Button* play = app::usable_button(scene, "PlayButton_OnClickListener");
@@ -54,6 +60,27 @@ TEST(UiButtons, TheFirstUsableButtonThatCallsTheOperation) {
     EXPECT_FALSE(app::click(scene, "PlayButton_OnClickListener"));
     scene.find_including_inactive("Hidden")->set_active(true);
     EXPECT_TRUE(app::click(scene, "PlayButton_OnClickListener"));
+}
+
+TEST_F(UiButtons, APacedClickWaitsItsGapAfterAClickNotAfterAMiss) {
+    const host::Scene& scene = world.scene();
+    host::Button& other = *scene.find("Other")->get<host::Button>();
+    app::ClickPacer clicks(10);
+
+    EXPECT_FALSE(clicks.click(1, scene, "Nothing"));
+    EXPECT_TRUE(clicks.click(2, scene, "SendFeedbackMail"));
+    EXPECT_FALSE(clicks.click(11, scene, "SendFeedbackMail"));
+    EXPECT_FALSE(clicks.click(11, other));
+    EXPECT_TRUE(clicks.click(12, other));
+
+    // A button that ignores the click does not start the gap.
+    other.interactable = false;
+    EXPECT_FALSE(clicks.click(30, other));
+    other.interactable = true;
+    EXPECT_TRUE(clicks.click(31, other));
+
+    clicks.reset();
+    EXPECT_TRUE(clicks.click(32, scene, "SendFeedbackMail"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/scratch_folder.h"
 #include "app/script_runner.h"
 
 namespace {
@@ -28,16 +29,17 @@ const char* const kScene = R"({
       {"type": "ClipPlayer", "fields": {"clips": ["click"], "default_clip": "click"}}]}
   ]})";
 
-std::filesystem::path scenes_folder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hunt-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) abort();
-        std::ofstream(std::filesystem::path(pattern) / "Fuzz.json") << kScene;
-        std::ofstream(std::filesystem::path(pattern) / "Other.json") << "{}";
-        return std::filesystem::path(pattern);
+// Made once per fuzzing process, and removed when the process exits.
+const std::filesystem::path& scenes_folder() {
+    static const app::ScratchFolder folder("hunt-fuzz");
+    static const bool written = [] {
+        if (folder.path().empty()) abort();
+        std::ofstream(folder.path() / "Fuzz.json") << kScene;
+        std::ofstream(folder.path() / "Other.json") << "{}";
+        return true;
     }();
-    return folder;
+    (void)written;
+    return folder.path();
 }
 
 }  // namespace

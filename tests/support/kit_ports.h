@@ -7,29 +7,22 @@
 
 namespace test_support {
 
-class ScopedFpsPorts {
+// The ports that `access` returns, emptied for the lifetime of this object.
+template <class Ports, Ports& (*access)()>
+class ScopedPorts {
 public:
-    ScopedFpsPorts() : saved_(host::fps::ports()) { host::fps::ports() = {}; }
-    ~ScopedFpsPorts() { host::fps::ports() = saved_; }
-    ScopedFpsPorts(const ScopedFpsPorts&) = delete;
-    ScopedFpsPorts& operator=(const ScopedFpsPorts&) = delete;
-    host::fps::Ports& operator*() const { return host::fps::ports(); }
-    host::fps::Ports* operator->() const { return &host::fps::ports(); }
+    ScopedPorts() : saved_(access()) { access() = {}; }
+    ~ScopedPorts() { access() = saved_; }
+    ScopedPorts(const ScopedPorts&) = delete;
+    ScopedPorts& operator=(const ScopedPorts&) = delete;
+    Ports& operator*() const { return access(); }
+    Ports* operator->() const { return &access(); }
 
 private:
-    host::fps::Ports saved_;
+    Ports saved_;
 };
 
-class ScopedVehiclePorts {
-public:
-    ScopedVehiclePorts() : saved_(host::vehicle::ports()) { host::vehicle::ports() = {}; }
-    ~ScopedVehiclePorts() { host::vehicle::ports() = saved_; }
-    ScopedVehiclePorts(const ScopedVehiclePorts&) = delete;
-    ScopedVehiclePorts& operator=(const ScopedVehiclePorts&) = delete;
-    host::vehicle::Ports* operator->() const { return &host::vehicle::ports(); }
-
-private:
-    host::vehicle::Ports saved_;
-};
+using ScopedFpsPorts = ScopedPorts<host::fps::Ports, &host::fps::ports>;
+using ScopedVehiclePorts = ScopedPorts<host::vehicle::Ports, &host::vehicle::ports>;
 
 }  // namespace test_support

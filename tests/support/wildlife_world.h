@@ -1,7 +1,7 @@
 #pragma once
-// A world with an in-memory store and one empty scene, for wildlife and
-// route tests that build their objects in code. Process-wide values (the
-// player-view and objective events, the per-shot damage) start clean.
+// A PlayWorld for wildlife and route tests: process-wide values (the
+// player-view and objective events, the per-shot damage) start clean, and
+// the sounds played and the log lines written can be counted.
 
 #include <gtest/gtest.h>
 
@@ -19,25 +19,20 @@
 #include "objectives/SurvivalLevelsManager.h"
 #include "play/GameController.h"
 #include "player/PerShotDamage.h"
+#include "support/play_world.h"
 
 namespace test_support {
 
-class WildlifeWorld : public ::testing::Test {
+class WildlifeWorld : public PlayWorld {
 protected:
     WildlifeWorld() {
         reset_statics();
-        world.set_prefs(&prefs);
-        world.register_scene("Test", [](host::Scene&, std::string&) { return true; });
-        world.load_scene_now("Test");
         host::sound_journal().clear();
     }
     ~WildlifeWorld() override { reset_statics(); }
 
     static void reset_statics() { host::reset_process(); }
 
-    host::GameObject& make(const char* name, host::GameObject* parent = nullptr) {
-        return world.scene().create_object(name, parent);
-    }
     host::GameObject& make_at(const char* name, host::Vec3 at, host::GameObject* parent = nullptr) {
         host::GameObject& o = make(name, parent);
         o.transform().set_position(at);
@@ -48,10 +43,6 @@ protected:
         auto& area = make("Ground").add<host::NavArea>();
         area.size = {size, size};
         return area;
-    }
-    // Runs frames for `seconds` of frame time.
-    void run_for(double seconds) {
-        world.step_frames(static_cast<int>(seconds / world.frame_time() + 0.5));
     }
     int sounds_played(const std::string& clip) const {
         int n = 0;
@@ -64,8 +55,6 @@ protected:
         return n;
     }
 
-    host::MemoryPrefs prefs;
-    host::World world;
     host::LogCapture log;
 };
 
