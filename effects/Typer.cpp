@@ -13,7 +13,8 @@ void Typer::type_() {
 }
 
 host::Routine Typer::WriteText(std::string words) {
-    host::Text* display = object().get<host::Text>();
+    // Held weakly across the waits: the widget may be removed while typing.
+    const host::Ref<host::Text> display(object().get<host::Text>());
     const std::u16string units = text_units::to_utf16(words);
     // An empty objective would otherwise leave the OK button locked for good.
     // It opens a frame later, once a typing sound started with the dialogue

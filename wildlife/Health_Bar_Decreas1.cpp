@@ -16,6 +16,11 @@ void Health_Bar_Decreas1::on_start() {
         if (auto* slider = CommonHealth->get_in_children<host::Slider>())
             CommonHealth_Slider = slider;
     }
+    if (!CommonHealth_Slider) {
+        host::log("Health_Bar_Decreas1 on \"", object().name(),
+                  "\": CommonHealth has no slider among its descendants; hits on this animal "
+                  "change nothing");
+    }
 }
 
 void Health_Bar_Decreas1::CommonHealth_Enable_Dis(bool val) {
@@ -31,20 +36,8 @@ void Health_Bar_Decreas1::CommonHealth_Enable_Dis(bool val) {
     }
 }
 
-bool Health_Bar_Decreas1::slider_missing() {
-    if (CommonHealth_Slider) return false;
-    if (!reported_missing_slider_) {
-        reported_missing_slider_ = true;
-        host::log("Health_Bar_Decreas1 on \"", object().name(),
-                  "\": CommonHealth has no slider among its descendants; hits on this animal "
-                  "change nothing");
-    }
-    return true;
-}
-
 void Health_Bar_Decreas1::Common_Health_by_WildAnimals() {
-    if (slider_missing()) return;
-    if (CommonHealth_Slider->value() <= 0) return;
+    if (!CommonHealth_Slider || CommonHealth_Slider->value() <= 0) return;
     if (IsGetHit) {
         start_routine(GetHit_());
         return;
@@ -54,14 +47,14 @@ void Health_Bar_Decreas1::Common_Health_by_WildAnimals() {
 }
 
 bool Health_Bar_Decreas1::lower_bar() {
-    if (slider_missing()) return false;
+    if (!CommonHealth_Slider) return false;
     CommonHealth_Slider->set_value(CommonHealth_Slider->value() - Healthbarvalue);
     TotalHealthValue = CommonHealth_Slider->value();
     return true;
 }
 
 void Health_Bar_Decreas1::Check_HealthStatus() {
-    if (dying_ || slider_missing()) return;
+    if (dying_ || !CommonHealth_Slider) return;
     if (CommonHealth_Slider->value() > kDeathAtOrBelow) return;
     dying_ = true;
     if (random_nav_script) {

@@ -71,7 +71,4 @@ protected:
 private:
     // Lowers the bar by one hit and stores what is left; false without a bar.
     bool lower_bar();
-    bool slider_missing();
-
-    bool reported_missing_slider_ = false;
 };

@@ -1,13 +1,13 @@
 #include "wildlife/MoveAway_Script.h"
 
 #include "host/animation.h"
-#include "host/log.h"
 #include "host/math.h"
 #include "host/nav_agent.h"
 #include "host/reflect.h"
-#include "host/world.h"
 #include "play/GameController.h"
 #include "wildlife/Health_Bar_Decreas.h"
+#include "wildlife/player_view.h"
+#include "wildlife/route_points.h"
 
 void MoveAway_Script::on_start() {
     if (auto* health = object().get<Health_Bar_Decreas>()) Self_Health = health;
@@ -24,12 +24,7 @@ void MoveAway_Script::on_destroy() {
 }
 
 void MoveAway_Script::Update_Player_Info(const std::string& name) {
-    if (name == "fps") {
-        if (Fps_Player) player_ = Fps_Player;
-    } else if (name == "chrt") {
-        if (Character_Player) player_ = Character_Player;
-    }
-    host::log("nammm_", name);
+    wildlife::follow_player_view(name, player_, Fps_Player, Character_Player);
 }
 
 void MoveAway_Script::on_frame() {
@@ -59,12 +54,8 @@ void MoveAway_Script::Movement_() {
     if (Self_Health) {
         if (host::StateMachine* anim = Self_Health->animator()) anim->set_bool("walk", true);
     }
-    const int count = static_cast<int>(points.size());
-    if (!isSimpleRun) destPoint = host::world().random_range(0, count);
-    if (count == 0) return;
-    const int index = ((destPoint % count) + count) % count;
-    if (agent && points[index]) agent->set_destination(points[index]->transform().position());
-    destPoint = (index + 1) % count;
+    host::GameObject* point = wildlife::take_next_point(points, destPoint, !isSimpleRun);
+    if (agent && point) agent->set_destination(point->transform().position());
 }
 
 namespace {

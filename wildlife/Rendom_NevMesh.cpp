@@ -5,10 +5,11 @@
 #include "host/math.h"
 #include "host/nav_agent.h"
 #include "host/reflect.h"
-#include "host/world.h"
 #include "play/GameController.h"
 #include "player/FPS_Player_Health.h"
 #include "wildlife/Health_Bar_Decreas.h"
+#include "wildlife/player_view.h"
+#include "wildlife/route_points.h"
 
 void Rendom_NevMesh::on_start() {
     agent = object().get<host::NavAgent>();
@@ -29,12 +30,7 @@ void Rendom_NevMesh::on_disable() {
 }
 
 void Rendom_NevMesh::Update_Player_Info(const std::string& name) {
-    if (name == "fps") {
-        if (Fps_Player) player_ = Fps_Player;
-    } else if (name == "chrt") {
-        if (Character_Player) player_ = Character_Player;
-    }
-    host::log("nammm_", name);
+    wildlife::follow_player_view(name, player_, Fps_Player, Character_Player);
 }
 
 bool Rendom_NevMesh::in_hit_reaction() const {
@@ -83,12 +79,8 @@ void Rendom_NevMesh::GotoNextPoint() {
 }
 
 void Rendom_NevMesh::Move_() {
-    const int count = static_cast<int>(points.size());
-    if (!Is_Simple_Patrol) destPoint = host::world().random_range(0, count);
-    if (count == 0) return;
-    const int index = ((destPoint % count) + count) % count;
-    if (agent && points[index]) agent->set_destination(points[index]->transform().position());
-    destPoint = (index + 1) % count;
+    host::GameObject* point = wildlife::take_next_point(points, destPoint, !Is_Simple_Patrol);
+    if (agent && point) agent->set_destination(point->transform().position());
 }
 
 void Rendom_NevMesh::Attack_Animation() {

@@ -2,6 +2,7 @@
 
 #include "host/animation.h"
 #include "host/reflect.h"
+#include "wildlife/route_points.h"
 
 void SimpleNavMove::on_start() {
     agent = object().get<host::NavAgent>();
@@ -21,12 +22,9 @@ bool SimpleNavMove::agent_enabled() const { return agent && agent->enabled(); }
 
 void SimpleNavMove::GotoNextPoint() {
     if (points.empty() || !agent) return;
-    const std::size_t count = points.size();
-    const std::size_t index = static_cast<std::size_t>(destPoint) % count;
-    if (host::GameObject* point = points[index].get()) {
+    if (host::GameObject* point = wildlife::take_next_point(points, destPoint, false)) {
         agent->set_destination(point->transform().position());
     }
-    destPoint = static_cast<int>((index + 1) % count);
 }
 
 const host::Reflect<SimpleNavMove> SimpleNavMove::registration =

@@ -95,6 +95,18 @@ TEST_F(Typing, HidingTheDialogueStopsTypingForGood) {
     EXPECT_FALSE(ok->interactable);
 }
 
+TEST_F(Typing, ATextWidgetRemovedWhileTypingIsLeftAloneAndTheOkButtonStillOpens) {
+    show("Hunt");
+    world.destroy(*display);
+    world.step();
+    // A widget made after the removal is not the one being typed on.
+    host::Text& other = world.scene().create_object("Other").add<host::Text>();
+    run_until(0.16);
+    EXPECT_EQ(other.text, "");
+    EXPECT_TRUE(ok->interactable);
+    EXPECT_FALSE(sound->is_playing());
+}
+
 TEST_F(Typing, AnEmptyObjectiveEnablesTheOkButtonAtOnce) {
     show("");
     world.step();

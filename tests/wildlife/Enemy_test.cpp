@@ -73,6 +73,27 @@ TEST_F(EnemyTest, EachApproachDrawsOneTargetOnTheMapAndKeepsIt) {
     EXPECT_TRUE(e.targetPosition.x != first.x || e.targetPosition.z != first.z);
 }
 
+TEST_F(EnemyTest, OnlyAPlayerUnderTwentyIsNoticedAndFartherNothingChanges) {
+    auto& e = wanderer();
+    world.step();
+    struct Step {
+        float distance;
+        int state;
+        int notice_lines;
+        int run_lines;
+    };
+    const Step steps[] = {{9, 0, 1, 1},  {25, 0, 0, 0}, {20, 0, 0, 0},
+                          {15, 1, 1, 0}, {25, 1, 0, 0}, {10.5f, 1, 1, 0}};
+    for (const Step& s : steps) {
+        log.clear();
+        player_at(s.distance);
+        world.step();
+        EXPECT_EQ(e.current_state(), s.state) << "at " << s.distance;
+        EXPECT_EQ(lines_with("dis---under--18"), s.notice_lines) << "at " << s.distance;
+        EXPECT_EQ(lines_with("dis---under--10"), s.run_lines) << "at " << s.distance;
+    }
+}
+
 TEST_F(EnemyTest, RunsTowardItsTargetOnlyWhileThePlayerIsNear) {
     host::GameObject& floor = make("Floor");
     floor.add<host::PlaneSurface>();

@@ -91,6 +91,16 @@ TEST_F(HealthBarDecreas1, TheFourthQuarterHitEmptiesTheBarAndStartsTheDeath) {
     EXPECT_EQ(lines_with("enddd"), 1);
 }
 
+TEST_F(HealthBarDecreas1, WithoutPredatorBehaviourTheDyingAnimalKeepsItsAgent) {
+    auto& hyena = animal("Hyena", 1, false);
+    world.step();
+    hyena.CommonHealth_Enable_Dis(true);
+    hyena.Common_Health_by_WildAnimals();
+    ASSERT_TRUE(hyena.dying());
+    EXPECT_TRUE(agent_on(hyena));
+    EXPECT_FALSE(hyena.object().get<host::BoxVolume>()->enabled());
+}
+
 struct ThresholdCase {
     float before;
     float per_hit;

@@ -10,6 +10,7 @@
 #include "host/collider.h"
 #include "host/nav_agent.h"
 #include "host/path_mover.h"
+#include "hunted_animal.h"
 #include "support/wildlife_world.h"
 #include "wildlife/BodyRotate.h"
 #include "wildlife/MoveAway_Script.h"
@@ -43,15 +44,7 @@ protected:
         o.set_tag("Flesh");
         o.add<host::NavAgent>();
         o.add<host::StateMachine>();
-        host::GameObject& canvas = make("Canvas", &o);
-        canvas.add<host::Canvas>();
-        auto& bar = make("Bar", &canvas).add<host::Slider>();
-        bar.set_max(max);
-        bar.set_value(max);
-        auto& health = o.add<Health_Bar_Decreas>();
-        health.slider_bar = &bar;
-        health.getHit_Status = true;
-        health.Get_Hit_Duration = 1;
+        auto& health = test_support::give_health_bar(o, max);
         health.ObjectName = sound_name;
         return health;
     }
@@ -197,6 +190,7 @@ TEST_F(HealthBarDecreas, DeathTalliesBeforeTheDeathSoundAndStopsEverything) {
     auto& predator = lion.object().add<Rendom_NevMesh>();
     auto& flee = lion.object().add<MoveAway_Script>();
     (void)flee;
+    auto& walker = lion.object().add<SimpleNavMove>();
     host::GameObject& arrow = make("Arrow", &lion.object());
     lion.Arrow_3d = &arrow;
     PerShotDamage::Health_Decrease_Value = 100;
@@ -226,6 +220,9 @@ TEST_F(HealthBarDecreas, DeathTalliesBeforeTheDeathSoundAndStopsEverything) {
     EXPECT_FALSE(agent_on(lion));
     EXPECT_TRUE(anim(lion).take_trigger("death"));
     EXPECT_FALSE(arrow.active_self());
+    EXPECT_FALSE(walker.enabled());
+    // Only a path walker falls as a body.
+    EXPECT_EQ(lion.object().get<host::Body>(), nullptr);
     world.step();
     EXPECT_EQ(lion.object().get<MoveAway_Script>(), nullptr);
 

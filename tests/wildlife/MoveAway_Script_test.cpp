@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/nav_agent.h"
+#include "hunted_animal.h"
 #include "support/wildlife_world.h"
 #include "wildlife/Health_Bar_Decreas.h"
 
@@ -27,15 +28,7 @@ protected:
         o.set_tag("Flesh");
         agent = &o.add<host::NavAgent>();
         anim = &o.add<host::StateMachine>();
-        host::GameObject& canvas = make("Canvas", &o);
-        canvas.add<host::Canvas>();
-        auto& slider = make("Health", &canvas).add<host::Slider>();
-        slider.set_max(100);
-        slider.set_value(100);
-        health = &o.add<Health_Bar_Decreas>();
-        health->slider_bar = &slider;
-        health->getHit_Status = true;
-        health->Get_Hit_Duration = 1;
+        health = &test_support::give_health_bar(o);
         auto& flee = o.add<MoveAway_Script>();
         flee.Fps_Player = fps_root;
         flee.Character_Player = character;

@@ -10,6 +10,7 @@
 
 #include "host/kits/fps_player.h"
 #include "host/nav_agent.h"
+#include "hunted_animal.h"
 #include "player/FPS_Player_Health.h"
 #include "support/wildlife_world.h"
 #include "wildlife/Health_Bar_Decreas.h"
@@ -46,17 +47,7 @@ protected:
         if (still) agent->speed = 0;
         anim = &o.add<host::StateMachine>();
         o.add<host::SoundSource>().clip = host::SoundClip("growl");
-        if (with_health) {
-            host::GameObject& canvas = make("Canvas", &o);
-            canvas.add<host::Canvas>();
-            auto& slider = make("Health", &canvas).add<host::Slider>();
-            slider.set_max(100);
-            slider.set_value(100);
-            health = &o.add<Health_Bar_Decreas>();
-            health->slider_bar = &slider;
-            health->getHit_Status = true;
-            health->Get_Hit_Duration = 1;
-        }
+        if (with_health) health = &test_support::give_health_bar(o);
         auto& p = o.add<Rendom_NevMesh>();
         p.Fps_Player = fps_root;
         p.Character_Player = character;
