@@ -10,6 +10,7 @@
 #include "host/scene.h"
 #include "host/ui.h"
 #include "host/world.h"
+#include "play/GameController.h"
 
 namespace app {
 namespace {
@@ -20,8 +21,8 @@ std::string failure_reason(const host::Prefs& prefs, const Hunter* hunter) {
     if (prefs.get_int(prefs_keys::timeUp) == 1) return "the time ran out";
     if (hunter && hunter->player_killed()) return "the player was killed";
     const std::string message = hunter ? hunter->end_message() : std::string();
-    if (message == "You Missed the Target!!!") return "the target got away";
-    if (message == "You Failed the Mission!!!") return "the mission failed";
+    if (message == GameController::kMissedMessage) return "the target got away";
+    if (message == GameController::kFailedMessage) return "the mission failed";
     if (!message.empty()) return "\"" + message + "\"";
     return "the level ended without a completion";
 }

@@ -12,6 +12,7 @@
 #include "host/text.h"
 #include "host/ui.h"
 #include "host/world.h"
+#include "player/PerShotDamage.h"
 
 namespace app {
 namespace {
@@ -20,24 +21,23 @@ namespace {
 constexpr double kSettle = 0.5;
 constexpr int kMaxPurchases = 3;
 
-// How much the bot likes each weapon of the screen, best first: the damage one shot deals (as
-// the game sets it at the start of play) for the weapons that shoot, then the close-range ones,
-// which leave the player within a predator's bite. A weapon it does not know ranks below all.
+// How much the bot likes each weapon of the screen (higher is better): the damage one shot
+// deals, as the game sets it at the start of play, for the weapons that shoot; below them the
+// close-range ones, which leave the player within a predator's bite. A weapon the game does
+// not know ranks below all.
 struct Liking {
     std::string_view item;
-    int rank;  // higher is better
+    int rank;
 };
-constexpr Liking kLikings[] = {
-    {"Pickup_Sniper", 850}, {"BOW", 200},           {"Pickup_MP5", 70}, {"Pickup_AK47", 70},
-    {"Pickup_M4", 70},      {"Pickup_Shotgun", 50}, {"M19", 50},        {"Katana", -10},
-    {"knife", -20},
-};
+constexpr Liking kCloseRange[] = {{"Katana", -10}, {"knife", -20}};
 constexpr int kUnknownRank = -100;
 
 int liking(std::string_view item) {
-    for (const Liking& l : kLikings) {
+    for (const Liking& l : kCloseRange) {
         if (l.item == item) return l.rank;
     }
+    if (const std::optional<float> damage = PerShotDamage::StartingDamage(item))
+        return static_cast<int>(*damage);
     return kUnknownRank;
 }
 

@@ -209,7 +209,7 @@ void GameController::save_outcome(std::string_view outcome) {
 void GameController::LevelFailed() {
     HideAllControls();
     scene_ops::show(FailDialogue, true);
-    set_message(2, "You Failed the Mission!!!");
+    set_message(2, kFailedMessage);
     start_routine(Delay());
     Level_End = true;
 }
@@ -218,7 +218,7 @@ void GameController::LevelFailedWater() {
     scene_ops::show(MAinCanvas, false);
     set_object_active(mini_map, false);
     scene_ops::show(FailDialogue, true);
-    set_message(1, "You Missed the Target!!!");
+    set_message(1, kMissedMessage);
     start_routine(Delay());
 }
 

@@ -43,6 +43,10 @@ public:
     static bool Level_End;
     static void reset_statics();
 
+    // What the failure dialogue says for a failed mission and for a target that got away.
+    static constexpr const char* kFailedMessage = "You Failed the Mission!!!";
+    static constexpr const char* kMissedMessage = "You Missed the Target!!!";
+
     host::Ref<host::GameObject> PauseDialogue;  // pause panel (inactive)
     host::Ref<host::GameObject> MAinCanvas;     // on-screen play controls
     host::Ref<host::GameObject> GeneralCanvas;  // general play canvas

@@ -52,7 +52,10 @@ void PerShotDamage::SetSlotDamage(int slot) {
     }
 }
 
-bool PerShotDamage::IsKnownWeapon(std::string_view name) { return find_weapon(name) != nullptr; }
+std::optional<float> PerShotDamage::StartingDamage(std::string_view name) {
+    if (const StartOfPlay* row = find_weapon(name)) return row->damage;
+    return std::nullopt;
+}
 
 void PerShotDamage::reset_statics() { Health_Decrease_Value = 0.0f; }
 

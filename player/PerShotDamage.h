@@ -10,6 +10,7 @@
 // value between plays: an unknown weapon name keeps the last play's damage,
 // or 0 on the first play of a run, at which no animal can be killed.
 
+#include <optional>
 #include <string_view>
 
 namespace host::fps {
@@ -26,8 +27,8 @@ public:
     // Slots 2 to 8 set the damage of the switch table; others change nothing.
     static void SetSlotDamage(int slot);
 
-    // Whether `name` is a weapon name the start-of-play table knows.
-    static bool IsKnownWeapon(std::string_view name);
+    // The damage the start-of-play set-up gives the weapon named `name`, if it knows it.
+    static std::optional<float> StartingDamage(std::string_view name);
 
     static void reset_statics();
 };

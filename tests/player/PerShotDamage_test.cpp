@@ -60,7 +60,7 @@ TEST_F(PerShotDamageTest, EachSavedWeaponStartsItsSlotWithItsDamage) {
     for (const Case& c : cases) {
         EXPECT_EQ(play(c.name), c.slot) << c.name;
         EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, c.damage) << c.name;
-        EXPECT_TRUE(PerShotDamage::IsKnownWeapon(c.name));
+        EXPECT_EQ(PerShotDamage::StartingDamage(c.name), c.damage) << c.name;
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(PerShotDamageTest, ANameWithOneLetterOfAnotherCaseMatchesNothing) {
         PerShotDamage::reset_statics();
         EXPECT_EQ(play(name), 3) << "the scene's starting slot stays for \"" << name << "\"";
         EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 0.0f) << name;
-        EXPECT_FALSE(PerShotDamage::IsKnownWeapon(name));
+        EXPECT_FALSE(PerShotDamage::StartingDamage(name).has_value()) << name;
     }
 }
 
