@@ -9,6 +9,7 @@
 #include "host/camera.h"
 #include "host/prefs.h"
 #include "host/scene_files.h"
+#include "support/scene_rules.h"
 
 namespace {
 
@@ -19,13 +20,8 @@ std::vector<std::string> problems(const std::function<void(host::Scene&)>& build
     host::Scene scene(world, "Menu");
     build(scene);
     // Every scene of the flow is there, so only this rule can object.
-    const host::SceneFiles files(std::filesystem::path(HUNT_TEST_DIR) / "fixtures" / "frontend");
-    host::SceneProblems found;
-    const std::string file = "Menu.json";
-    host::run_scene_rules({scene, files, file, found});
-    std::vector<std::string> out;
-    for (const auto& p : found) out.push_back(p.text());
-    return out;
+    return test_support::scene_rule_problems(
+        scene, std::filesystem::path(HUNT_TEST_DIR) / "fixtures" / "frontend", "Menu.json");
 }
 
 host::GameObject& camera(host::Scene& scene, bool sound, bool active = true) {

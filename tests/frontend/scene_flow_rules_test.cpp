@@ -14,6 +14,7 @@
 #include "host/camera.h"
 #include "host/prefs.h"
 #include "host/scene_files.h"
+#include "support/scene_rules.h"
 #include "play/GameController.h"
 #include "support/temp_dir.h"
 
@@ -40,13 +41,7 @@ std::vector<std::string> problems(const Case& c, const std::filesystem::path& fo
     camera.add<host::Camera>();
     camera.add<host::SoundSource>();
     c.add(scene.create_object("Screen"));
-    const host::SceneFiles files(folder);
-    host::SceneProblems found;
-    const std::string file = "Screen.json";
-    host::run_scene_rules({scene, files, file, found});
-    std::vector<std::string> out;
-    for (const auto& p : found) out.push_back(p.text());
-    return out;
+    return test_support::scene_rule_problems(scene, folder, "Screen.json");
 }
 
 TEST(SceneFlowRules, EachScreenNeedsTheScenesItLoads) {

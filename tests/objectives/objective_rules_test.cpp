@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/scene_files.h"
+#include "support/scene_rules.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -29,13 +30,9 @@ std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) 
     });
     world.load_scene_now("GamePlay");
     // A folder holding every scene of the flow, so only the objective rules have a say.
-    const host::SceneFiles files(std::filesystem::path(HUNT_TEST_DIR) / "fixtures" / "frontend");
-    host::SceneProblems found;
-    const std::string file = "GamePlay.json";
-    host::run_scene_rules({world.scene(), files, file, found});
-    std::vector<std::string> out;
-    for (const auto& p : found) out.push_back(p.text());
-    return out;
+    return test_support::scene_rule_problems(
+        world.scene(), std::filesystem::path(HUNT_TEST_DIR) / "fixtures" / "frontend",
+        "GamePlay.json");
 }
 
 TEST(ObjectiveRules, AWellMadePlaySceneHasNoProblem) {

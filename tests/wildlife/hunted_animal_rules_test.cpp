@@ -3,6 +3,7 @@
 
 #include "host/prefs.h"
 #include "host/scene_files.h"
+#include "support/scene_rules.h"
 #include "host/ui.h"
 #include "support/temp_dir.h"
 #include "wildlife/Health_Bar_Decreas.h"
@@ -21,13 +22,7 @@ std::vector<std::string> problems_for(const char* name, bool nested) {
     animal.set_tag("Flesh");
     animal.add<Health_Bar_Decreas>();
     test_support::TempDir folder;
-    const host::SceneFiles files(folder.path());
-    host::SceneProblems found;
-    const std::string file = "Hunt.json";
-    host::run_scene_rules({scene, files, file, found});
-    std::vector<std::string> out;
-    for (const auto& p : found) out.push_back(p.text());
-    return out;
+    return test_support::scene_rule_problems(scene, folder.path(), "Hunt.json");
 }
 
 TEST(HuntedAnimalRules, AnimalsMustBeNamedAfterTheirSpecies) {
