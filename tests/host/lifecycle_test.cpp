@@ -157,6 +157,47 @@ TEST_F(Lifecycle, SceneUnloadDisablesAndDestroysEverything) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a disable", "a destroy"}));
 }
 
+// Destroys itself in its creation: destruction was asked for before it could
+// be enabled, so it never is, however it came to be created.
+class ShortLived : public Recorder {
+public:
+    ShortLived() : Recorder("short") {}
+
+protected:
+    void on_create() override {
+        Recorder::on_create();
+        host::world().destroy(*this);
+    }
+};
+
+TEST_F(Lifecycle, AComponentDestroyedDuringItsCreationIsNeverEnabled) {
+    struct Case {
+        const char* how;
+        bool starts_active;  // created with the scene, or on a later activation
+        bool added_later;    // added to an object already in play
+    };
+    const Case cases[] = {
+        {"with the scene", true, false},
+        {"on activation", false, false},
+        {"added during play", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        host::GameObject* holder = nullptr;
+        load([&](host::Scene& scene) {
+            holder = &scene.create_object("Holder");
+            if (!c.added_later) holder->add<ShortLived>();
+            holder->set_active(c.starts_active);
+        });
+        if (c.added_later) holder->add<ShortLived>();
+        holder->set_active(true);
+        world.step();
+        EXPECT_EQ(journal, (std::vector<std::string>{"short create", "short destroy"}));
+        EXPECT_EQ(holder->get<ShortLived>(), nullptr);
+        journal.clear();
+    }
+}
+
 TEST_F(Lifecycle, SearchesSeeActiveObjectsOnlyUnlessAskedOtherwise) {
     load([](host::Scene& scene) {
         auto& hidden = scene.create_object("Crosshair(Clone)");
