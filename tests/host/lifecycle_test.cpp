@@ -198,6 +198,99 @@ TEST_F(Lifecycle, AComponentDestroyedDuringItsCreationIsNeverEnabled) {
     }
 }
 
+// Logs each pass it is called in, with the frame it was called in.
+class PassRecorder : public host::Component {
+public:
+    explicit PassRecorder(std::string label) : label_(std::move(label)) {}
+    host::GameObject* doomed = nullptr;
+
+    host::Routine next_frame_then_destroy() {
+        note("routine runs at once");
+        co_await host::wait(0);
+        note("routine resumed");
+        host::world().destroy(*doomed);
+    }
+
+protected:
+    void on_start() override { note("start"); }
+    void on_physics_step() override { note("physics"); }
+    void on_frame() override {
+        note("frame");
+        if (host::time().frame != 1 || !doomed) return;
+        start_routine(next_frame_then_destroy());
+        call_later(0, [this] { note("delayed call"); });
+    }
+    void on_late_frame() override { note("late"); }
+    void on_disable() override { note("disable"); }
+    void on_destroy() override { note("destroy"); }
+
+private:
+    void note(const char* what) {
+        journal.push_back(std::to_string(host::time().frame) + " " + label_ + " " + what);
+    }
+    std::string label_;
+};
+
+TEST_F(Lifecycle, AFrameRunsStartsPhysicsFramesLateCallsRoutinesThenDestruction) {
+    world.set_frame_time(world.time().fixed_delta);  // one physics step per frame
+    load([](host::Scene& scene) {
+        auto& runner = scene.create_object("Runner").add<PassRecorder>("runner");
+        runner.doomed = &scene.create_object("Doomed");
+        runner.doomed->add<PassRecorder>("doomed");
+        scene.create_object("Idle").add<PassRecorder>("idle").set_enabled(false);
+    });
+    world.step_frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "1 runner start", "1 doomed start",
+                           "1 runner physics", "1 doomed physics",
+                           "1 runner frame", "1 runner routine runs at once", "1 doomed frame",
+                           "1 runner late", "1 doomed late",
+                           "2 runner physics", "2 doomed physics",
+                           "2 runner frame", "2 doomed frame",
+                           "2 runner late", "2 doomed late",
+                           "2 runner routine resumed", "2 runner delayed call",
+                           "2 doomed disable", "2 doomed destroy",
+                           "3 runner physics", "3 runner frame", "3 runner late",
+                       }));
+}
+
+// Physics steps follow the scaled time that passed, at most eight per frame.
+TEST_F(Lifecycle, PhysicsStepsFollowScaledTimeAndALongFrameIsCappedNotCaughtUp) {
+    class Counter : public host::Component {
+    public:
+        int steps = 0;
+
+    protected:
+        void on_physics_step() override { ++steps; }
+    };
+    struct Case {
+        const char* what;
+        float time_scale;
+        float frame_time;  // seconds
+        int frames;
+        int steps;
+    };
+    const Case cases[] = {
+        {"one second at 60 frames a second", 1, 1.f / 60, 60, 50},
+        {"the same at half speed", 0.5f, 1.f / 60, 60, 25},
+        {"paused", 0, 1.f / 60, 60, 0},
+        {"one frame of a whole second", 1, 1, 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counter* counter = nullptr;
+        load([&](host::Scene& scene) { counter = &scene.create_object("C").add<Counter>(); });
+        world.step();  // the start
+        world.set_time_scale(c.time_scale);
+        world.set_frame_time(c.frame_time);
+        const int before = counter->steps;
+        world.step_frames(c.frames);
+        EXPECT_EQ(counter->steps - before, c.steps);
+        world.set_time_scale(1);
+        world.set_frame_time(1.f / 60);
+    }
+}
+
 TEST_F(Lifecycle, SearchesSeeActiveObjectsOnlyUnlessAskedOtherwise) {
     load([](host::Scene& scene) {
         auto& hidden = scene.create_object("Crosshair(Clone)");
