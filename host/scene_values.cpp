@@ -184,6 +184,11 @@ std::string closest(std::string_view name, const std::vector<std::string_view>& 
     return std::string(best);
 }
 
+std::string did_you_mean(std::string_view name, const std::vector<std::string_view>& candidates) {
+    const std::string hint = closest(name, candidates);
+    return hint.empty() ? std::string() : " (did you mean \"" + hint + "\"?)";
+}
+
 void Loader::set_fields() {
     for (const Pending& p : pending_) {
         GameObject& owner = p.component->object();
@@ -480,10 +485,9 @@ bool Loader::convert_binding(const Json& value, GameObject& owner, FieldValue& o
         if (!op) {
             const std::vector<std::string_view> known =
                 type ? op_names(*type) : std::vector<std::string_view>{};
-            const std::string hint = closest(name, known);
             error = std::string(type ? type->name : "the component") + " has no operation \"" +
-                    name + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)") +
-                    "; its operations: " + list_names(known);
+                    name + "\"" + did_you_mean(name, known) + "; its operations: " +
+                    list_names(known);
             return false;
         }
     } else {
@@ -596,11 +600,7 @@ bool Loader::resolve(const Json& reference, GameObject& owner, GameObject*& obje
     if (type_name.empty()) return true;
     const ComponentType* type = Registry::instance().find(type_name);
     if (!type) {
-        std::vector<std::string_view> names;
-        for (const ComponentType* t : Registry::instance().all()) names.push_back(t->name);
-        const std::string hint = closest(type_name, names);
-        error = "unknown component type \"" + type_name + "\"" +
-                (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)");
+        error = "unknown component type \"" + type_name + "\"" + did_you_mean(type_name, type_names());
         return false;
     }
     for (const auto& c : object->components()) {
