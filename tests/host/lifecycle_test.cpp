@@ -6,6 +6,7 @@
 
 #include "host/log.h"
 #include "host/world.h"
+#include "test_world.h"
 
 namespace {
 
@@ -31,20 +32,9 @@ private:
     int frames_ = 0;
 };
 
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public WorldTest {
 protected:
     void SetUp() override { journal.clear(); }
-
-    // Builds a scene in code and loads it, as a scene file would.
-    void load(std::function<void(host::Scene&)> build) {
-        world.register_scene("Test", [build](host::Scene& scene, std::string&) {
-            build(scene);
-            return true;
-        });
-        ASSERT_TRUE(world.load_scene_now("Test"));
-    }
-
-    host::World world;
 };
 
 TEST_F(Lifecycle, CreationAndEnableOfEveryObjectComeBeforeAnyStartThenFirstFrames) {
