@@ -340,8 +340,9 @@ GameObject* Loader::build_definition(const Json& json, GameObject* parent, int d
     };
     for_each_entry("components", [&](const Json& entry) { build_component(entry, object); });
     std::vector<const Json*> no_instances;  // a child starts a chain of its own
-    for_each_entry("children",
-                   [&](const Json& child) { build_object(child, &object, depth + 1, no_instances); });
+    for_each_entry("children", [&](const Json& child) {
+        build_object(child, &object, depth + 1, no_instances);
+    });
 
     names_.pop_back();
     return &object;

@@ -224,8 +224,8 @@ void Loader::check_rules() {
                 auto entry = [&] { return "entry " + std::to_string(*index); };
                 if (rules.required && value_empty(v)) {
                     problem(index ? entry() + " is empty; every entry must be set"
-                                  : "is required but not set (give it a " +
-                                        field.type.describe() + ")");
+                                  : "is required but not set (give it a " + field.type.describe() +
+                                        ")");
                 }
                 const GameObject* o = value_object(v);
                 if (rules.starts_inactive && o && o->active_self()) {
@@ -481,8 +481,8 @@ bool Loader::convert_binding(const Json& value, GameObject& owner, FieldValue& o
             const std::vector<std::string_view> known =
                 type ? op_names(*type) : std::vector<std::string_view>{};
             error = std::string(type ? type->name : "the component") + " has no operation \"" +
-                    name + "\"" + did_you_mean(name, known) + "; its operations: " +
-                    list_names(known);
+                    name + "\"" + did_you_mean(name, known) +
+                    "; its operations: " + list_names(known);
             return false;
         }
     } else {
@@ -595,7 +595,8 @@ bool Loader::resolve(const Json& reference, GameObject& owner, GameObject*& obje
     if (type_name.empty()) return true;
     const ComponentType* type = Registry::instance().find(type_name);
     if (!type) {
-        error = "unknown component type \"" + type_name + "\"" + did_you_mean(type_name, type_names());
+        error =
+            "unknown component type \"" + type_name + "\"" + did_you_mean(type_name, type_names());
         return false;
     }
     for (const auto& c : object->components()) {

@@ -230,18 +230,21 @@ TEST_F(Lifecycle, AFrameRunsStartsPhysicsFramesLateCallsRoutinesThenDestruction)
         scene.create_object("Idle").add<PassRecorder>("idle").set_enabled(false);
     });
     world.step_frames(3);
+    // One line per pass, so the order reads off the page.
+    // clang-format off
     EXPECT_EQ(journal, (std::vector<std::string>{
-                           "1 runner start", "1 doomed start",
-                           "1 runner physics", "1 doomed physics",
-                           "1 runner frame", "1 runner routine runs at once", "1 doomed frame",
-                           "1 runner late", "1 doomed late",
-                           "2 runner physics", "2 doomed physics",
-                           "2 runner frame", "2 doomed frame",
-                           "2 runner late", "2 doomed late",
-                           "2 runner routine resumed", "2 runner delayed call",
-                           "2 doomed disable", "2 doomed destroy",
-                           "3 runner physics", "3 runner frame", "3 runner late",
-                       }));
+        "1 runner start", "1 doomed start",
+        "1 runner physics", "1 doomed physics",
+        "1 runner frame", "1 runner routine runs at once", "1 doomed frame",
+        "1 runner late", "1 doomed late",
+        "2 runner physics", "2 doomed physics",
+        "2 runner frame", "2 doomed frame",
+        "2 runner late", "2 doomed late",
+        "2 runner routine resumed", "2 runner delayed call",
+        "2 doomed disable", "2 doomed destroy",
+        "3 runner physics", "3 runner frame", "3 runner late",
+    }));
+    // clang-format on
 }
 
 // Physics steps follow the scaled time that passed, at most eight per frame.

@@ -131,16 +131,12 @@ TEST_F(Routines, ARoutineDiesWithItsComponentItsObjectOrAnAncestor) {
          [](host::World& w, host::GameObject&, host::GameObject&, Waiter& c) { w.destroy(c); }},
         {"its object destroyed",
          [](host::World& w, host::GameObject&, host::GameObject& o, Waiter&) { w.destroy(o); }},
-        {"its object destroyed later",
-         [](host::World& w, host::GameObject&, host::GameObject& o, Waiter&) {
-             w.destroy(o, 0.2);
-         }},
+        {"its object destroyed later", [](host::World& w, host::GameObject&, host::GameObject& o,
+                                          Waiter&) { w.destroy(o, 0.2); }},
         {"the parent destroyed",
          [](host::World& w, host::GameObject& p, host::GameObject&, Waiter&) { w.destroy(p); }},
-        {"the parent deactivated",
-         [](host::World&, host::GameObject& p, host::GameObject&, Waiter&) {
-             p.set_active(false);
-         }},
+        {"the parent deactivated", [](host::World&, host::GameObject& p, host::GameObject&,
+                                      Waiter&) { p.set_active(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
