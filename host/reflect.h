@@ -361,54 +361,35 @@ public:
     template <class M, class C>
     Reflect& field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        FieldInfo info;
-        info.name = std::move(name);
-        info.type = FieldTraits<M>::type();
-        info.get = [member](const host::Component& c) {
-            return FieldTraits<M>::get(static_cast<const T&>(c).*member);
-        };
-        info.set = [member](host::Component& c, const FieldValue& v) {
-            return FieldTraits<M>::set(static_cast<T&>(c).*member, v);
-        };
-        type_->fields.push_back(std::move(info));
-        return *this;
+        return add_field<M>(
+            std::move(name), [member](const T& t) -> const M& { return t.*member; },
+            [member](T& t, const FieldValue& v) { return FieldTraits<M>::set(t.*member, v); });
     }
     // A designer field read and written through accessors (e.g. a value the
     // component must clamp).
     template <class M, class C, class S>
     Reflect& property(std::string name, M (C::*getter)() const, void (S::*setter)(M)) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<S, T>);
-        FieldInfo info;
-        info.name = std::move(name);
-        info.type = FieldTraits<M>::type();
-        info.get = [getter](const host::Component& c) {
-            return FieldTraits<M>::get((static_cast<const T&>(c).*getter)());
-        };
-        info.set = [setter](host::Component& c, const FieldValue& v) {
-            M value{};
-            if (!FieldTraits<M>::set(value, v)) return false;
-            (static_cast<T&>(c).*setter)(value);
-            return true;
-        };
-        type_->fields.push_back(std::move(info));
-        return *this;
+        return add_field<M>(
+            std::move(name), [getter](const T& t) { return (t.*getter)(); },
+            [setter](T& t, const FieldValue& v) {
+                M value{};
+                if (!FieldTraits<M>::set(value, v)) return false;
+                (t.*setter)(value);
+                return true;
+            });
     }
     // A designer field held in one element of an array member, so data kept
     // per species (or per weapon) registers each element under its own name.
     template <class M, std::size_t N, class C>
     Reflect& field_at(std::string name, std::array<M, N> C::*array, std::size_t index) {
         static_assert(std::is_base_of_v<C, T>);
-        FieldInfo info;
-        info.name = std::move(name);
-        info.type = FieldTraits<M>::type();
-        info.get = [array, index](const host::Component& c) {
-            return FieldTraits<M>::get((static_cast<const T&>(c).*array).at(index));
-        };
-        info.set = [array, index](host::Component& c, const FieldValue& v) {
-            return FieldTraits<M>::set((static_cast<T&>(c).*array).at(index), v);
-        };
-        type_->fields.push_back(std::move(info));
-        return *this;
+        return add_field<M>(
+            std::move(name),
+            [array, index](const T& t) -> const M& { return (t.*array).at(index); },
+            [array, index](T& t, const FieldValue& v) {
+                return FieldTraits<M>::set((t.*array).at(index), v);
+            });
     }
     // Rules for the field registered last.
     Reflect& required() { return last().rules.required = true, *this; }
@@ -443,6 +424,22 @@ public:
     const ComponentType& type() const { return *type_; }
 
 private:
+    // `get` reads the value from a T; `set` stores a FieldValue into one,
+    // false when it does not fit.
+    template <class M, class Get, class Set>
+    Reflect& add_field(std::string name, Get get, Set set) {
+        FieldInfo info;
+        info.name = std::move(name);
+        info.type = FieldTraits<M>::type();
+        info.get = [get](const host::Component& c) {
+            return FieldTraits<M>::get(get(static_cast<const T&>(c)));
+        };
+        info.set = [set](host::Component& c, const FieldValue& v) {
+            return set(static_cast<T&>(c), v);
+        };
+        type_->fields.push_back(std::move(info));
+        return *this;
+    }
     FieldInfo& last() { return type_->fields.back(); }
     ComponentType* type_;
 };

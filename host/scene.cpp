@@ -116,11 +116,7 @@ void Scene::hierarchy_changed(GameObject& root) {
             if (c.destroying_) continue;
             if (active) {
                 if (!o->active_in_hierarchy_) break;
-                if (!c.created_) {
-                    c.created_ = true;
-                    c.on_create();
-                }
-                if (c.enabled_ && !c.live_ && o->active_in_hierarchy_) go_live(c);
+                create_and_enable(c);
             } else {
                 if (o->active_in_hierarchy_) break;
                 if (c.live_) go_dead(c);
@@ -132,11 +128,16 @@ void Scene::hierarchy_changed(GameObject& root) {
 
 void Scene::component_added(Component& c) {
     structure_changed();
-    GameObject& o = *c.object_;
-    if (!awake_ || !o.active_in_hierarchy_) return;
-    c.created_ = true;
-    c.on_create();
-    if (c.enabled_ && !c.live_ && o.active_in_hierarchy_ && !c.destroying_) go_live(c);
+    if (awake_ && c.object_->active_in_hierarchy_) create_and_enable(c);
+}
+
+void Scene::create_and_enable(Component& c) {
+    if (!c.created_) {
+        c.created_ = true;
+        c.on_create();
+    }
+    // The creation may have deactivated the object or destroyed the component.
+    if (c.enabled_ && !c.live_ && !c.destroying_ && c.object_->active_in_hierarchy_) go_live(c);
 }
 
 void Scene::go_live(Component& c) {
@@ -204,12 +205,7 @@ void Scene::awaken() {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             if (!o->active_in_hierarchy_) break;
             Component& c = *o->components_[i];
-            if (c.destroying_) continue;
-            if (!c.created_) {
-                c.created_ = true;
-                c.on_create();
-            }
-            if (c.enabled_ && !c.live_ && o->active_in_hierarchy_) go_live(c);
+            if (!c.destroying_) create_and_enable(c);
         }
     }
 }

@@ -128,6 +128,9 @@ private:
     void hierarchy_changed(GameObject& root);
     void object_added(GameObject& object);
     void component_added(Component& component);
+    // Creation if it has not run, then enable when the component is enabled
+    // on an active object; for a component of an object that is active.
+    void create_and_enable(Component& component);
     void go_live(Component& component);
     void go_dead(Component& component);
     void list_add(Component& component, int pass);

@@ -1,8 +1,6 @@
 #include "host/scene_files.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "host/scene_loader.h"
@@ -79,15 +77,12 @@ bool SceneFiles::build(std::string_view scene_name, Scene& scene, SceneProblems&
 
 bool SceneFiles::build_file(const std::filesystem::path& file, Scene& scene,
                             SceneProblems& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!scene_file::read_file(file, text)) {
         problems.push_back({shown_path(file), {}, {}, "cannot be read"});
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return build_text(text.str(), shown_path(file), file.parent_path() / "prefabs", scene,
-                      problems);
+    return build_text(text, shown_path(file), file.parent_path() / "prefabs", scene, problems);
 }
 
 bool SceneFiles::build_text(std::string_view json, const std::string& shown_as,
@@ -95,13 +90,8 @@ bool SceneFiles::build_text(std::string_view json, const std::string& shown_as,
                             SceneProblems& problems) {
     const std::size_t before = problems.size();
     scene_file::Json document;
-    try {
-        document = scene_file::Json::parse(json);
-    } catch (const scene_file::Json::exception& error) {
-        std::string message = error.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        if (auto at = message.find("] "); at != std::string::npos) message.erase(0, at + 2);
-        problems.push_back({shown_as, {}, {}, message});
+    if (std::string error; !scene_file::parse(json, document, error)) {
+        problems.push_back({shown_as, {}, {}, std::move(error)});
         return false;
     }
     scene_file::Loader(shown_as, prefab_folder, scene, problems).load(document);

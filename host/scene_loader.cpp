@@ -28,13 +28,34 @@ std::string join_names(const std::vector<std::string_view>& names, std::size_t f
     return out;
 }
 
+}  // namespace
+
 std::vector<std::string_view> type_names() {
     std::vector<std::string_view> out;
     for (const ComponentType* t : Registry::instance().all()) out.push_back(t->name);
     return out;
 }
 
-}  // namespace
+bool read_file(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = std::move(content).str();
+    return true;
+}
+
+bool parse(std::string_view text, Json& document, std::string& error) {
+    try {
+        document = Json::parse(text);
+        return true;
+    } catch (const Json::exception& failure) {
+        error = failure.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        if (auto at = error.find("] "); at != std::string::npos) error.erase(0, at + 2);
+        return false;
+    }
+}
 
 Loader::Loader(std::string file, std::filesystem::path prefab_folder, Scene& scene,
                SceneProblems& problems)
@@ -167,23 +188,17 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
         return &prefab;
     }
     const std::filesystem::path path = prefab_folder_ / (std::string(name) + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!read_file(path, text)) {
         report(where, {},
                "no prefab \"" + std::string(name) + "\": neither the scene's prefabs nor " +
                    shown_path(path) + " has it",
                current_prefab());
         return &prefab;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     auto document = std::make_unique<Json>();
-    try {
-        *document = Json::parse(text.str());
-    } catch (const Json::exception& error) {
-        std::string message = error.what();
-        if (auto at = message.find("] "); at != std::string::npos) message.erase(0, at + 2);
-        problems_.push_back({shown_path(path), {}, {}, message});
+    if (std::string error; !parse(text, *document, error)) {
+        problems_.push_back({shown_path(path), {}, {}, std::move(error)});
         return &prefab;
     }
     if (!document->is_object()) {
@@ -308,32 +323,26 @@ GameObject* Loader::build_definition(const Json& json, GameObject* parent, int d
         apply_properties(**it, object);
     }
 
-    auto build_components = [&](const Json& owner) {
-        auto it = owner.find("components");
-        if (it == owner.end()) return;
-        if (!it->is_array()) {
-            report(&object, {}, "\"components\" expects a list, got " + describe(*it),
-                   current_prefab());
-            return;
-        }
-        for (const Json& entry : *it) build_component(entry, object);
+    // The definition's lists first, then each instance's, innermost first.
+    auto for_each_entry = [&](const std::string& key, const auto& build) {
+        auto from = [&](const Json& owner) {
+            auto it = owner.find(key);
+            if (it == owner.end()) return;
+            if (!it->is_array()) {
+                report(&object, {}, "\"" + key + "\" expects a list, got " + describe(*it),
+                       current_prefab());
+                return;
+            }
+            for (const Json& entry : *it) build(entry);
+        };
+        from(json);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) from(**it);
     };
-    build_components(json);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) build_components(**it);
-
-    auto build_children = [&](const Json& owner) {
-        auto it = owner.find("children");
-        if (it == owner.end()) return;
-        if (!it->is_array()) {
-            report(&object, {}, "\"children\" expects a list, got " + describe(*it),
-                   current_prefab());
-            return;
-        }
-        std::vector<const Json*> none;
-        for (const Json& child : *it) build_object(child, &object, depth + 1, none);
-    };
-    build_children(json);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) build_children(**it);
+    for_each_entry("components", [&](const Json& entry) { build_component(entry, object); });
+    std::vector<const Json*> no_instances;  // a child starts a chain of its own
+    for_each_entry("children", [&](const Json& child) {
+        build_object(child, &object, depth + 1, no_instances);
+    });
 
     names_.pop_back();
     return &object;
@@ -432,9 +441,7 @@ void Loader::build_component(const Json& entry, GameObject& object) {
     const std::string& type_name = type_json->get_ref<const std::string&>();
     const ComponentType* type = Registry::instance().find(type_name);
     if (!type) {
-        const std::string hint = closest(type_name, type_names());
-        report(&object, type_name,
-               "unknown component type" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"),
+        report(&object, type_name, "unknown component type" + did_you_mean(type_name, type_names()),
                prefab);
         return;
     }
@@ -485,9 +492,7 @@ void Loader::build_component(const Json& entry, GameObject& object) {
             if (!field) {
                 std::vector<std::string_view> known;
                 for (const FieldInfo& f : type->fields) known.push_back(f.name);
-                const std::string hint = closest(name, known);
-                report(&object, type_name + "." + name,
-                       "unknown field" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"),
+                report(&object, type_name + "." + name, "unknown field" + did_you_mean(name, known),
                        prefab);
                 failed_components_.insert(&component);
                 continue;

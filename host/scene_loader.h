@@ -31,6 +31,16 @@ inline constexpr std::size_t kMaxObjects = 200'000;  // per scene
 std::string describe(const Json& value);
 // The registered name closest to `name`, for "did you mean" hints; empty when none is close.
 std::string closest(std::string_view name, const std::vector<std::string_view>& candidates);
+// " (did you mean \"NAME\"?)" with the closest candidate, or "" when none is close.
+std::string did_you_mean(std::string_view name, const std::vector<std::string_view>& candidates);
+// Every registered component type's name.
+std::vector<std::string_view> type_names();
+
+// The whole content of a scene or prefab file; false when it cannot be read.
+bool read_file(const std::filesystem::path& file, std::string& text);
+// Parses a scene or prefab file's text; on failure `error` says where and why
+// ("parse error at line 3, column 5: ...").
+bool parse(std::string_view text, Json& document, std::string& error);
 
 class Loader {
 public:

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "host/scene_loader.h"
 
@@ -184,10 +185,14 @@ std::string closest(std::string_view name, const std::vector<std::string_view>& 
     return std::string(best);
 }
 
+std::string did_you_mean(std::string_view name, const std::vector<std::string_view>& candidates) {
+    const std::string hint = closest(name, candidates);
+    return hint.empty() ? std::string() : " (did you mean \"" + hint + "\"?)";
+}
+
 void Loader::set_fields() {
     for (const Pending& p : pending_) {
         GameObject& owner = p.component->object();
-        const std::string label = p.type->name + "." + p.field->name;
         FieldValue value;
         std::string error;
         bool ok = convert(p.field->type, *p.value, owner, value, error);
@@ -196,7 +201,7 @@ void Loader::set_fields() {
             error = "the value does not fit a " + p.field->type.describe();
         }
         if (!ok) {
-            report(&owner, label, error, p.prefab);
+            report(&owner, p.type->name + "." + p.field->name, error, p.prefab);
             failed_fields_.insert({p.component, p.field});
             failed_components_.insert(p.component);
         }
@@ -210,41 +215,33 @@ void Loader::check_rules() {
             if (!rules.required && rules.min_size == 0 && !rules.starts_inactive) continue;
             if (failed_fields_.count({b.component, &field})) continue;
             const GameObject& owner = b.component->object();
-            const std::string label = b.type->name + "." + field.name;
             const std::size_t before = problems_.size();
-            const FieldValue value = field.get(*b.component);
-            auto inactive_rule = [&](const FieldValue& v, const std::string& which) {
+            auto problem = [&](std::string message) {
+                report(&owner, b.type->name + "." + field.name, std::move(message), b.prefab);
+            };
+            // For a single value, or for a list's entry `index`.
+            auto value_rules = [&](const FieldValue& v, std::optional<std::size_t> index) {
+                auto entry = [&] { return "entry " + std::to_string(*index); };
+                if (rules.required && value_empty(v)) {
+                    problem(index ? entry() + " is empty; every entry must be set"
+                                  : "is required but not set (give it a " + field.type.describe() +
+                                        ")");
+                }
                 const GameObject* o = value_object(v);
                 if (rules.starts_inactive && o && o->active_self()) {
-                    report(&owner, label,
-                           which + object_path(*o) +
-                               " must start inactive (give it \"active\": false)",
-                           b.prefab);
+                    problem((index ? entry() + ", " : std::string()) + object_path(*o) +
+                            " must start inactive (give it \"active\": false)");
                 }
             };
+            const FieldValue value = field.get(*b.component);
             if (const auto* list = std::get_if<FieldList>(&value.value)) {
                 if (list->size() < rules.min_size) {
-                    report(&owner, label,
-                           "needs at least " + std::to_string(rules.min_size) + " entries, has " +
-                               std::to_string(list->size()),
-                           b.prefab);
+                    problem("needs at least " + std::to_string(rules.min_size) + " entries, has " +
+                            std::to_string(list->size()));
                 }
-                for (std::size_t i = 0; i < list->size(); ++i) {
-                    const std::string which = "entry " + std::to_string(i) + ", ";
-                    if (rules.required && value_empty((*list)[i])) {
-                        report(&owner, label,
-                               "entry " + std::to_string(i) + " is empty; every entry must be set",
-                               b.prefab);
-                    }
-                    inactive_rule((*list)[i], which);
-                }
+                for (std::size_t i = 0; i < list->size(); ++i) value_rules((*list)[i], i);
             } else {
-                if (rules.required && value_empty(value)) {
-                    report(&owner, label,
-                           "is required but not set (give it a " + field.type.describe() + ")",
-                           b.prefab);
-                }
-                inactive_rule(value, "");
+                value_rules(value, std::nullopt);
             }
             if (problems_.size() != before) failed_components_.insert(b.component);
         }
@@ -329,18 +326,21 @@ bool Loader::convert(const FieldType& type, const Json& value, GameObject& owner
         }
         case FieldKind::Enum: {
             const EnumInfo* info = type.enum_info;
-            std::vector<std::string_view> names;
-            if (info) {
-                for (const auto& [v, n] : info->entries) names.push_back(n);
-            }
-            const std::string expected =
-                " (" + (info ? info->type_name : std::string("?")) + ": " + list_names(names) + ")";
+            // " (Beast: deer, bear, stag)", for messages only.
+            auto expected = [info] {
+                std::vector<std::string_view> names;
+                if (info) {
+                    for (const auto& [v, n] : info->entries) names.push_back(n);
+                }
+                return " (" + (info ? info->type_name : std::string("?")) + ": " +
+                       list_names(names) + ")";
+            };
             if (value.is_string() && info) {
                 if (const int* v = info->value_of(value.get_ref<const std::string&>())) {
                     out.value = *v;
                     return true;
                 }
-                error = "unknown value " + describe(value) + expected;
+                error = "unknown value " + describe(value) + expected();
                 return false;
             }
             long long whole = 0;
@@ -350,7 +350,7 @@ bool Loader::convert(const FieldType& type, const Json& value, GameObject& owner
                 return true;
             }
             error =
-                "expects one of the names or numbers of" + expected + ", got " + describe(value);
+                "expects one of the names or numbers of" + expected() + ", got " + describe(value);
             return false;
         }
         case FieldKind::Object:
@@ -424,11 +424,10 @@ bool Loader::convert_reference(const FieldType& type, const Json& value, GameObj
         out.value = object;
         return true;
     }
-    const std::string needed = type.describe();
     if (component) {
         if (type.accepts && !type.accepts(*component)) {
             error = "the " + std::string(component->type_name()) + " on " + object_path(*object) +
-                    " is not a " + needed;
+                    " is not a " + type.describe();
             return false;
         }
         out.value = component;
@@ -439,6 +438,7 @@ bool Loader::convert_reference(const FieldType& type, const Json& value, GameObj
         if (!type.accepts || type.accepts(*c)) fitting.push_back(c.get());
     }
     if (fitting.size() != 1) {
+        const std::string needed = type.describe();
         error = fitting.empty()
                     ? object_path(*object) + " has no " + needed
                     : object_path(*object) + " has " + std::to_string(fitting.size()) +
@@ -480,9 +480,8 @@ bool Loader::convert_binding(const Json& value, GameObject& owner, FieldValue& o
         if (!op) {
             const std::vector<std::string_view> known =
                 type ? op_names(*type) : std::vector<std::string_view>{};
-            const std::string hint = closest(name, known);
             error = std::string(type ? type->name : "the component") + " has no operation \"" +
-                    name + "\"" + (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)") +
+                    name + "\"" + did_you_mean(name, known) +
                     "; its operations: " + list_names(known);
             return false;
         }
@@ -596,11 +595,8 @@ bool Loader::resolve(const Json& reference, GameObject& owner, GameObject*& obje
     if (type_name.empty()) return true;
     const ComponentType* type = Registry::instance().find(type_name);
     if (!type) {
-        std::vector<std::string_view> names;
-        for (const ComponentType* t : Registry::instance().all()) names.push_back(t->name);
-        const std::string hint = closest(type_name, names);
-        error = "unknown component type \"" + type_name + "\"" +
-                (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)");
+        error =
+            "unknown component type \"" + type_name + "\"" + did_you_mean(type_name, type_names());
         return false;
     }
     for (const auto& c : object->components()) {

@@ -217,7 +217,7 @@ void Scheduler::suspend_for_frame(std::uint32_t index) {
     Task& task = tasks_[index];
     if (task.cancelled) return;
     ++task.generation;
-    next_frame_.push_back({index, task.generation});
+    next_frame_.push_back({index, task.generation, frame_ + 1});
 }
 
 void Scheduler::resume(std::uint32_t index, bool for_deadline) {
@@ -239,11 +239,18 @@ void Scheduler::run_due(double now, std::uint64_t frame) {
     now_ = now;
     frame_ = frame;
 
-    // Routines that asked for the next frame before this pass began.
+    // Routines that asked for the next frame in an earlier frame. Those that
+    // asked during this frame's starts and frame calls stay queued, ahead of
+    // any that ask again below.
     this_frame_.swap(next_frame_);
     next_frame_.clear();
     for (const Queued& entry : this_frame_) {
-        if (valid(entry.task, entry.generation)) resume(entry.task, false);
+        if (entry.ready_frame > frame) next_frame_.push_back(entry);
+    }
+    for (const Queued& entry : this_frame_) {
+        if (entry.ready_frame <= frame && valid(entry.task, entry.generation)) {
+            resume(entry.task, false);
+        }
     }
     this_frame_.clear();
 

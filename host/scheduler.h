@@ -72,6 +72,7 @@ private:
     struct Queued {
         std::uint32_t task;
         std::uint32_t generation;
+        std::uint64_t ready_frame;  // the frame after the one it was queued in
     };
 
     std::uint32_t allocate(Component* owner);

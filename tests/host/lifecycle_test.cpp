@@ -6,6 +6,7 @@
 
 #include "host/log.h"
 #include "host/world.h"
+#include "test_world.h"
 
 namespace {
 
@@ -31,20 +32,9 @@ private:
     int frames_ = 0;
 };
 
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public WorldTest {
 protected:
     void SetUp() override { journal.clear(); }
-
-    // Builds a scene in code and loads it, as a scene file would.
-    void load(std::function<void(host::Scene&)> build) {
-        world.register_scene("Test", [build](host::Scene& scene, std::string&) {
-            build(scene);
-            return true;
-        });
-        ASSERT_TRUE(world.load_scene_now("Test"));
-    }
-
-    host::World world;
 };
 
 TEST_F(Lifecycle, CreationAndEnableOfEveryObjectComeBeforeAnyStartThenFirstFrames) {
@@ -155,6 +145,143 @@ TEST_F(Lifecycle, SceneUnloadDisablesAndDestroysEverything) {
     world.step();
     EXPECT_EQ(world.scene().name(), "Other");
     EXPECT_EQ(journal, (std::vector<std::string>{"a disable", "a destroy"}));
+}
+
+// Destroys itself in its creation: destruction was asked for before it could
+// be enabled, so it never is, however it came to be created.
+class ShortLived : public Recorder {
+public:
+    ShortLived() : Recorder("short") {}
+
+protected:
+    void on_create() override {
+        Recorder::on_create();
+        host::world().destroy(*this);
+    }
+};
+
+TEST_F(Lifecycle, AComponentDestroyedDuringItsCreationIsNeverEnabled) {
+    struct Case {
+        const char* how;
+        bool starts_active;  // created with the scene, or on a later activation
+        bool added_later;    // added to an object already in play
+    };
+    const Case cases[] = {
+        {"with the scene", true, false},
+        {"on activation", false, false},
+        {"added during play", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        host::GameObject* holder = nullptr;
+        load([&](host::Scene& scene) {
+            holder = &scene.create_object("Holder");
+            if (!c.added_later) holder->add<ShortLived>();
+            holder->set_active(c.starts_active);
+        });
+        if (c.added_later) holder->add<ShortLived>();
+        holder->set_active(true);
+        world.step();
+        EXPECT_EQ(journal, (std::vector<std::string>{"short create", "short destroy"}));
+        EXPECT_EQ(holder->get<ShortLived>(), nullptr);
+        journal.clear();
+    }
+}
+
+// Logs each pass it is called in, with the frame it was called in.
+class PassRecorder : public host::Component {
+public:
+    explicit PassRecorder(std::string label) : label_(std::move(label)) {}
+    host::GameObject* doomed = nullptr;
+
+    host::Routine next_frame_then_destroy() {
+        note("routine runs at once");
+        co_await host::wait(0);
+        note("routine resumed");
+        host::world().destroy(*doomed);
+    }
+
+protected:
+    void on_start() override { note("start"); }
+    void on_physics_step() override { note("physics"); }
+    void on_frame() override {
+        note("frame");
+        if (host::time().frame != 1 || !doomed) return;
+        start_routine(next_frame_then_destroy());
+        call_later(0, [this] { note("delayed call"); });
+    }
+    void on_late_frame() override { note("late"); }
+    void on_disable() override { note("disable"); }
+    void on_destroy() override { note("destroy"); }
+
+private:
+    void note(const char* what) {
+        journal.push_back(std::to_string(host::time().frame) + " " + label_ + " " + what);
+    }
+    std::string label_;
+};
+
+TEST_F(Lifecycle, AFrameRunsStartsPhysicsFramesLateCallsRoutinesThenDestruction) {
+    world.set_frame_time(world.time().fixed_delta);  // one physics step per frame
+    load([](host::Scene& scene) {
+        auto& runner = scene.create_object("Runner").add<PassRecorder>("runner");
+        runner.doomed = &scene.create_object("Doomed");
+        runner.doomed->add<PassRecorder>("doomed");
+        scene.create_object("Idle").add<PassRecorder>("idle").set_enabled(false);
+    });
+    world.step_frames(3);
+    // One line per pass, so the order reads off the page.
+    // clang-format off
+    EXPECT_EQ(journal, (std::vector<std::string>{
+        "1 runner start", "1 doomed start",
+        "1 runner physics", "1 doomed physics",
+        "1 runner frame", "1 runner routine runs at once", "1 doomed frame",
+        "1 runner late", "1 doomed late",
+        "2 runner physics", "2 doomed physics",
+        "2 runner frame", "2 doomed frame",
+        "2 runner late", "2 doomed late",
+        "2 runner routine resumed", "2 runner delayed call",
+        "2 doomed disable", "2 doomed destroy",
+        "3 runner physics", "3 runner frame", "3 runner late",
+    }));
+    // clang-format on
+}
+
+// Physics steps follow the scaled time that passed, at most eight per frame.
+TEST_F(Lifecycle, PhysicsStepsFollowScaledTimeAndALongFrameIsCappedNotCaughtUp) {
+    class Counter : public host::Component {
+    public:
+        int steps = 0;
+
+    protected:
+        void on_physics_step() override { ++steps; }
+    };
+    struct Case {
+        const char* what;
+        float time_scale;
+        float frame_time;  // seconds
+        int frames;
+        int steps;
+    };
+    const Case cases[] = {
+        {"one second at 60 frames a second", 1, 1.f / 60, 60, 50},
+        {"the same at half speed", 0.5f, 1.f / 60, 60, 25},
+        {"paused", 0, 1.f / 60, 60, 0},
+        {"one frame of a whole second", 1, 1, 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counter* counter = nullptr;
+        load([&](host::Scene& scene) { counter = &scene.create_object("C").add<Counter>(); });
+        world.step();  // the start
+        world.set_time_scale(c.time_scale);
+        world.set_frame_time(c.frame_time);
+        const int before = counter->steps;
+        world.step_frames(c.frames);
+        EXPECT_EQ(counter->steps - before, c.steps);
+        world.set_time_scale(1);
+        world.set_frame_time(1.f / 60);
+    }
 }
 
 TEST_F(Lifecycle, SearchesSeeActiveObjectsOnlyUnlessAskedOtherwise) {

@@ -1,6 +1,7 @@
 // Delayed routines and delayed calls in scaled game time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "host/log.h"
@@ -16,6 +17,11 @@ public:
     host::Routine wait_then_mark(double seconds) {
         co_await host::wait(seconds);
         marks.push_back(host::time().time);
+    }
+    // Counts into storage that outlives the component.
+    host::Routine wait_then_count(double seconds, int* count) {
+        co_await host::wait(seconds);
+        ++*count;
     }
     host::Routine chain(int count, double each) {
         for (int i = 0; i < count; ++i) {
@@ -111,6 +117,40 @@ TEST_F(Routines, DisablingTheComponentKeepsItsRoutinesDeactivatingTheObjectStops
     holder->set_active(true);  // reactivation does not bring it back
     world.step_frames(60);
     EXPECT_EQ(waiter->marks.size(), 1u);
+}
+
+TEST_F(Routines, ARoutineDiesWithItsComponentItsObjectOrAnAncestor) {
+    struct Case {
+        const char* what;
+        std::function<void(host::World&, host::GameObject& parent, host::GameObject& holder,
+                           Waiter& waiter)>
+            end;
+    };
+    const Case cases[] = {
+        {"the component destroyed",
+         [](host::World& w, host::GameObject&, host::GameObject&, Waiter& c) { w.destroy(c); }},
+        {"its object destroyed",
+         [](host::World& w, host::GameObject&, host::GameObject& o, Waiter&) { w.destroy(o); }},
+        {"its object destroyed later", [](host::World& w, host::GameObject&, host::GameObject& o,
+                                          Waiter&) { w.destroy(o, 0.2); }},
+        {"the parent destroyed",
+         [](host::World& w, host::GameObject& p, host::GameObject&, Waiter&) { w.destroy(p); }},
+        {"the parent deactivated", [](host::World&, host::GameObject& p, host::GameObject&,
+                                      Waiter&) { p.set_active(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::GameObject& parent = world.scene().create_object("Parent");
+        host::GameObject& child = parent.create_child("Child");
+        Waiter& doomed = child.add<Waiter>();
+        const auto before = world.scheduler().pending();
+        int resumed = 0;
+        doomed.start_routine(doomed.wait_then_count(0.5, &resumed));
+        c.end(world, parent, child, doomed);
+        world.step_frames(60);
+        EXPECT_EQ(resumed, 0);
+        EXPECT_EQ(world.scheduler().pending(), before);
+    }
 }
 
 TEST_F(Routines, ARoutineThatDeactivatesItsOwnObjectStopsSafely) {

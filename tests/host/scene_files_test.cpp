@@ -71,6 +71,7 @@ public:
     host::Ref<Probe> game;
     std::vector<host::Ref<host::GameObject>> panels;
     host::Ref<host::GameObject> dialogue;
+    std::vector<host::Ref<host::GameObject>> hidden;
 };
 
 const auto reflect_needy = host::Reflect<Needy>("TestNeedy")
@@ -80,6 +81,8 @@ const auto reflect_needy = host::Reflect<Needy>("TestNeedy")
                                .required()
                                .min_size(3)
                                .field("dialogue", &Needy::dialogue)
+                               .starts_inactive()
+                               .field("hidden", &Needy::hidden)
                                .starts_inactive()
                                .check([](const Needy& n, host::CheckReport& report) {
                                    if (n.dialogue && n.dialogue->child_count() < 2) {
@@ -252,6 +255,11 @@ const BadCase kBadCases[] = {
     {"unknown top key", R"({"objets": []})", "unknown key \"objets\" (did you mean \"objects\"?"},
     {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
      "scenes/Test.json: /A: the object has an unknown key \"colour\""},
+    {"components not a list", R"({"objects": [{"name": "A", "components": {}}]})",
+     "/A: \"components\" expects a list, got an object"},
+    {"children not a list in an instance",
+     R"({"prefabs": {"P": {"name": "P"}}, "objects": [{"prefab": "P", "children": 1}]})",
+     "/P: \"children\" expects a list, got the number 1"},
     {"object without a name", R"({"objects": [{"tag": "x"}]})", "an object needs a \"name\""},
     {"wrong tag type", R"({"objects": [{"name": "A", "tag": 3}]})",
      "/A: tag: expects a text, got the number 3"},
@@ -326,6 +334,11 @@ const BadCase kBadCases[] = {
          {"type": "TestNeedy", "fields": {"game": "A", "panels": ["A", "A", "A"], "dialogue": "D"}}]},
         {"name": "D", "children": [{"name": "0"}, {"name": "1"}]}]})",
      "/A: TestNeedy.dialogue: /D must start inactive (give it \"active\": false)"},
+    {"list entry that must start inactive",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestProbe"},
+         {"type": "TestNeedy", "fields": {"game": "A", "panels": ["A", "A", "A"], "hidden": ["H", "D"]}}]},
+        {"name": "H", "active": false}, {"name": "D"}]})",
+     "/A: TestNeedy.hidden: entry 1, /D must start inactive (give it \"active\": false)"},
     {"custom check",
      R"({"objects": [{"name": "A", "components": [{"type": "TestProbe"},
          {"type": "TestNeedy", "fields": {"game": "A", "panels": ["A", "A", "A"], "dialogue": "D"}}]},

@@ -25,6 +25,54 @@ TEST(Transform, ReparentingKeepsWorldPlacementAndThenRidesAlong) {
     EXPECT_EQ(&jeep.child(0), &player);
 }
 
+TEST(Transform, PointsAndPlacementGoThroughScaledAndTurnedParents) {
+    host::World world;
+    auto& base = world.scene().create_object("Base");
+    base.transform().set_position({10, 0, 0});
+    base.transform().set_euler_angles({0, 90, 0});  // its +z points along world +x
+    base.transform().set_local_scale({2, 2, 2});
+    auto& arm = base.create_child("Arm");
+    arm.transform().set_local_position({0, 0, 1});
+    arm.transform().set_local_scale({1, 3, 1});
+
+    expect_near(arm.transform().position(), {12, 0, 0});
+    expect_near(arm.transform().world_scale(), {2, 6, 2});
+    expect_near(arm.transform().forward(), {1, 0, 0});
+    expect_near(arm.transform().to_world_point({0, 1, 0}), {12, 6, 0});
+    const host::Vec3 points[] = {{0, 0, 0}, {1, 2, 3}, {-4, 0.5f, 7}};
+    for (const host::Vec3& p : points) {
+        expect_near(arm.transform().to_local_point(arm.transform().to_world_point(p)), p);
+    }
+
+    // Setting a world position through the parents lands there.
+    arm.transform().set_position({10, 4, -2});
+    expect_near(arm.transform().position(), {10, 4, -2});
+    expect_near(arm.transform().local_position(), {1, 2, 0});
+}
+
+TEST(Transform, ReparentingKeepsWorldScaleOrTheLocalValuesAndRefusesCycles) {
+    host::World world;
+    auto& big = world.scene().create_object("Big");
+    big.transform().set_local_scale({4, 4, 4});
+    big.transform().set_position({0, 10, 0});
+    auto& item = world.scene().create_object("Item");
+    item.transform().set_position({2, 10, 0});
+
+    item.set_parent(&big);
+    expect_near(item.transform().world_scale(), {1, 1, 1});
+    expect_near(item.transform().local_scale(), {0.25f, 0.25f, 0.25f});
+    expect_near(item.transform().local_position(), {0.5f, 0, 0});
+
+    item.set_parent(nullptr, false);  // the local values stay and now count from the root
+    expect_near(item.transform().position(), {0.5f, 0, 0});
+    expect_near(item.transform().local_scale(), {0.25f, 0.25f, 0.25f});
+
+    item.set_parent(&big);
+    big.set_parent(&item);  // would make the parent its own descendant
+    EXPECT_EQ(big.parent(), nullptr);
+    EXPECT_EQ(item.parent(), &big);
+}
+
 TEST(Transform, EulerAnglesReadBackInTheirRangeAndYawTurnsForwardTowardX) {
     host::World world;
     auto& o = world.scene().create_object("O");

@@ -128,6 +128,43 @@ TEST(Events, HandlersRemovedOrAddedDuringARaiseAreSafe) {
     EXPECT_EQ(third->log, std::vector<std::string>{"chrt"});
 }
 
+// Appends its name to a shared record; the first time, it raises the event
+// again from inside the handler.
+class Chorus : public host::Component {
+public:
+    void heard(int round) {
+        record->push_back(name + std::to_string(round));
+        if (round == 1 && raise_again) event->raise(2);
+    }
+    std::string name;
+    std::vector<std::string>* record = nullptr;
+    host::Event<int>* event = nullptr;
+    bool raise_again = false;
+};
+
+TEST(Events, HandlersRunInTheOrderTheyWereAddedAndARaiseInsideARaiseFinishesFirst) {
+    host::World world;
+    host::Event<int> event;
+    std::vector<std::string> record;
+    std::vector<Chorus*> voices;
+    world.register_scene("E", [&](host::Scene& s, std::string&) {
+        for (const char* name : {"c", "a", "b"}) {
+            Chorus& voice = s.create_object(name).add<Chorus>();
+            voice.name = name;
+            voice.record = &record;
+            voice.event = &event;
+            voices.push_back(&voice);
+        }
+        return true;
+    });
+    ASSERT_TRUE(world.load_scene_now("E"));
+    // Added in another order than the scene's, so the order of adding is what counts.
+    for (int i : {1, 2, 0}) event.add(*voices[i], &Chorus::heard);
+    voices[2]->raise_again = true;  // "b", the second one added
+    event.raise(1);
+    EXPECT_EQ(record, (std::vector<std::string>{"a1", "b1", "a2", "b2", "c2", "c1"}));
+}
+
 TEST(Events, HandlersOfDestroyedOwnersAreSkipped) {
     host::World world;
     host::Event<const std::string&> event;
