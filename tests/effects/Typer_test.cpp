@@ -107,8 +107,10 @@ TEST_F(Typing, ATextWidgetRemovedWhileTypingIsLeftAloneAndTheOkButtonStillOpens)
     EXPECT_FALSE(sound->is_playing());
 }
 
-TEST_F(Typing, AnEmptyObjectiveEnablesTheOkButtonAtOnce) {
+TEST_F(Typing, AnEmptyObjectiveEnablesTheOkButtonOneFrameLater) {
     show("");
+    EXPECT_FALSE(ok->interactable)
+        << "the typing sound started with the dialogue must be playing first";
     world.step();
     EXPECT_TRUE(ok->interactable);
     EXPECT_FALSE(sound->is_playing());

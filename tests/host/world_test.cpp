@@ -11,6 +11,7 @@
 namespace {
 
 int g_survivor = 0;  // stands for a process-wide value of the game
+std::uint64_t g_asked_in_frame = 0;
 
 class SceneAsker : public host::Component {
 protected:
@@ -19,14 +20,12 @@ protected:
             g_survivor = 42;
             host::world().load_scene("Second");
             host::world().load_scene("Third");  // the first request of a frame wins
-            asked_in_frame = host::time().frame;
+            g_asked_in_frame = host::time().frame;
         }
     }
 
-public:
+private:
     int frames = 0;
-    std::uint64_t asked_in_frame = 0;
-    std::string scene_after_ask;
 };
 
 std::vector<std::string> g_witnessed;  // scene names seen by frame calls
@@ -38,11 +37,9 @@ protected:
 
 TEST(World, ASceneLoadAskedForMidFrameHappensAfterTheFrameAndStaticsSurvive) {
     host::World world;
-    SceneAsker* asker = nullptr;
-    Witness* witness = nullptr;
-    world.register_scene("First", [&](host::Scene& s, std::string&) {
-        asker = &s.create_object("Asker").add<SceneAsker>();
-        witness = &s.create_object("Witness").add<Witness>();  // runs after the asker
+    world.register_scene("First", [](host::Scene& s, std::string&) {
+        s.create_object("Asker").add<SceneAsker>();
+        s.create_object("Witness").add<Witness>();  // runs after the asker
         return true;
     });
     world.register_scene("Second", [](host::Scene&, std::string&) { return true; });
@@ -52,8 +49,8 @@ TEST(World, ASceneLoadAskedForMidFrameHappensAfterTheFrameAndStaticsSurvive) {
     world.step();
     world.step();  // the asker asks here; the witness runs after it in the same frame
     EXPECT_EQ(g_witnessed, (std::vector<std::string>{"First", "First"}));
-    EXPECT_NE(witness, nullptr);
     EXPECT_EQ(world.scene().name(), "Second");
+    EXPECT_EQ(world.time().frame, g_asked_in_frame) << "loaded at the end of the asking frame";
     EXPECT_EQ(g_survivor, 42);
 }
 
