@@ -150,7 +150,7 @@ void JeepTrip::before_frame(host::World& world, GameController& controller) {
             const host::GameObject* door = car->handle ? car->handle.get() : &car->object();
             const host::Transform& t = character->transform();
             const host::Vec3 way = flat(door->transform().position() - t.position());
-            const host::Vec3 forward = host::normalized(flat(t.forward()));
+            const host::Vec3 forward = host::level_direction(t.forward());
             const host::Vec3 right{forward.z, 0, -forward.x};
             const host::Vec2 stick{glm::dot(way, right), glm::dot(way, forward)};
             // Full tilt until close, then slower, so the door is not walked past.

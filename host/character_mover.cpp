@@ -84,9 +84,7 @@ void CharacterMover::move(Vec3 delta) {
 void walk(GameObject& object, Vec2 input, float distance) {
     if (input.x == 0 && input.y == 0) return;
     Transform& t = object.transform();
-    Vec3 forward = t.forward();
-    forward.y = 0;
-    forward = normalized(forward);
+    const Vec3 forward = level_direction(t.forward());
     const Vec3 right{forward.z, 0, -forward.x};
     const Vec3 step = (right * input.x + forward * input.y) * distance;
     if (CharacterMover* mover = object.get<CharacterMover>();

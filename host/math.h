@@ -39,6 +39,8 @@ Vec3 lerp(Vec3 from, Vec3 to, float t);
 float distance(Vec3 a, Vec3 b);
 float length(Vec3 v);
 Vec3 normalized(Vec3 v);  // zero stays zero
+// `v` along the ground: its height dropped, then normalised (straight up or down gives zero).
+inline Vec3 level_direction(Vec3 v) { return normalized(Vec3{v.x, 0, v.z}); }
 // Moves `current` toward `target` by at most `max_delta`, landing exactly on it.
 float move_towards(float current, float target, float max_delta);
 Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);

@@ -29,9 +29,7 @@ void VehicleCamera::on_late_frame() {
         return;
     }
     const Transform& c = car->transform();
-    Vec3 back = c.forward();
-    back.y = 0;
-    back = normalized(back);
+    const Vec3 back = level_direction(c.forward());
     self.set_position(c.position() - back * distance + Vec3{0, height, 0});
     self.look_at(c.position());
 }

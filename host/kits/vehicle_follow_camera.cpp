@@ -12,9 +12,7 @@ void FollowCamera::on_late_frame() {
     const GameObject* t = target.get();
     if (!t) return;
     const Transform& aim = t->transform();
-    Vec3 back = aim.forward();
-    back.y = 0;
-    back = normalized(back);
+    const Vec3 back = level_direction(aim.forward());
     const Vec3 place = aim.position() - back * distance + Vec3{0, height, 0};
     Transform& self = transform();
     const float dt = host::time().delta;
