@@ -1,3 +1,3 @@
-#include "app/command.h"
+#include "app/commands/command.h"
 
 int main(int argc, char** argv) { return app::run(argc, argv); }

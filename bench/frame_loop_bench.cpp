@@ -1,7 +1,7 @@
 // The cost of the frame loop: dispatching frame calls and resuming routines.
 #include <benchmark/benchmark.h>
 
-#include "host/world.h"
+#include "host/core/world.h"
 
 namespace {
 

@@ -25,13 +25,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/log.h"
-#include "host/path_mover.h"
-#include "host/prefs.h"
-#include "host/process_reset.h"
-#include "host/scene_files.h"
-#include "host/ui.h"
-#include "host/world.h"
+#include "host/core/log.h"
+#include "host/navigation/path_mover.h"
+#include "host/store/prefs.h"
+#include "host/core/process_reset.h"
+#include "host/scene/scene_files.h"
+#include "host/ui/ui.h"
+#include "host/core/world.h"
 #include "play/GameController.h"
 #include "wildlife/Health_Bar_Decreas.h"
 

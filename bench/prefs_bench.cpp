@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scratch_folder.h"
-#include "frontend/prefs_keys.h"
-#include "host/prefs_file.h"
+#include "app/session/scratch_folder.h"
+#include "game/prefs_keys.h"
+#include "host/store/prefs_file.h"
 
 namespace {
 

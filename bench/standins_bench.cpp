@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "host/body.h"
-#include "host/nav_agent.h"
-#include "host/nav_area.h"
-#include "host/physics.h"
-#include "host/world.h"
+#include "host/physics/body.h"
+#include "host/navigation/nav_agent.h"
+#include "host/navigation/nav_area.h"
+#include "host/physics/physics.h"
+#include "host/core/world.h"
 
 namespace {
 

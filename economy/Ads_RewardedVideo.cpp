@@ -1,8 +1,8 @@
 #include "economy/Ads_RewardedVideo.h"
 
 #include "economy/CurrentCash.h"
-#include "host/log.h"
-#include "host/reflect.h"
+#include "host/core/log.h"
+#include "host/scene/reflect.h"
 
 void Ads_RewardedVideo::Show_RewardedVideo() {
     host::log("showCal");

@@ -3,8 +3,8 @@
 // attached: every request is answered at once, before the call returns, with
 // "no video".
 
-#include "host/component.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
 
 class CurrentCash;
 

@@ -1,12 +1,12 @@
 #include "economy/Auto_Unlock.h"
 
 #include "economy/Items_.h"
-#include "frontend/prefs_keys.h"
-#include "frontend/scene_ops.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/text.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "game/scene_ops.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/text.h"
+#include "host/core/world.h"
 
 void Auto_Unlock::on_start() { start_routine(delay()); }
 

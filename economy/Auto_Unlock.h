@@ -3,11 +3,11 @@
 // component starts disabled; the selection screen enables it for the item it
 // forces, and the purchase is tried once, 0.2 s after it first starts.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/ui.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
+#include "host/ui/ui.h"
 
 class Items_;
 

@@ -1,10 +1,10 @@
 #include "economy/CashManager.h"
 
-#include "frontend/prefs_keys.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/core/log.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 void CashManager::on_start() {
     const std::string& name = object().name();

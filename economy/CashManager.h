@@ -1,9 +1,9 @@
 #pragma once
 // A debug read-out of two keys named after its object; they carry no game meaning.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 class CashManager : public host::Component {
 public:

@@ -3,12 +3,12 @@
 #include "economy/Ads_RewardedVideo.h"
 #include "economy/Items_.h"
 #include "effects/AnimateText.h"
-#include "frontend/prefs_keys.h"
-#include "host/audio.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/audio/audio.h"
+#include "host/core/log.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 namespace {
 

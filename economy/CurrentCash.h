@@ -3,11 +3,11 @@
 // balance once per installation, and runs the unlock dialogue of the current
 // item (buy with coins, or watch a video).
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/ui.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
+#include "host/ui/ui.h"
 
 class AnimateText;
 class Items_;

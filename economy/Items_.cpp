@@ -1,11 +1,11 @@
 #include "economy/Items_.h"
 
 #include "economy/CurrentCash.h"
-#include "frontend/prefs_keys.h"
-#include "frontend/scene_ops.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "game/scene_ops.h"
+#include "host/core/log.h"
+#include "host/store/prefs.h"
+#include "host/core/world.h"
 
 void Items_::on_start() {
     item = object().get<Items_>();

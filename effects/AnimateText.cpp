@@ -1,9 +1,9 @@
 #include "effects/AnimateText.h"
 
-#include "host/log.h"
-#include "host/object.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "host/core/log.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 void AnimateText::on_start() {
     txt = object().get<host::Text>();

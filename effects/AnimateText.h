@@ -3,10 +3,10 @@
 // hide restores the starting opacity and position, so showing the object
 // again replays the effect.
 
-#include "host/component.h"
-#include "host/math.h"
-#include "host/ref.h"
-#include "host/ui.h"
+#include "host/core/component.h"
+#include "host/core/math.h"
+#include "host/core/ref.h"
+#include "host/ui/ui.h"
 
 class AnimateText : public host::Component {
 public:

@@ -1,8 +1,8 @@
 #include "effects/Typer.h"
 
 #include "effects/text_units.h"
-#include "host/audio.h"
-#include "host/reflect.h"
+#include "host/audio/audio.h"
+#include "host/scene/reflect.h"
 #include "play/GameController.h"
 
 void Typer::on_start() { type_(); }

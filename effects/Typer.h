@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "host/component.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/ui.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
+#include "host/ui/ui.h"
 
 class GameController;
 

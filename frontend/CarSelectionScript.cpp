@@ -5,14 +5,14 @@
 
 #include "economy/Auto_Unlock.h"
 #include "economy/Items_.h"
-#include "frontend/prefs_keys.h"
-#include "frontend/scene_ops.h"
-#include "host/audio.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/process_reset.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "game/scene_ops.h"
+#include "host/audio/audio.h"
+#include "host/core/log.h"
+#include "host/store/prefs.h"
+#include "host/core/process_reset.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 bool CarSelectionScript::UseAccel = false;
 bool CarSelectionScript::UseSteerr = false;

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "host/assets.h"
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/assets.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 class Items_;
 

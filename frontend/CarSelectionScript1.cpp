@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "frontend/prefs_keys.h"
-#include "frontend/scene_ops.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "game/scene_ops.h"
+#include "host/core/log.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 void CarSelectionScript1::on_create() { host::world().set_time_scale(1); }
 

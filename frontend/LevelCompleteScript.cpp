@@ -1,14 +1,14 @@
 #include "frontend/LevelCompleteScript.h"
 
 #include "effects/AnimateText.h"
-#include "frontend/prefs_keys.h"
-#include "frontend/scene_ops.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/text.h"
-#include "host/url.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "game/scene_ops.h"
+#include "host/core/log.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/text.h"
+#include "host/ui/url.h"
+#include "host/core/world.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "frontend/Loading.h"
 
-#include "frontend/prefs_keys.h"
-#include "host/camera.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/ui/camera.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 void Loading::on_create() {
     host::world().set_time_scale(1);

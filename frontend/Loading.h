@@ -2,9 +2,9 @@
 // The boot screen: runs the game at normal speed, keeps the screen awake and
 // moves on to the main menu "Home" after a fixed wait.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 class Loading : public host::Component {
 public:

@@ -1,9 +1,9 @@
 #pragma once
 // The main menu "Home": its play button leads to the level grid.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 class MainMenu_ : public host::Component {
 public:

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "frontend/prefs_keys.h"
-#include "frontend/scene_ops.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/ui.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "game/scene_ops.h"
+#include "host/core/log.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/ui/ui.h"
+#include "host/core/world.h"
 
 void MissionSelection::on_start() {
     host::Prefs& prefs = host::prefs();

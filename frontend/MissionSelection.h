@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "host/assets.h"
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/routine.h"
+#include "host/core/assets.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
 
 class MissionSelection : public host::Component {
 public:

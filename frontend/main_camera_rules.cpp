@@ -6,9 +6,9 @@
 
 #include "frontend/CarSelectionScript.h"
 #include "frontend/MissionSelection.h"
-#include "host/audio.h"
-#include "host/camera.h"
-#include "host/scene_files.h"
+#include "host/audio/audio.h"
+#include "host/ui/camera.h"
+#include "host/scene/scene_files.h"
 
 namespace {
 

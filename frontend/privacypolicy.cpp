@@ -1,8 +1,8 @@
 #include "frontend/privacypolicy.h"
 
-#include "frontend/scene_ops.h"
-#include "host/reflect.h"
-#include "host/url.h"
+#include "game/scene_ops.h"
+#include "host/scene/reflect.h"
+#include "host/ui/url.h"
 
 void privacypolicy::PrivacyButton() { host::open_url(privacyUrl); }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 class privacypolicy : public host::Component {
 public:

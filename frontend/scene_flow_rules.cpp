@@ -7,7 +7,7 @@
 #include "frontend/Loading.h"
 #include "frontend/MainMenu_.h"
 #include "frontend/MissionSelection.h"
-#include "frontend/scene_flow.h"
+#include "game/scene_flow.h"
 
 namespace {
 

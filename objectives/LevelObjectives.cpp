@@ -1,6 +1,6 @@
 #include "objectives/LevelObjectives.h"
 
-#include "host/reflect.h"
+#include "host/scene/reflect.h"
 
 namespace {
 

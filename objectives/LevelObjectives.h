@@ -2,6 +2,6 @@
 // A placeholder that scenes may carry on level objects; it has no fields and
 // does nothing.
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 class LevelObjectives : public host::Component {};

@@ -1,9 +1,9 @@
 #include "objectives/Levels_Objectives.h"
 
-#include "host/log.h"
-#include "host/reflect.h"
-#include "host/routine.h"
-#include "host/ui.h"
+#include "host/core/log.h"
+#include "host/scene/reflect.h"
+#include "host/core/routine.h"
+#include "host/ui/ui.h"
 #include "objectives/SurvivalLevelsManager.h"
 #include "play/GameController.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/reflect.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/scene/reflect.h"
 #include "objectives/species_catalogue.h"
 
 class GameController;

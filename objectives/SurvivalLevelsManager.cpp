@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "frontend/prefs_keys.h"
-#include "host/log.h"
-#include "host/minimap_marker.h"
-#include "host/prefs.h"
-#include "host/process_reset.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/core/log.h"
+#include "host/ui/minimap_marker.h"
+#include "host/store/prefs.h"
+#include "host/core/process_reset.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 #include "objectives/Levels_Objectives.h"
 #include "play/GameController.h"
 

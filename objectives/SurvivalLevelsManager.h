@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "host/animation.h"
-#include "host/assets.h"
-#include "host/audio.h"
-#include "host/component.h"
-#include "host/event.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/ui.h"
+#include "host/animation/animation.h"
+#include "host/core/assets.h"
+#include "host/audio/audio.h"
+#include "host/core/component.h"
+#include "host/core/event.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/ui/ui.h"
 #include "objectives/species_catalogue.h"
 
 class GameController;

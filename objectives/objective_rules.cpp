@@ -3,7 +3,7 @@
 // look like for a level to be playable as designed.
 #include <string>
 
-#include "host/scene_files.h"
+#include "host/scene/scene_files.h"
 #include "objectives/Levels_Objectives.h"
 #include "objectives/SurvivalLevelsManager.h"
 

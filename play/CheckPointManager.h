@@ -4,9 +4,9 @@
 // direct children) walking after a delay, or fails the level at the end of a
 // route, or both. Every entry counts again.
 
-#include "host/component.h"
-#include "host/ref.h"
-#include "host/routine.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
 
 class GameController;
 

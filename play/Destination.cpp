@@ -1,7 +1,7 @@
 #include "play/Destination.h"
 
-#include "host/nav_agent.h"
-#include "host/reflect.h"
+#include "host/navigation/nav_agent.h"
+#include "host/scene/reflect.h"
 
 void Destination::on_start() { agent = object().get<host::NavAgent>(); }
 

@@ -2,9 +2,9 @@
 // Steers the navigation agent of its object toward a target every frame, so
 // the agent follows a moving target.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 namespace host {
 class NavAgent;

@@ -2,10 +2,10 @@
 // Enables the animation state machine of an object some time after this
 // component first starts.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/routine.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
 
 class GeneralDelay : public host::Component {
 public:

@@ -1,10 +1,10 @@
 #include "play/InitialTrigger.h"
 
-#include "frontend/prefs_keys.h"
-#include "host/collider.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/physics/collider.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 void InitialTrigger::on_start() {
     if (host::prefs().get_int(prefs_keys::indication_) == 1) object().set_active(false);

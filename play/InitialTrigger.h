@@ -3,9 +3,9 @@
 // trigger on level 5, once per installation ("indication_"). The trigger
 // switches itself off after the first player, character or vehicle entry.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 class InitialTrigger : public host::Component {
 public:

@@ -1,11 +1,11 @@
 #include "play/Timer.h"
 
-#include "frontend/prefs_keys.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/text.h"
-#include "host/ui.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/text.h"
+#include "host/ui/ui.h"
+#include "host/core/world.h"
 #include "play/GameController.h"
 
 void Timer::on_start() {

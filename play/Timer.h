@@ -9,9 +9,9 @@
 // the next tick a second later shows -1 : 59. The scene keeps the countdown
 // under a canvas that TimesUp hides, which stops it.
 
-#include "host/component.h"
-#include "host/ref.h"
-#include "host/ui.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
+#include "host/ui/ui.h"
 
 class GameController;
 

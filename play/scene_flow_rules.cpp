@@ -1,6 +1,6 @@
 // The play scene's part of the scene flow: the restart, home and result
 // scenes its endings and pause buttons load.
-#include "frontend/scene_flow.h"
+#include "game/scene_flow.h"
 #include "play/GameController.h"
 
 namespace {

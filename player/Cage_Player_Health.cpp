@@ -1,10 +1,10 @@
 #include "player/Cage_Player_Health.h"
 
-#include "host/collider.h"
-#include "host/log.h"
-#include "host/object.h"
-#include "host/reflect.h"
-#include "host/scene.h"
+#include "host/physics/collider.h"
+#include "host/core/log.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
+#include "host/scene/scene.h"
 
 void Cage_Player_Health::on_start() {
     player_ = object().scene().find_first<host::fps::Player>();

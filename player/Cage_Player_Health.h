@@ -3,10 +3,10 @@
 // that enters it hurts the first-person player. Every entry counts; there
 // is no cool-down.
 
-#include "host/audio.h"
-#include "host/component.h"
+#include "host/audio/audio.h"
+#include "host/core/component.h"
 #include "host/kits/fps_player.h"
-#include "host/ref.h"
+#include "host/core/ref.h"
 
 class Cage_Player_Health : public host::Component {
 private:

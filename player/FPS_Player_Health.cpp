@@ -1,8 +1,8 @@
 #include "player/FPS_Player_Health.h"
 
-#include "host/log.h"
-#include "host/object.h"
-#include "host/reflect.h"
+#include "host/core/log.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
 #include "player/PlayControllerCalls.h"
 
 void FPS_Player_Health::on_start() {

@@ -5,11 +5,11 @@
 // kit's death to the play controller. It sits on the play controller's
 // object.
 
-#include "host/animation.h"
-#include "host/component.h"
+#include "host/animation/animation.h"
+#include "host/core/component.h"
 #include "host/kits/fps_player.h"
-#include "host/ref.h"
-#include "host/ui.h"
+#include "host/core/ref.h"
+#include "host/ui/ui.h"
 
 class FPS_Player_Health : public host::Component {
 public:

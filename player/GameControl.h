@@ -10,10 +10,10 @@
 #include <string_view>
 #include <utility>
 
-#include "host/component.h"
-#include "host/ref.h"
-#include "host/reflect.h"
-#include "host/routine.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
+#include "host/scene/reflect.h"
+#include "host/core/routine.h"
 
 namespace host {
 class Minimap;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "host/input.h"
-#include "host/joystick.h"
+#include "host/input/input.h"
+#include "host/input/joystick.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_weapon_manager.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 namespace {
 

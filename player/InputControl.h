@@ -6,9 +6,9 @@
 // scene's buttons call. A flag set by a button stays as the button last set
 // it; only fireHold is also cleared while the kit is missing or restarting.
 
-#include "host/component.h"
-#include "host/math.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/math.h"
+#include "host/core/ref.h"
 
 namespace host::fps {
 class Player;

@@ -1,8 +1,8 @@
 #include "player/PlayControllerCalls.h"
 
 #include "host/kits/calls.h"
-#include "host/object.h"
-#include "host/reflect.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
 
 namespace play_controller {
 

@@ -3,7 +3,7 @@
 // is reached through the registry: it is the component that offers the
 // ending operations, called by name.
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 namespace host {
 class GameObject;

@@ -1,11 +1,11 @@
 #include "player/PlayerHealth.h"
 
-#include "frontend/prefs_keys.h"
-#include "host/log.h"
-#include "host/object.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/core/log.h"
+#include "host/core/object.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 #include "player/PlayControllerCalls.h"
 
 namespace {

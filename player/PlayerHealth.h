@@ -4,12 +4,12 @@
 // operations are entry points for scene bindings; it reports death to the
 // play controller itself and switches its object off 2 seconds later.
 
-#include "host/assets.h"
-#include "host/component.h"
-#include "host/math.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/ui.h"
+#include "host/core/assets.h"
+#include "host/core/component.h"
+#include "host/core/math.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
+#include "host/ui/ui.h"
 
 class PlayerHealth : public host::Component {
 public:

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "host/component.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
 
 class Tyre_RelateMove : public host::Component {
 public:

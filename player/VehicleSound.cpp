@@ -1,9 +1,9 @@
 #include "player/VehicleSound.h"
 
-#include "host/audio.h"
-#include "host/body.h"
-#include "host/object.h"
-#include "host/reflect.h"
+#include "host/audio/audio.h"
+#include "host/physics/body.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
 
 void VehicleSound::on_frame() {
     const host::Body* body = object().get_in_parent<host::Body>();

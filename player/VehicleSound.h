@@ -4,7 +4,7 @@
 // nearest parent that has one. The pitch is not clamped: it passes 1 above
 // `maxSpeed`.
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 class VehicleSound : public host::Component {
     float minPitch = 0.5f;    // pitch at rest

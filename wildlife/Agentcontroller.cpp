@@ -1,8 +1,8 @@
 #include "wildlife/Agentcontroller.h"
 
-#include "host/log.h"
-#include "host/nav_agent.h"
-#include "host/reflect.h"
+#include "host/core/log.h"
+#include "host/navigation/nav_agent.h"
+#include "host/scene/reflect.h"
 
 void Agentcontroller::on_start() {
     for (const auto& candidate : Destination) {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "host/animation.h"
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/animation/animation.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 namespace host {
 class NavAgent;

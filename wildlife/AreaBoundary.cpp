@@ -1,9 +1,9 @@
 #include "wildlife/AreaBoundary.h"
 
-#include "host/collider.h"
-#include "host/log.h"
-#include "host/object.h"
-#include "host/reflect.h"
+#include "host/physics/collider.h"
+#include "host/core/log.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
 #include "wildlife/Rendom_NevMesh.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // whether a player or a vehicle is inside. An exit clears the flag even when
 // another body is still inside.
 
-#include "host/component.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
 
 class Rendom_NevMesh;
 

@@ -1,9 +1,9 @@
 #include "wildlife/BodyRotate.h"
 
-#include "host/log.h"
-#include "host/object.h"
-#include "host/physics.h"
-#include "host/reflect.h"
+#include "host/core/log.h"
+#include "host/core/object.h"
+#include "host/physics/physics.h"
+#include "host/scene/reflect.h"
 
 void BodyRotate::on_start() {
     if (auto* clips = object().get<host::ClipPlayer>()) anim = clips;

@@ -3,9 +3,9 @@
 // every frame (per frame, not per second), until it touches the object
 // named "PlaneWaterGround"; then it lies still for good.
 
-#include "host/animation.h"
-#include "host/component.h"
-#include "host/ref.h"
+#include "host/animation/animation.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
 
 class BodyRotate : public host::Component {
 public:

@@ -1,11 +1,11 @@
 #include "wildlife/Enemy.h"
 
-#include "host/animation.h"
-#include "host/character_mover.h"
-#include "host/log.h"
-#include "host/physics.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "host/animation/animation.h"
+#include "host/physics/character_mover.h"
+#include "host/core/log.h"
+#include "host/physics/physics.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "host/assets.h"
-#include "host/component.h"
-#include "host/math.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/assets.h"
+#include "host/core/component.h"
+#include "host/core/math.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 namespace host {
 class CharacterMover;

@@ -12,12 +12,12 @@
 
 #include <string>
 
-#include "host/animation.h"
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/ui.h"
+#include "host/animation/animation.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
+#include "host/ui/ui.h"
 
 namespace host {
 class NavAgent;

@@ -1,9 +1,9 @@
 #include "wildlife/Health_Bar_Decreas1.h"
 
-#include "host/collider.h"
-#include "host/log.h"
-#include "host/nav_agent.h"
-#include "host/reflect.h"
+#include "host/physics/collider.h"
+#include "host/core/log.h"
+#include "host/navigation/nav_agent.h"
+#include "host/scene/reflect.h"
 #include "wildlife/Rendom_NevMesh.h"
 
 void Health_Bar_Decreas1::on_start() {

@@ -10,14 +10,14 @@
 // The scene calls CommonHealth_Enable_Dis(true) when this animal becomes the
 // one shown, before its hits, and Common_Health_by_WildAnimals once per hit.
 
-#include "host/animation.h"
-#include "host/assets.h"
-#include "host/audio.h"
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/routine.h"
-#include "host/ui.h"
+#include "host/animation/animation.h"
+#include "host/core/assets.h"
+#include "host/audio/audio.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
+#include "host/ui/ui.h"
 
 namespace host {
 class NavAgent;

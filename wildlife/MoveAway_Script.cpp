@@ -1,9 +1,9 @@
 #include "wildlife/MoveAway_Script.h"
 
-#include "host/animation.h"
-#include "host/math.h"
-#include "host/nav_agent.h"
-#include "host/reflect.h"
+#include "host/animation/animation.h"
+#include "host/core/math.h"
+#include "host/navigation/nav_agent.h"
+#include "host/scene/reflect.h"
 #include "play/GameController.h"
 #include "wildlife/Health_Bar_Decreas.h"
 #include "wildlife/player_view.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 class Health_Bar_Decreas;
 

@@ -1,9 +1,9 @@
 #include "wildlife/NavMeshRun.h"
 
-#include "host/log.h"
-#include "host/math.h"
-#include "host/nav_agent.h"
-#include "host/reflect.h"
+#include "host/core/log.h"
+#include "host/core/math.h"
+#include "host/navigation/nav_agent.h"
+#include "host/scene/reflect.h"
 #include "wildlife/RunFrom.h"
 
 void NavMeshRun::on_start() {

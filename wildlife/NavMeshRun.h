@@ -3,9 +3,9 @@
 // within 10 units, planning a new run every frame while it is, and keeping
 // level while it runs.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 namespace host {
 class NavAgent;

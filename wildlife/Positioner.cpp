@@ -1,7 +1,7 @@
 #include "wildlife/Positioner.h"
 
-#include "host/object.h"
-#include "host/reflect.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
 
 void Positioner::on_frame() { transform().set_local_euler_angles({0, kYaw, 0}); }
 

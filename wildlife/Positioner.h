@@ -1,7 +1,7 @@
 #pragma once
 // Holds its object at a fixed local yaw, every frame.
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 class Positioner : public host::Component {
 public:

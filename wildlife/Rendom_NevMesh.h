@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "host/animation.h"
-#include "host/audio.h"
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/routine.h"
+#include "host/animation/animation.h"
+#include "host/audio/audio.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
 
 namespace host {
 class NavAgent;

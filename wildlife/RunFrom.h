@@ -4,7 +4,7 @@
 // send the agent to the walkable point of the area "Default" nearest that
 // spot (within 5 units). The agent keeps its own speed.
 
-#include "host/math.h"
+#include "host/core/math.h"
 
 namespace host {
 class Component;

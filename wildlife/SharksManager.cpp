@@ -1,10 +1,10 @@
 #include "wildlife/SharksManager.h"
 
-#include "frontend/prefs_keys.h"
-#include "host/path_mover.h"
-#include "host/prefs.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/navigation/path_mover.h"
+#include "host/store/prefs.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 namespace {
 

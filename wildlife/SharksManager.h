@@ -2,9 +2,9 @@
 // On levels 11 and 20 brings in the second shark group and sets how fast its
 // sharks swim their waypoint paths.
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 class SharksManager : public host::Component {
 public:

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "host/component.h"
-#include "host/nav_agent.h"
-#include "host/object.h"
-#include "host/ref.h"
-#include "host/reflect.h"
+#include "host/core/component.h"
+#include "host/navigation/nav_agent.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+#include "host/scene/reflect.h"
 
 class SimpleNavMove : public host::Component {
 public:

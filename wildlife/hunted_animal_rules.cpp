@@ -4,7 +4,7 @@
 // name holds none dies without counting for any objective.
 #include <string>
 
-#include "host/scene_files.h"
+#include "host/scene/scene_files.h"
 #include "objectives/species_catalogue.h"
 #include "wildlife/Health_Bar_Decreas.h"
 

@@ -1,6 +1,6 @@
 #include "wildlife/player_view.h"
 
-#include "host/log.h"
+#include "host/core/log.h"
 
 namespace wildlife {
 

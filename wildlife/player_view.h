@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 namespace wildlife {
 

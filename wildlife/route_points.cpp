@@ -1,6 +1,6 @@
 #include "wildlife/route_points.h"
 
-#include "host/world.h"
+#include "host/core/world.h"
 
 namespace wildlife {
 

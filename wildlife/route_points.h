@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "host/object.h"
-#include "host/ref.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
 
 namespace wildlife {
 

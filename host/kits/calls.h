@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "host/reflect.h"
+#include "host/scene/reflect.h"
 
 namespace host::kits {
 

@@ -5,9 +5,9 @@
 // and tells the game once (see fps_shots.h). A stuck or lost arrow removes
 // itself after `lifetime` seconds.
 
-#include "host/component.h"
-#include "host/math.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/math.h"
+#include "host/core/ref.h"
 
 namespace host {
 class GameObject;

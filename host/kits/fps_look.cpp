@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/object.h"
-#include "host/reflect.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
 
 namespace host::fps {
 

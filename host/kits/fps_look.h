@@ -3,7 +3,7 @@
 // holder) up and down within two limits. The player turns left and right as
 // a whole; this component only handles pitch.
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 namespace host::fps {
 

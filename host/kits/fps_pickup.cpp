@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/reflect.h"
+#include "host/scene/reflect.h"
 
 namespace host::fps {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 namespace host::fps {
 

@@ -13,9 +13,9 @@
 
 #include <string>
 
-#include "host/component.h"
+#include "host/core/component.h"
 #include "host/kits/fps_ports.h"
-#include "host/ref.h"
+#include "host/core/ref.h"
 
 namespace host {
 class GameObject;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "host/math.h"
+#include "host/core/math.h"
 
 namespace host::fps {
 

@@ -2,9 +2,9 @@
 
 #include "host/kits/calls.h"
 #include "host/kits/fps_ports.h"
-#include "host/log.h"
-#include "host/object.h"
-#include "host/physics.h"
+#include "host/core/log.h"
+#include "host/core/object.h"
+#include "host/physics/physics.h"
 
 namespace host::fps {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "host/math.h"
-#include "host/ref.h"
+#include "host/core/math.h"
+#include "host/core/ref.h"
 
 namespace host {
 class GameObject;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "host/component.h"
-#include "host/reflect.h"
+#include "host/core/component.h"
+#include "host/scene/reflect.h"
 
 namespace host::fps {
 

@@ -6,9 +6,9 @@
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_shots.h"
 #include "host/kits/fps_weapon.h"
-#include "host/object.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 namespace host::fps {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "host/component.h"
+#include "host/core/component.h"
 #include "host/kits/fps_ports.h"
-#include "host/ref.h"
-#include "host/routine.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
 
 namespace host::fps {
 

@@ -2,9 +2,9 @@
 
 #include "host/kits/vehicle_car.h"
 #include "host/kits/vehicle_traffic_manager.h"
-#include "host/object.h"
-#include "host/reflect.h"
-#include "host/scene.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
+#include "host/scene/scene.h"
 
 namespace host::vehicle {
 

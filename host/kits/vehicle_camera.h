@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "host/component.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
 
 namespace host {
 class GameObject;

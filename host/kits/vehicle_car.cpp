@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/input.h"
+#include "host/input/input.h"
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_ports.h"
-#include "host/object.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 namespace host::vehicle {
 

@@ -10,9 +10,9 @@
 // car shows the game's get-in button; it seats the driver once the input says
 // "driving", and sets them down at the handle once it no longer does.
 
-#include "host/component.h"
-#include "host/math.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/math.h"
+#include "host/core/ref.h"
 
 namespace host {
 class GameObject;

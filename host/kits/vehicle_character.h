@@ -4,7 +4,7 @@
 // request and clears it; otherwise the keyboard's "Jump" button jumps and the
 // game's request waits. While seated in a car it does neither.
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 namespace host::vehicle {
 

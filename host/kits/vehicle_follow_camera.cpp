@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "host/object.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 namespace host::vehicle {
 

@@ -3,8 +3,8 @@
 // its place every late frame. It does nothing while disabled; the game
 // enables it when the character view comes on.
 
-#include "host/component.h"
-#include "host/ref.h"
+#include "host/core/component.h"
+#include "host/core/ref.h"
 
 namespace host {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/input.h"
-#include "host/world.h"
+#include "host/input/input.h"
+#include "host/core/world.h"
 
 namespace host::vehicle {
 

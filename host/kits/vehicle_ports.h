@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "host/math.h"
+#include "host/core/math.h"
 
 namespace host {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include "host/kits/vehicle_camera.h"
 #include "host/kits/vehicle_car.h"
-#include "host/reflect.h"
-#include "host/scene.h"
+#include "host/scene/reflect.h"
+#include "host/scene/scene.h"
 
 namespace host::vehicle {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/weapon_chooser.h"
-#include "app/weapon_list.h"
+#include "app/autopilot/weapon_chooser.h"
+#include "app/autopilot/weapon_list.h"
 #include "frontend/CarSelectionScript.h"
 #include "frontend/LevelCompleteScript.h"
-#include "frontend/prefs_keys.h"
-#include "host/prefs_file.h"
-#include "host/scene_files.h"
+#include "game/prefs_keys.h"
+#include "host/store/prefs_file.h"
+#include "host/scene/scene_files.h"
 #include "support/temp_dir.h"
 
 namespace {

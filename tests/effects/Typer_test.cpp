@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/text_units.h"
-#include "host/audio.h"
-#include "host/world.h"
+#include "host/audio/audio.h"
+#include "host/core/world.h"
 #include "play/GameController.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "economy/CurrentCash.h"
 #include "economy/Items_.h"
 #include "effects/AnimateText.h"
-#include "host/process_reset.h"
+#include "host/core/process_reset.h"
 #include "support/screen_fixture.h"
 
 namespace {

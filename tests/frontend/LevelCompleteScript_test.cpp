@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/AnimateText.h"
-#include "host/url.h"
+#include "host/ui/url.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/reflect.h"
-#include "host/ui.h"
+#include "host/scene/reflect.h"
+#include "host/ui/ui.h"
 #include "support/screen_fixture.h"
 
 namespace {

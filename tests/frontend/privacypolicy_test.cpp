@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/url.h"
+#include "host/ui/url.h"
 #include "support/screen_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/scratch_folder.h"
-#include "app/script_runner.h"
+#include "app/session/scratch_folder.h"
+#include "app/script/script_runner.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "host/world.h"
+#include "host/core/world.h"
 
 class WorldTest : public ::testing::Test {
   protected:

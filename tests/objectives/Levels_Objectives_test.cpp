@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "host/log.h"
+#include "host/core/log.h"
 #include "play/play_scene.h"
 
 namespace {

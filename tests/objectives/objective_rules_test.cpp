@@ -2,7 +2,7 @@
 // the hunted animals.
 #include <gtest/gtest.h>
 
-#include "host/scene_files.h"
+#include "host/scene/scene_files.h"
 #include "support/scene_rules.h"
 #include "play/play_scene.h"
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "host/reflect.h"
+#include "host/scene/reflect.h"
 #include "objectives/Levels_Objectives.h"
 #include "objectives/SurvivalLevelsManager.h"
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/prefs_keys.h"
-#include "host/animation.h"
-#include "host/character_mover.h"
-#include "host/collider.h"
-#include "host/nav_agent.h"
+#include "game/prefs_keys.h"
+#include "host/animation/animation.h"
+#include "host/physics/character_mover.h"
+#include "host/physics/collider.h"
+#include "host/navigation/nav_agent.h"
 #include "support/wildlife_world.h"
 #include "wildlife/SimpleNavMove.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "host/log.h"
+#include "host/core/log.h"
 #include "play/GameController.h"
 #include "play/play_scene.h"
 #include "wildlife/SimpleNavMove.h"

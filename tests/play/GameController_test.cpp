@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/log.h"
+#include "host/core/log.h"
 #include "play/play_scene.h"
 
 namespace {

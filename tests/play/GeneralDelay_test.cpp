@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/animation.h"
+#include "host/animation/animation.h"
 #include "support/wildlife_world.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/prefs_keys.h"
-#include "host/collider.h"
+#include "game/prefs_keys.h"
+#include "host/physics/collider.h"
 #include "support/wildlife_world.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/body.h"
+#include "host/physics/body.h"
 #include "support/play_world.h"
 
 namespace {

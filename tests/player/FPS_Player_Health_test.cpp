@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "host/kits/fps_pickup.h"
-#include "host/log.h"
+#include "host/core/log.h"
 #include "support/game_doubles.h"
 #include "support/play_world.h"
 

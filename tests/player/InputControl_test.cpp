@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "host/input_setup.h"
-#include "host/joystick.h"
+#include "host/input/input_setup.h"
+#include "host/input/joystick.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/audio.h"
-#include "host/body.h"
-#include "host/reflect.h"
+#include "host/audio/audio.h"
+#include "host/physics/body.h"
+#include "host/scene/reflect.h"
 #include "support/play_world.h"
 
 namespace {

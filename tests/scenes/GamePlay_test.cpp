@@ -7,13 +7,13 @@
 #include <string>
 
 #include "host/kits/fps_player.h"
-#include "host/nav_agent.h"
-#include "host/path_mover.h"
-#include "host/prefs.h"
-#include "host/process_reset.h"
-#include "host/scene_files.h"
-#include "host/ui.h"
-#include "host/world.h"
+#include "host/navigation/nav_agent.h"
+#include "host/navigation/path_mover.h"
+#include "host/store/prefs.h"
+#include "host/core/process_reset.h"
+#include "host/scene/scene_files.h"
+#include "host/ui/ui.h"
+#include "host/core/world.h"
 #include "wildlife/Rendom_NevMesh.h"
 
 namespace {

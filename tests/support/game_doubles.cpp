@@ -1,6 +1,6 @@
 #include "support/game_doubles.h"
 
-#include "host/reflect.h"
+#include "host/scene/reflect.h"
 
 namespace test_support {
 namespace {

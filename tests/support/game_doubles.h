@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/component.h"
+#include "host/core/component.h"
 
 namespace test_support {
 

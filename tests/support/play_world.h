@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "host/object.h"
-#include "host/prefs.h"
-#include "host/scene.h"
-#include "host/world.h"
+#include "host/core/object.h"
+#include "host/store/prefs.h"
+#include "host/scene/scene.h"
+#include "host/core/world.h"
 
 namespace test_support {
 

@@ -1,5 +1,5 @@
 // Every test reads the stand-ins' histories as they happen.
-#include "host/records.h"
+#include "host/core/records.h"
 
 namespace {
 

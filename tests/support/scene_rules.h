@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scene_files.h"
+#include "host/scene/scene_files.h"
 
 namespace test_support {
 

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/prefs_keys.h"
-#include "host/audio.h"
-#include "host/camera.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/process_reset.h"
-#include "host/reflect.h"
-#include "host/world.h"
+#include "game/prefs_keys.h"
+#include "host/audio/audio.h"
+#include "host/ui/camera.h"
+#include "host/core/log.h"
+#include "host/store/prefs.h"
+#include "host/core/process_reset.h"
+#include "host/scene/reflect.h"
+#include "host/core/world.h"
 
 namespace support {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/nav_agent.h"
+#include "host/navigation/nav_agent.h"
 #include "support/wildlife_world.h"
 
 namespace {

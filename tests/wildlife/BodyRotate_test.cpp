@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/animation.h"
-#include "host/collider.h"
-#include "host/physics.h"
+#include "host/animation/animation.h"
+#include "host/physics/collider.h"
+#include "host/physics/physics.h"
 #include "support/wildlife_world.h"
 
 namespace {

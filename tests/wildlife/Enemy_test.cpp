@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "host/animation.h"
-#include "host/character_mover.h"
-#include "host/collider.h"
+#include "host/animation/animation.h"
+#include "host/physics/character_mover.h"
+#include "host/physics/collider.h"
 #include "support/wildlife_world.h"
 
 namespace {

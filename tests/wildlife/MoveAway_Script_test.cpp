@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "host/nav_agent.h"
+#include "host/navigation/nav_agent.h"
 #include "hunted_animal.h"
 #include "support/wildlife_world.h"
 #include "wildlife/Health_Bar_Decreas.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/nav_agent.h"
+#include "host/navigation/nav_agent.h"
 #include "support/wildlife_world.h"
 
 namespace {

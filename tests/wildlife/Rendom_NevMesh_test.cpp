@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/kits/fps_player.h"
-#include "host/nav_agent.h"
+#include "host/navigation/nav_agent.h"
 #include "hunted_animal.h"
 #include "player/FPS_Player_Health.h"
 #include "support/wildlife_world.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/animation.h"
-#include "host/nav_agent.h"
+#include "host/animation/animation.h"
+#include "host/navigation/nav_agent.h"
 #include "support/wildlife_world.h"
 #include "wildlife/MoveAi.h"
 #include "wildlife/NavMeshRun.h"

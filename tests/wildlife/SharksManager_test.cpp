@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/prefs_keys.h"
-#include "host/path_mover.h"
+#include "game/prefs_keys.h"
+#include "host/navigation/path_mover.h"
 #include "support/wildlife_world.h"
 
 namespace {

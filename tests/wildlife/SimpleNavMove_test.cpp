@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/animation.h"
-#include "host/nav_agent.h"
-#include "host/nav_area.h"
-#include "host/world.h"
+#include "host/animation/animation.h"
+#include "host/navigation/nav_agent.h"
+#include "host/navigation/nav_area.h"
+#include "host/core/world.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // their animals in code: a canvas under the animal holding a full slider of
 // [0, max], and a Health_Bar_Decreas on it that reacts to hits for one second.
 
-#include "host/object.h"
-#include "host/scene.h"
-#include "host/ui.h"
+#include "host/core/object.h"
+#include "host/scene/scene.h"
+#include "host/ui/ui.h"
 #include "wildlife/Health_Bar_Decreas.h"
 
 namespace test_support {

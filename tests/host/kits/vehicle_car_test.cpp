@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/body.h"
-#include "host/character_mover.h"
+#include "host/physics/body.h"
+#include "host/physics/character_mover.h"
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_ports.h"
 #include "support/kit_ports.h"

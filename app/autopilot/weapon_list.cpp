@@ -1,0 +1,50 @@
+#include "app/autopilot/weapon_list.h"
+
+#include "app/autopilot/weapon_chooser.h"
+#include "frontend/CarSelectionScript.h"
+#include "host/scene/scene_files.h"
+#include "host/core/world.h"
+
+namespace app {
+
+std::vector<WeaponItem> weapon_items(const std::filesystem::path& scenes, std::string& error) {
+    constexpr std::string_view kScene = "CarChooseScene";
+    std::vector<WeaponItem> items;
+    host::World world;
+    host::Scene scene(world, std::string(kScene));
+    host::SceneProblems problems;
+    const host::SceneFiles files(scenes);
+    if (!files.build(kScene, scene, problems)) {
+        error = "cannot read the weapon screen from " + host::shown_path(files.file_of(kScene));
+        if (!problems.empty()) error += ": " + problems.front().text();
+        return items;
+    }
+    const CarSelectionScript* screen = scene.find_first_including_inactive<CarSelectionScript>();
+    if (!screen) {
+        error = "the weapon screen " + host::shown_path(files.file_of(kScene)) +
+                " has no CarSelectionScript";
+        return items;
+    }
+    for (std::size_t i = 0; i < screen->All_Items.size(); ++i) {
+        const host::GameObject* item = screen->All_Items[i].get();
+        if (!item) continue;
+        WeaponItem entry{item->name()};
+        if (i < screen->Item_Buttons.size()) {
+            if (const Items_* button = screen->Item_Buttons[i].get()) {
+                entry.unlock = button->Items_Value;
+                entry.cost = button->cost_;
+            }
+        }
+        items.push_back(std::move(entry));
+    }
+    return items;
+}
+
+const WeaponItem* find_weapon(const std::vector<WeaponItem>& items, std::string_view word) {
+    for (const WeaponItem& item : items) {
+        if (WeaponChooser::names(word, item.name)) return &item;
+    }
+    return nullptr;
+}
+
+}  // namespace app

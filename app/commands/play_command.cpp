@@ -1,0 +1,216 @@
+// `hunt play` and `hunt level N`: the game played headless from the boot scene, at a fixed
+// 60 frames per second of game time, as fast as the machine allows.
+//
+//   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress
+//   hunt level N [--weapon NAME] [--timing]         the bot plays level N once
+//
+// There is no window yet, so `hunt play` without --autopilot says that interactive play needs
+// the window front end and exits with status 2.
+//
+// Exit status: 0 when the bot did what it was asked, 1 when it could not (a level failed every
+// try, a screen it could not get past, a store or scene that cannot be opened), 2 for a usage
+// error, 128 + the signal's number after SIGINT or SIGTERM (the store is flushed first).
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/autopilot/autopilot.h"
+#include "app/commands/command.h"
+#include "app/session/game_session.h"
+#include "app/session/level_report.h"
+#include "app/session/scratch_folder.h"
+#include "app/session/stop_signals.h"
+#include "app/session/store_access.h"
+#include "app/autopilot/weapon_chooser.h"
+#include "app/autopilot/weapon_list.h"
+#include "frontend/CarSelectionScript.h"
+#include "game/prefs_keys.h"
+#include "host/store/data_dir.h"
+#include "host/store/prefs_file.h"
+
+namespace app {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+struct PlayOptions {
+    bool autopilot = false;
+    int levels = 0;
+    bool timing = false;
+    int level = 0;
+    std::string weapon;
+};
+
+SessionConfig session_config(const GlobalOptions& options) {
+    SessionConfig config;
+    config.scenes = scenes_folder(options);
+    config.seed = options.seed;
+    config.verbose = options.verbose;
+    return config;
+}
+
+// Plays with the bot on an open store; prints the level lines, the timing when asked, and,
+// unless `summary` is false, the progress line last.
+int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
+            bool timing, bool summary) {
+    GameSession session(session_config(options), store);
+    std::string error;
+    if (!session.start("Boot", error)) {
+        std::cerr << "hunt: " << error << '\n';
+        return kFailed;
+    }
+    Autopilot pilot(plan, std::cout);
+    FixedPacer pacer;
+    watch_stop_signals();
+    const GameSession::End end = session.run(pilot, pacer, &stop_requested());
+    unwatch_stop_signals();
+    // Whatever the game left pending is made durable before the program ends.
+    const bool saved = store.save();
+
+    int status = 0;
+    if (end == GameSession::End::stopped) {
+        std::cout << "stopped by signal " << stop_signal() << "; the progress is saved\n";
+        status = 128 + stop_signal();
+    } else if (!pilot.succeeded()) {
+        std::cout << "the autopilot stopped: " << pilot.failure() << '\n';
+        status = kFailed;
+    }
+    if (!saved) {
+        std::cerr << "hunt: the progress could not be saved to " << store.path().string() << '\n';
+        status = kFailed;
+    }
+    if (timing) session.timing().print(std::cout);
+    if (summary) std::cout << summary_line(levels_complete(store)) << '\n';
+    return status;
+}
+
+int play(const GlobalOptions& options, const PlayOptions& play) {
+    if (!play.autopilot) {
+        std::cerr << "hunt: interactive play needs the window front end, which this build does "
+                     "not have yet; `hunt play --autopilot` lets the bot play\n";
+        return kUsage;
+    }
+    std::unique_ptr<host::PrefsFile> store = open_store_or_report(options, std::cerr);
+    if (!store) return kFailed;
+    AutopilotPlan plan;
+    plan.levels = play.levels;
+    return run_bot(options, *store, plan, play.timing, true);
+}
+
+// What the game itself would have saved by the time level N and the weapon can be played: the
+// level unlocked, the weapon unlocked the way its screen unlocks it, and chosen.
+void prepare_store(host::Prefs& prefs, int level, const WeaponItem* weapon) {
+    if (prefs.get_int(prefs_keys::unlocking_no_pref) < level)
+        prefs.set_int(prefs_keys::unlocking_no_pref, level);
+    if (weapon) {
+        if (weapon->unlock == Items_::rewarded) {
+            prefs.set_int(prefs_keys::Item_video(weapon->name), 1);
+        } else if (weapon->unlock == Items_::coins) {
+            prefs.set_int(prefs_keys::Item_Cash(weapon->name), 1);
+            prefs.set_int(prefs_keys::Item_Status(weapon->name), 1);
+        }
+        prefs.set_string(prefs_keys::SelectedCArs, weapon->name);
+    }
+}
+
+int level(const GlobalOptions& options, const PlayOptions& play) {
+    if (play.level < 1 || play.level > kLevelCount) {
+        std::cerr << "hunt: levels are numbered 1 to " << kLevelCount << ", not " << play.level
+                  << '\n';
+        return kUsage;
+    }
+    // The sniper levels play with the sniper whatever is asked: the weapon screen forces it.
+    const bool forced = CarSelectionScript::forces_sniper(play.level);
+    std::optional<WeaponItem> weapon;
+    if (!play.weapon.empty() || forced) {
+        std::string error;
+        const std::vector<WeaponItem> items = weapon_items(scenes_folder(options), error);
+        if (items.empty()) {
+            std::cerr << "hunt: " << error << '\n';
+            return kFailed;
+        }
+        const WeaponItem* found = nullptr;
+        if (!play.weapon.empty()) {
+            found = find_weapon(items, play.weapon);
+            if (!found) {
+                std::cerr << "hunt: the weapon screen offers no weapon \"" << play.weapon
+                          << "\"; it offers:";
+                for (const WeaponItem& item : items) std::cerr << ' ' << item.name;
+                std::cerr << '\n';
+                return kUsage;
+            }
+        }
+        if (forced) {
+            const WeaponItem* sniper = find_weapon(items, CarSelectionScript::kSniper);
+            if (!sniper) {
+                std::cerr << "hunt: level " << play.level << " forces the sniper, and the weapon "
+                          << "screen has no " << CarSelectionScript::kSniper << '\n';
+                return kFailed;
+            }
+            if (found && found != sniper) {
+                std::cerr << "hunt: level " << play.level << " forces the sniper; it plays with "
+                          << sniper->name << ", not " << found->name << '\n';
+            }
+            found = sniper;
+        }
+        weapon = *found;
+    }
+
+    ScratchFolder scratch("hunt-level");
+    GlobalOptions opened = options;
+    if (options.store.empty()) {
+        if (scratch.path().empty()) {
+            std::cerr << "hunt: cannot make a temporary folder for the store\n";
+            return kFailed;
+        }
+        opened.store = scratch.path() / "progress.db";
+    }
+    std::unique_ptr<host::PrefsFile> store = open_store_or_report(opened, std::cerr);
+    if (!store) return kFailed;
+    prepare_store(*store, play.level, weapon ? &*weapon : nullptr);
+    if (!store->save()) {
+        std::cerr << "hunt: cannot save to " << store->path().string() << '\n';
+        return kFailed;
+    }
+    AutopilotPlan plan;
+    plan.only_level = play.level;
+    if (weapon) plan.weapon = weapon->name;
+    return run_bot(opened, *store, plan, play.timing, false);
+}
+
+const CommandRegistration play_command(
+    "play", "play the game from the boot scene; --autopilot lets a bot play it",
+    [](CLI::App& command, const GlobalOptions& options, int& exit_status) {
+        auto play_options = std::make_shared<PlayOptions>();
+        command.add_flag("--autopilot", play_options->autopilot,
+                         "let the bot play through the same controls a player uses");
+        command
+            .add_option("--levels", play_options->levels, "stop after this many completed levels")
+            ->type_name("N")
+            ->check(CLI::PositiveNumber);
+        command.add_flag("--timing", play_options->timing,
+                         "print game time, wall time, frame costs and peak memory at the end");
+        command.callback(
+            [&options, &exit_status, play_options] { exit_status = play(options, *play_options); });
+    });
+
+const CommandRegistration level_command(
+    "level", "let the bot play one level, from a store where it is unlocked",
+    [](CLI::App& command, const GlobalOptions& options, int& exit_status) {
+        auto play_options = std::make_shared<PlayOptions>();
+        command.add_option("N", play_options->level, "the level, 1 to 20")->required();
+        command
+            .add_option("--weapon", play_options->weapon,
+                        "the weapon to play with, by its item name or its short name")
+            ->type_name("NAME");
+        command.add_flag("--timing", play_options->timing,
+                         "print game time, wall time, frame costs and peak memory at the end");
+        command.callback([&options, &exit_status, play_options] {
+            exit_status = level(options, *play_options);
+        });
+    });
+
+}  // namespace
+}  // namespace app

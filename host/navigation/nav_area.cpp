@@ -1,0 +1,26 @@
+#include "host/navigation/nav_area.h"
+
+#include "host/navigation/navigation.h"
+#include "host/core/object.h"
+#include "host/scene/reflect.h"
+#include "host/scene/scene.h"
+
+namespace host {
+
+int NavArea::index() const {
+    const Navigation* nav = navigation_of(*this);
+    return nav ? nav->area_from_name(area) : -1;
+}
+
+void NavArea::on_enable() {
+    if (Navigation* nav = navigation_of(*this)) nav->add(*this);
+}
+
+void NavArea::on_disable() {
+    if (Navigation* nav = navigation_of(*this)) nav->remove(*this);
+}
+
+static const auto reflect_nav_area =
+    Reflect<NavArea>("NavArea").field("area", &NavArea::area).field("size", &NavArea::size);
+
+}  // namespace host

@@ -1,0 +1,591 @@
+#include "host/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "host/physics/character_mover.h"
+#include "host/navigation/nav_agent.h"
+#include "host/core/object.h"
+#include "host/navigation/path_mover.h"
+#include "host/scene/scene.h"
+
+namespace host {
+namespace {
+
+// Blocking pairs closer than this still count as touching, so a body resting
+// on the ground keeps one contact instead of a new one every step.
+constexpr float kSkin = 0.01f;
+constexpr int kResolveRounds = 4;
+// Ground friction on dynamic bodies, as a share of gravity: a fallen body stops sliding.
+constexpr float kFriction = 0.6f;
+
+const RegisterSystem<Physics> register_physics;
+
+// The nearest object, from `object` up, that carries a body or a character mover.
+GameObject* rig_of(GameObject& object) {
+    for (GameObject* o = &object; o; o = o->parent()) {
+        if (o->get<Body>() || o->get<CharacterMover>()) return o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Physics& physics() { return *World::current().system<Physics>(); }
+
+Physics* physics_of(const Component& component) {
+    return component.object().scene().world().system<Physics>();
+}
+
+Physics::Physics(World& world) : world_(&world) {}
+Physics::~Physics() = default;
+
+template <class Ends>
+void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
+    std::vector<std::pair<std::uint64_t, Pair>>& ended = ended_;
+    ended.clear();
+    for (auto it = triggers_.begin(); it != triggers_.end();) {
+        if (ends(it->second)) {
+            ended.emplace_back(it->first, it->second);
+            it = triggers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A stable order, whatever the hashing.
+    std::sort(ended.begin(), ended.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [k, pair] : ended) {
+        exits.push_back(
+            {Event::Kind::Exit, Ref<Collider>(pair.a), Ref<Collider>(pair.b), {}, Vec3(0)});
+    }
+    ended.clear();
+}
+
+// --- membership ----------------------------------------------------------------
+
+void Physics::add(Collider& collider) {
+    if (collider.slot_ >= 0) return;
+    collider.slot_ = static_cast<std::int32_t>(entries_.size());
+    Entry& e = entries_.emplace_back();
+    e.collider = &collider;
+    e.serial = next_serial_++;
+    refresh(e);
+    sweep_dirty_ = true;
+}
+
+void Physics::remove(Collider& collider) {
+    if (collider.slot_ < 0) return;
+    std::vector<Event> exits;
+    end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; }, exits);
+    std::erase_if(contacts_, [&](const auto& kv) {
+        return kv.second.a == &collider || kv.second.b == &collider;
+    });
+    const auto slot = static_cast<std::size_t>(collider.slot_);
+    if (slot + 1 != entries_.size()) {
+        entries_[slot] = std::move(entries_.back());
+        entries_[slot].collider->slot_ = static_cast<std::int32_t>(slot);
+    }
+    entries_.pop_back();
+    collider.slot_ = -1;
+    sweep_dirty_ = true;
+    collision_candidates_.clear();
+    trigger_candidates_.clear();
+    for (auto& exit : exits) post(std::move(exit));
+}
+
+void Physics::add(Body& body) {
+    if (body.slot_ >= 0) return;
+    body.slot_ = static_cast<std::int32_t>(bodies_.size());
+    bodies_.push_back(&body);
+    body.has_last_position_ = false;
+}
+
+void Physics::remove(Body& body) {
+    if (body.slot_ < 0) return;
+    const auto slot = static_cast<std::size_t>(body.slot_);
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = static_cast<std::int32_t>(slot);
+    bodies_.pop_back();
+    body.slot_ = -1;
+}
+
+void Physics::motion_sources_changed(GameObject& object) {
+    for (Entry& e : entries_) {
+        GameObject& o = e.collider->object();
+        if (&o == &object || o.is_descendant_of(object)) e.roles_known = false;
+    }
+}
+
+void Physics::learn_roles(Entry& e) {
+    GameObject& o = e.collider->object();
+    e.rig = rig_of(o);
+    e.body = Ref<Body>(o.get_in_parent<Body>());
+    e.mobile = e.rig || o.get_in_parent<NavAgent>() || o.get_in_parent<PathMover>();
+    e.roles_known = true;
+}
+
+void Physics::refresh(Entry& e) {
+    if (!e.roles_known) learn_roles(e);
+    const Body* body = e.body.get();
+    e.dynamic = body && body->dynamic();
+    e.trigger = e.collider->is_trigger;
+    e.shape = e.collider->world_shape();
+    e.box = bounding_box(e.shape);
+}
+
+void Physics::scene_unloading() {
+    triggers_.clear();
+    contacts_.clear();
+    queue_.clear();
+    collision_candidates_.clear();
+    trigger_candidates_.clear();
+}
+
+// --- the step ------------------------------------------------------------------
+
+void Physics::physics_step(float step) {
+    ++steps_;
+    for (Entry& e : entries_) {
+        if (!e.roles_known) learn_roles(e);
+        const Body* body = e.body.get();
+        if (body && body->dynamic()) e.reference = e.collider->world_shape().center;
+    }
+    integrate(step);
+    for (Entry& e : entries_) refresh(e);
+    sweep();
+    resolve_collisions();
+    for (Entry& e : entries_) {
+        if (e.dynamic) refresh(e);
+    }
+    update_triggers();
+    drain();
+}
+
+void Physics::integrate(float step) {
+    for (Body* body : bodies_) {
+        Transform& t = body->transform();
+        if (body->is_kinematic) {
+            const Vec3 now = t.position();
+            if (body->has_last_position_ && step > 0) {
+                body->velocity = (now - body->last_position_) / step;
+            }
+            body->last_position_ = now;
+            body->has_last_position_ = true;
+            continue;
+        }
+        body->has_last_position_ = false;
+        if (body->use_gravity) body->velocity += gravity * step;
+        t.set_position(t.position() + body->velocity * step);
+    }
+}
+
+void Physics::sweep() {
+    collision_candidates_.clear();
+    trigger_candidates_.clear();
+    const auto count = static_cast<std::uint32_t>(entries_.size());
+    auto by_min_x = [](const SweepItem& x, const SweepItem& y) {
+        return x.box.min.x < y.box.min.x;
+    };
+    if (sweep_dirty_ || sweep_.size() != count) {
+        sweep_.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) sweep_[i] = {entries_[i].box, i};
+        std::sort(sweep_.begin(), sweep_.end(), by_min_x);
+        sweep_dirty_ = false;
+    } else {
+        for (SweepItem& item : sweep_) item.box = entries_[item.entry].box;
+        // Nearly sorted from the last step: insertion sort is linear then.
+        for (std::size_t i = 1; i < sweep_.size(); ++i) {
+            const SweepItem moving = sweep_[i];
+            std::size_t j = i;
+            while (j > 0 && by_min_x(moving, sweep_[j - 1])) {
+                sweep_[j] = sweep_[j - 1];
+                --j;
+            }
+            sweep_[j] = moving;
+        }
+    }
+    if (sweep_.size() >= grid_from) {
+        sweep_grid();
+        return;
+    }
+    for (std::size_t a = 0; a < sweep_.size(); ++a) {
+        const Aabb& box = sweep_[a].box;
+        for (std::size_t b = a + 1; b < sweep_.size(); ++b) {
+            const Aabb& other = sweep_[b].box;
+            if (other.min.x > box.max.x) break;
+            if (other.min.y > box.max.y || box.min.y > other.max.y || other.min.z > box.max.z ||
+                box.min.z > other.max.z) {
+                continue;
+            }
+            consider(sweep_[a].entry, sweep_[b].entry);
+        }
+    }
+}
+
+namespace {
+
+// The sweep's test for boxes at sweep positions a < b: b starts on x before a
+// ends (the sorted order makes every box between them start no later, so the
+// sweep reaches b), and they overlap on y and z.
+bool sweep_pair(const Aabb& box, const Aabb& other) {
+    return !(other.min.x > box.max.x) &&
+           !(other.min.y > box.max.y || box.min.y > other.max.y || other.min.z > box.max.z ||
+             box.min.z > other.max.z);
+}
+
+// Cell of a coordinate: monotone in it, so two boxes that overlap share a cell.
+std::int32_t cell_of(float v, float origin, float inverse, std::int32_t cells) {
+    const float t = (v - origin) * inverse;
+    if (!(t >= 0)) return 0;
+    if (t >= static_cast<float>(cells)) return cells - 1;
+    return std::min(static_cast<std::int32_t>(t), cells - 1);
+}
+
+constexpr float kGridReach = 1e6f;      // boxes reaching past this go to the wide list
+constexpr std::int64_t kWideCells = 256;  // as do boxes over more cells than this
+
+}  // namespace
+
+// The same pairs, in the same order, as the sweep along x: for each box in
+// sweep order, its partners later in that order. They are looked up in a grid
+// over x and z whose cell is about twice the mean box; boxes too wide for it
+// are tested against every box.
+void Physics::sweep_grid() {
+    const auto count = static_cast<std::uint32_t>(sweep_.size());
+    Vec3 lo(std::numeric_limits<float>::max());
+    Vec3 hi(std::numeric_limits<float>::lowest());
+    double extent = 0;
+    std::uint32_t sized = 0;
+    auto gridded = [](const Aabb& b) {
+        return b.min.x >= -kGridReach && b.max.x <= kGridReach && b.min.z >= -kGridReach &&
+               b.max.z <= kGridReach && b.min.x <= b.max.x && b.min.z <= b.max.z;
+    };
+    for (const SweepItem& item : sweep_) {
+        if (!gridded(item.box)) continue;
+        lo = glm::min(lo, item.box.min);
+        hi = glm::max(hi, item.box.max);
+        extent += (item.box.max.x - item.box.min.x) + (item.box.max.z - item.box.min.z);
+        ++sized;
+    }
+    wide_.clear();
+    spans_.resize(count);
+    std::int32_t nx = 1, nz = 1;
+    float inverse = 1;
+    if (sized > 0) {
+        const float span_x = hi.x - lo.x, span_z = hi.z - lo.z;
+        // About twice the mean box, and no more cells than about two per box.
+        float cell = static_cast<float>(extent / sized);
+        cell = std::max(cell, std::sqrt(span_x * span_z / (2.f * static_cast<float>(sized))));
+        cell = std::max(cell, 1e-3f);
+        inverse = 1 / cell;
+        nx = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_x * inverse) + 1));
+        nz = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_z * inverse) + 1));
+    }
+    cell_start_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1, 0);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const Aabb& b = sweep_[r].box;
+        Span& s = spans_[r];
+        if (!gridded(b)) {
+            s = {-1, -1, -1, -1};
+            wide_.push_back(r);
+            continue;
+        }
+        s = {cell_of(b.min.x, lo.x, inverse, nx), cell_of(b.max.x, lo.x, inverse, nx),
+             cell_of(b.min.z, lo.z, inverse, nz), cell_of(b.max.z, lo.z, inverse, nz)};
+        if (std::int64_t(s.x1 - s.x0 + 1) * (s.z1 - s.z0 + 1) > kWideCells) {
+            s = {-1, -1, -1, -1};
+            wide_.push_back(r);
+            continue;
+        }
+        for (std::int32_t z = s.z0; z <= s.z1; ++z) {
+            for (std::int32_t x = s.x0; x <= s.x1; ++x) ++cell_start_[std::size_t(z) * nx + x + 1];
+        }
+    }
+    for (std::size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
+    cell_items_.resize(cell_start_.back());
+    {
+        // Filled in sweep order, so each cell lists its boxes in that order.
+        std::vector<std::uint32_t>& fill = near_;
+        fill.assign(cell_start_.begin(), cell_start_.end() - 1);
+        for (std::uint32_t r = 0; r < count; ++r) {
+            const Span& s = spans_[r];
+            if (s.x0 < 0) continue;
+            for (std::int32_t z = s.z0; z <= s.z1; ++z) {
+                for (std::int32_t x = s.x0; x <= s.x1; ++x) {
+                    cell_items_[fill[std::size_t(z) * nx + x]++] = r;
+                }
+            }
+        }
+    }
+
+    for (std::uint32_t a = 0; a < count; ++a) {
+        const Aabb& box = sweep_[a].box;
+        const Span& s = spans_[a];
+        if (s.x0 < 0) {
+            for (std::uint32_t b = a + 1; b < count; ++b) {
+                if (sweep_pair(box, sweep_[b].box)) consider(sweep_[a].entry, sweep_[b].entry);
+            }
+            continue;
+        }
+        near_.clear();
+        for (std::int32_t z = s.z0; z <= s.z1; ++z) {
+            for (std::int32_t x = s.x0; x <= s.x1; ++x) {
+                const std::size_t cell = std::size_t(z) * nx + x;
+                const std::uint32_t* first = cell_items_.data() + cell_start_[cell];
+                const std::uint32_t* last = cell_items_.data() + cell_start_[cell + 1];
+                for (const std::uint32_t* it = std::upper_bound(first, last, a); it != last; ++it) {
+                    // A pair sharing several cells is taken in the one holding
+                    // the low corner of their overlap (the cell of a larger
+                    // coordinate is never smaller, so that is the larger
+                    // of their first cells).
+                    const Span& t = spans_[*it];
+                    if (std::max(s.x0, t.x0) != x || std::max(s.z0, t.z0) != z) continue;
+                    if (sweep_pair(box, sweep_[*it].box)) near_.push_back(*it);
+                }
+            }
+        }
+        for (std::uint32_t b : wide_) {
+            if (b > a && sweep_pair(box, sweep_[b].box)) near_.push_back(b);
+        }
+        std::sort(near_.begin(), near_.end());
+        for (std::uint32_t b : near_) consider(sweep_[a].entry, sweep_[b].entry);
+    }
+}
+
+void Physics::consider(std::size_t i, std::size_t j) {
+    const Entry& x = entries_[i];
+    const Entry& y = entries_[j];
+    if (&x.collider->object() == &y.collider->object()) return;
+    if (x.rig && x.rig == y.rig) return;
+    const auto pair = std::pair{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
+    if (x.trigger || y.trigger) {
+        // Two colliders that cannot move only matter when they already overlap.
+        if (!x.mobile && !y.mobile && !triggers_.contains(key(x.serial, y.serial))) return;
+        trigger_candidates_.push_back(pair);
+    } else if (x.dynamic || y.dynamic) {
+        collision_candidates_.push_back(pair);
+    }
+}
+
+void Physics::resolve_collisions() {
+    auto velocity = [](const Entry& e) {
+        const Body* body = e.body.get();
+        return body ? body->velocity : Vec3(0);
+    };
+    std::vector<Touch>& touches = touches_;
+    std::vector<bool>& touched = touched_;
+    touches.clear();
+    touched.assign(collision_candidates_.size(), false);
+    for (int round = 0; round < kResolveRounds; ++round) {
+        bool pushed = false;
+        for (std::size_t k = 0; k < collision_candidates_.size(); ++k) {
+            auto [i, j] = collision_candidates_[k];
+            if (!entries_[i].dynamic) std::swap(i, j);
+            Entry& a = entries_[i];
+            Entry& b = entries_[j];
+            const auto c = contact(a.shape, b.shape, kSkin, a.reference);
+            if (!c) continue;
+            if (!touched[k]) {
+                // The velocity they meet with, before the contact changes it.
+                touched[k] = true;
+                touches.push_back({i, j, *c, velocity(a) - velocity(b)});
+            }
+            if (c->depth <= 0) continue;
+            Body& body_a = *a.body.get();
+            Body* body_b = b.dynamic ? b.body.get() : nullptr;
+            const float inv_a = 1 / std::max(body_a.mass, 1e-6f);
+            const float inv_b = body_b ? 1 / std::max(body_b->mass, 1e-6f) : 0.f;
+            const float share_a = inv_a / (inv_a + inv_b);
+            const Vec3 push = c->normal * c->depth;
+            body_a.transform().translate_world(push * share_a);
+            a.shape.translate(push * share_a);
+            a.reference = a.shape.center;
+            if (body_b) {
+                body_b->transform().translate_world(-push * (1 - share_a));
+                b.shape.translate(-push * (1 - share_a));
+            }
+            const Vec3 vb = body_b ? body_b->velocity : Vec3(0);
+            const float approach = glm::dot(body_a.velocity - vb, c->normal);
+            if (approach < 0) {
+                const float impulse = -approach / (inv_a + inv_b);
+                body_a.velocity += c->normal * impulse * inv_a;
+                if (body_b) body_b->velocity -= c->normal * impulse * inv_b;
+            }
+            if (c->normal.y > 0.5f) {
+                const Vec3 n = c->normal;
+                const Vec3 slide = body_a.velocity - n * glm::dot(body_a.velocity, n);
+                const float len = glm::length(slide);
+                const float brake =
+                    kFriction * glm::length(gravity) * n.y * world_->time().fixed_delta;
+                if (len > 0) body_a.velocity -= slide * (std::min(len, brake) / len);
+            }
+            pushed = true;
+        }
+        if (!pushed) break;
+    }
+
+    const std::uint64_t stamp = steps_;
+    for (const Touch& t : touches) {
+        const Entry& a = entries_[t.a];
+        const Entry& b = entries_[t.b];
+        const std::uint64_t k = key(a.serial, b.serial);
+        auto it = contacts_.find(k);
+        if (it != contacts_.end()) {
+            it->second.stamp = stamp;
+            continue;
+        }
+        contacts_.emplace(k, Pair{a.collider, b.collider, stamp, false});
+        queue_.push_back({Event::Kind::Collide, Ref<Collider>(a.collider),
+                          Ref<Collider>(b.collider), t.contact, t.relative_velocity});
+    }
+    std::erase_if(contacts_, [&](const auto& kv) { return kv.second.stamp != stamp; });
+}
+
+void Physics::update_triggers() {
+    const std::uint64_t stamp = steps_;
+    std::vector<Event>& enters = enters_;
+    enters.clear();
+    for (auto [i, j] : trigger_candidates_) {
+        const Entry& x = entries_[i];
+        const Entry& y = entries_[j];
+        if (!overlapping(x.shape, y.shape)) continue;
+        const std::uint64_t k = key(x.serial, y.serial);
+        auto it = triggers_.find(k);
+        if (it != triggers_.end()) {
+            it->second.stamp = stamp;
+            continue;
+        }
+        triggers_.emplace(k, Pair{x.collider, y.collider, stamp, true});
+        enters.push_back({Event::Kind::Enter,
+                          Ref<Collider>(x.collider),
+                          Ref<Collider>(y.collider),
+                          {},
+                          Vec3(0)});
+    }
+    std::vector<Event>& exits = exits_;
+    exits.clear();
+    end_overlaps([&](const Pair& p) { return p.stamp != stamp; }, exits);
+    // Collisions found while resolving are already queued; a body that left
+    // one volume for the next hears the exit before the entry.
+    std::vector<Event>& collisions = collisions_;
+    collisions.clear();
+    collisions.swap(queue_);
+    for (auto& e : exits) queue_.push_back(std::move(e));
+    for (auto& e : enters) queue_.push_back(std::move(e));
+    for (auto& e : collisions) queue_.push_back(std::move(e));
+    exits.clear();
+    enters.clear();
+    collisions.clear();
+}
+
+// --- reports -------------------------------------------------------------------
+
+void Physics::post(Event event) {
+    queue_.push_back(std::move(event));
+    drain();
+}
+
+void Physics::drain() {
+    if (draining_) return;  // the running drain picks the new event up
+    draining_ = true;
+    for (std::size_t k = 0; k < queue_.size(); ++k) {
+        const Event event = queue_[k];
+        deliver(event);
+    }
+    queue_.clear();
+    draining_ = false;
+}
+
+void Physics::deliver(const Event& event) {
+    // Not re-entered (a report raised during one waits in the queue), so the
+    // list of hearers is scratch kept for its capacity.
+    std::vector<Ref<Component>>& components = hearers_;
+    auto tell = [&](Collider& self, Collider& other, bool first) {
+        components.clear();
+        for (const auto& c : self.object().components()) components.emplace_back(c.get());
+        if (GameObject* rig = rig_of(self.object()); rig && rig != &self.object()) {
+            for (const auto& c : rig->components()) components.emplace_back(c.get());
+        }
+        for (auto& ref : components) {
+            Component* c = ref.get();
+            if (!c || !c->active_and_enabled()) continue;
+            switch (event.kind) {
+                case Event::Kind::Enter:
+                    c->on_trigger_enter(other);
+                    break;
+                case Event::Kind::Exit:
+                    c->on_trigger_exit(other);
+                    break;
+                case Event::Kind::Collide: {
+                    const Collision collision{
+                        other, self, event.contact.point,
+                        first ? event.contact.normal : -event.contact.normal,
+                        first ? event.relative_velocity : -event.relative_velocity};
+                    c->on_collision(collision);
+                    break;
+                }
+            }
+            if (!event.a || !event.b) return;  // a party is gone; nobody can be told of it
+        }
+    };
+    Collider* a = event.a.get();
+    Collider* b = event.b.get();
+    if (!a || !b) return;
+    tell(*a, *b, true);
+    a = event.a.get();
+    b = event.b.get();
+    if (a && b) tell(*b, *a, false);
+}
+
+// --- queries -------------------------------------------------------------------
+
+std::optional<RayHit> Physics::ray_cast(Vec3 origin, Vec3 direction, float max_distance,
+                                        RayOptions options) const {
+    ++ray_casts_;
+    const Vec3 dir = normalized(direction);
+    if (dir == Vec3(0) || !(max_distance >= 0)) return std::nullopt;
+    std::optional<RayHit> best;
+    for (const Entry& e : entries_) {
+        Collider& c = *e.collider;
+        if (c.is_trigger && !options.hit_triggers) continue;
+        if (!(options.layer_mask & (1u << (static_cast<unsigned>(c.object().layer()) & 31u)))) {
+            continue;
+        }
+        const auto hit = ray_hit(c.world_shape(), origin, dir, max_distance);
+        if (!hit || (best && hit->distance >= best->distance)) continue;
+        best = RayHit{&c.object(), &c, origin + dir * hit->distance, hit->normal, hit->distance};
+    }
+    return best;
+}
+
+std::vector<Collider*> Physics::inside(const Collider& trigger) const {
+    std::vector<std::pair<std::uint64_t, Collider*>> found;
+    for (const auto& [k, pair] : triggers_) {
+        if (pair.a == &trigger) found.emplace_back(k, pair.b);
+        if (pair.b == &trigger) found.emplace_back(k, pair.a);
+    }
+    std::sort(found.begin(), found.end());  // a stable order, whatever the hashing
+    std::vector<Collider*> out;
+    for (auto& [k, c] : found) out.push_back(c);
+    return out;
+}
+
+std::vector<Physics::Blocker> Physics::blockers(const CharacterMover& mover,
+                                                const Aabb& region) const {
+    GameObject* own_rig = rig_of(mover.object());
+    std::vector<Blocker> out;
+    for (const Entry& e : entries_) {
+        Collider* c = e.collider;
+        if (c == &mover || c->is_trigger) continue;
+        if (&c->object() == &mover.object()) continue;
+        if (own_rig && (e.roles_known ? e.rig : rig_of(c->object())) == own_rig) continue;
+        WorldShape shape = c->world_shape();
+        if (!shape.unbounded() && !bounding_box(shape).overlaps(region)) continue;
+        out.push_back({c, shape});
+    }
+    return out;
+}
+
+}  // namespace host

@@ -1,0 +1,207 @@
+#pragma once
+// The physics stand-in: one per world. At each physics step (before the
+// frame's calls) it
+//   1. integrates the dynamic bodies (gravity, velocity) and measures the
+//      velocity of the kinematic ones,
+//   2. finds candidate pairs with a sort-and-sweep on x (an unbounded plane's
+//      box spans everything, so it meets every collider),
+//   3. pushes dynamic bodies out of what they touch, and reports each new
+//      blocking contact once through Component::on_collision,
+//   4. compares trigger overlaps with the previous step and reports the
+//      entries and exits through Component::on_trigger_enter / exit.
+//
+// Who takes part:
+// - A trigger pair needs at least one trigger and at least one collider that
+//   can move by itself: one under a body, a character mover, a navigation
+//   agent or a path mover (on its object or an ancestor). Two colliders that
+//   never move cannot start to overlap, so static scenery never reports.
+// - A blocking contact needs a dynamic body on one side; a kinematic body, an
+//   agent or a character mover is an obstacle to it like static scenery.
+// - Colliders on one object, or under one body or character mover, never pair.
+//
+// Who hears it: every enabled component on an active object, on the
+// collider's own object and (when different) on the object of its body or
+// mover; `other` is the other party's collider. A collider that is disabled,
+// deactivated or destroyed while it overlaps a trigger reports the exit at
+// once (its own object's components hear it only when they are still live),
+// so a territory never believes someone is still inside. A scene unload ends
+// every overlap silently.
+
+#include <cstdint>
+#include <memory_resource>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "host/physics/body.h"
+#include "host/physics/collider.h"
+#include "host/core/ref.h"
+#include "host/core/world.h"
+
+namespace host {
+
+class CharacterMover;
+
+// A new blocking contact, as the component on one side sees it.
+struct Collision {
+    Collider& other;            // the other party's collider
+    Collider& self;             // this side's collider
+    Vec3 point{0};              // roughly where they touch, world
+    Vec3 normal{0};             // unit, pointing from the other party toward this side
+    Vec3 relative_velocity{0};  // this side's minus the other's as they met, world units per second
+    GameObject& object() const { return other.object(); }
+};
+
+inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
+
+struct RayOptions {
+    std::uint32_t layer_mask = kAllLayers;  // bit n = objects on layer n
+    // Off by default: a shot or a ground check must not stop on a territory volume.
+    bool hit_triggers = false;
+};
+
+struct RayHit {
+    GameObject* object = nullptr;
+    Collider* collider = nullptr;
+    Vec3 point{0};
+    Vec3 normal{0};
+    float distance = 0;
+};
+
+class Physics : public System {
+  public:
+    explicit Physics(World& world);
+    ~Physics() override;
+
+    Vec3 gravity{0, -9.81f, 0};  // world units per second squared
+
+    // The first collider a ray meets within max_distance, in a live collider
+    // on an active object. A ray does not hit a collider it starts inside.
+    std::optional<RayHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance,
+                                   RayOptions options = {}) const;
+
+    // Records for tests and scripts.
+    std::vector<Collider*> inside(const Collider& trigger) const;
+    std::size_t collider_count() const { return entries_.size(); }
+    std::size_t body_count() const { return bodies_.size(); }
+    std::uint64_t steps() const { return steps_; }
+    std::uint64_t ray_casts() const { return ray_casts_; }
+
+    // From this many colliders on, candidate pairs are looked up in a grid
+    // over x and z instead of along the sorted x axis alone. Both find the
+    // same pairs in the same order; this only tunes the cost.
+    std::size_t grid_from = 96;
+
+    void physics_step(float step) override;
+    void scene_unloading() override;
+
+    // Plumbing for colliders, bodies and anything that makes a collider mobile.
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(Body& body);
+    void remove(Body& body);
+    // A body, mover, agent or path mover appeared on or vanished from `object`.
+    void motion_sources_changed(GameObject& object);
+    // What blocks a character mover on its way through `region`.
+    struct Blocker {
+        Collider* collider;
+        WorldShape shape;
+    };
+    std::vector<Blocker> blockers(const CharacterMover& mover, const Aabb& region) const;
+
+  private:
+    struct Entry {
+        Collider* collider = nullptr;
+        std::uint32_t serial = 0;
+        WorldShape shape;
+        Aabb box;
+        GameObject* rig = nullptr;  // object of the nearest body or mover, or null
+        Ref<Body> body;             // nearest body on the object or an ancestor
+        bool mobile = false;
+        bool trigger = false;
+        bool dynamic = false;  // under a body the physics moves
+        bool roles_known = false;
+        Vec3 reference{0};  // shape centre before this step's integration
+    };
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        std::uint64_t stamp;
+        bool trigger;
+    };
+    struct Event {
+        enum class Kind : unsigned char { Enter, Exit, Collide } kind;
+        Ref<Collider> a, b;
+        Contact contact;  // Collide: normal from b toward a
+        Vec3 relative_velocity{0};
+    };
+
+    static std::uint64_t key(std::uint32_t x, std::uint32_t y) {
+        return x < y ? (std::uint64_t(x) << 32) | y : (std::uint64_t(y) << 32) | x;
+    }
+    void learn_roles(Entry& e);
+    void refresh(Entry& e);
+    void integrate(float step);
+    void sweep();
+    void sweep_grid();
+    void consider(std::size_t i, std::size_t j);
+    void resolve_collisions();
+    void update_triggers();
+    // Drops the overlapping pairs `ends` picks and appends their exits to `exits`.
+    template <class Ends>
+    void end_overlaps(Ends&& ends, std::vector<Event>& exits);
+    void post(Event event);
+    void drain();
+    void deliver(const Event& event);
+
+    World* world_;
+    std::vector<Entry> entries_;
+    struct SweepItem {
+        Aabb box;
+        std::uint32_t entry;
+    };
+    std::vector<SweepItem> sweep_;  // kept sorted by box.min.x, compact for the sweep
+    bool sweep_dirty_ = true;
+    // The grid of sweep_grid, rebuilt every step: for each cell the sweep
+    // positions of the boxes over it, in sweep order.
+    struct Span {
+        std::int32_t x0, x1, z0, z1;  // cells covered, inclusive; x0 < 0: too wide for the grid
+    };
+    std::vector<Span> spans_;
+    std::vector<std::uint32_t> cell_start_;
+    std::vector<std::uint32_t> cell_items_;
+    std::vector<std::uint32_t> wide_;
+    std::vector<std::uint32_t> near_;
+    std::vector<Body*> bodies_;
+    // Pair tables draw their nodes from pools of their own, so overlaps that
+    // come and go every step reuse memory instead of asking the heap.
+    std::pmr::unsynchronized_pool_resource trigger_nodes_;
+    std::pmr::unsynchronized_pool_resource contact_nodes_;
+    std::pmr::unordered_map<std::uint64_t, Pair> triggers_{&trigger_nodes_};  // overlapping trigger pairs
+    std::pmr::unordered_map<std::uint64_t, Pair> contacts_{&contact_nodes_};  // touching blocking pairs
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> collision_candidates_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> trigger_candidates_;
+    std::vector<Event> queue_;
+    // Scratch of one step, kept for its capacity.
+    struct Touch {
+        std::uint32_t a, b;  // a is dynamic
+        Contact contact;
+        Vec3 relative_velocity{0};  // a's minus b's, when they first touched this step
+    };
+    std::vector<Touch> touches_;
+    std::vector<bool> touched_;
+    std::vector<Event> enters_, exits_, collisions_;
+    std::vector<std::pair<std::uint64_t, Pair>> ended_;
+    std::vector<Ref<Component>> hearers_;
+    bool draining_ = false;
+    std::uint32_t next_serial_ = 1;
+    std::uint64_t steps_ = 0;
+    mutable std::uint64_t ray_casts_ = 0;
+};
+
+// The current world's physics.
+Physics& physics();
+// The physics of the world the component's object lives in; null in a world without one.
+Physics* physics_of(const Component& component);
+
+}  // namespace host

@@ -1,0 +1,145 @@
+#include "host/scene/scene_files.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "host/scene/scene_loader.h"
+
+namespace host {
+
+std::string SceneProblem::text() const {
+    std::string out = file;
+    for (const std::string* part : {&object, &field, &message}) {
+        if (part->empty()) continue;
+        if (!out.empty()) out += ": ";
+        out += *part;
+    }
+    return out;
+}
+
+std::string object_path(const GameObject& object) { return "/" + object.path(); }
+
+std::string shown_path(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (!ec && file.is_absolute()) {
+        const std::filesystem::path relative = file.lexically_normal().lexically_relative(here);
+        if (!relative.empty() && *relative.begin() != "..") return relative.string();
+    }
+    return file.string();
+}
+
+SceneFiles::SceneFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::filesystem::path SceneFiles::default_folder() { return HUNT_SOURCE_SCENES; }
+
+bool SceneFiles::valid_name(std::string_view name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+std::filesystem::path SceneFiles::file_of(std::string_view scene) const {
+    return folder_ / (std::string(scene) + ".json");
+}
+
+bool SceneFiles::exists(std::string_view scene) const {
+    std::error_code ec;
+    return valid_name(scene) && std::filesystem::is_regular_file(file_of(scene), ec);
+}
+
+std::vector<std::string> SceneFiles::names() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::filesystem::path& p = entry.path();
+        if (p.extension() == ".json" && valid_name(p.stem().string()) &&
+            entry.is_regular_file(ec)) {
+            out.push_back(p.stem().string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool SceneFiles::build(std::string_view scene_name, Scene& scene, SceneProblems& problems) const {
+    if (!valid_name(scene_name)) {
+        problems.push_back({shown_path(folder_),
+                            {},
+                            {},
+                            "\"" + std::string(scene_name) +
+                                "\" is not a scene name (letters, digits and _ only)"});
+        return false;
+    }
+    return build_file(file_of(scene_name), scene, problems);
+}
+
+bool SceneFiles::build_file(const std::filesystem::path& file, Scene& scene,
+                            SceneProblems& problems) {
+    std::string text;
+    if (!scene_file::read_file(file, text)) {
+        problems.push_back({shown_path(file), {}, {}, "cannot be read"});
+        return false;
+    }
+    return build_text(text, shown_path(file), file.parent_path() / "prefabs", scene, problems);
+}
+
+bool SceneFiles::build_text(std::string_view json, const std::string& shown_as,
+                            const std::filesystem::path& prefab_folder, Scene& scene,
+                            SceneProblems& problems) {
+    const std::size_t before = problems.size();
+    scene_file::Json document;
+    if (std::string error; !scene_file::parse(json, document, error)) {
+        problems.push_back({shown_as, {}, {}, std::move(error)});
+        return false;
+    }
+    scene_file::Loader(shown_as, prefab_folder, scene, problems).load(document);
+    return problems.size() == before;
+}
+
+SceneSource SceneFiles::source() const {
+    return [folder = folder_](std::string_view name) -> SceneBuilder {
+        SceneFiles files(folder);
+        if (!files.exists(name)) return {};
+        return [files, scene_name = std::string(name)](Scene& scene, std::string& error) {
+            SceneProblems problems;
+            if (files.build(scene_name, scene, problems)) return true;
+            error = problems.front().text();
+            if (problems.size() > 1) {
+                error += " (and " + std::to_string(problems.size() - 1) +
+                         " more; `hunt check` lists them all)";
+            }
+            return false;
+        };
+    };
+}
+
+// --- designer rules -------------------------------------------------------------
+
+namespace {
+
+std::vector<std::pair<std::string, SceneRule>>& scene_rules() {
+    static std::vector<std::pair<std::string, SceneRule>> list;
+    return list;
+}
+
+}  // namespace
+
+void SceneRuleContext::report(const GameObject* object, std::string field,
+                              std::string message) const {
+    problems.push_back({file, object ? object_path(*object) : std::string(), std::move(field),
+                        std::move(message)});
+}
+
+SceneRuleRegistration::SceneRuleRegistration(std::string name, SceneRule rule) {
+    scene_rules().emplace_back(std::move(name), std::move(rule));
+}
+
+std::size_t run_scene_rules(const SceneRuleContext& context) {
+    const std::size_t before = context.problems.size();
+    for (const auto& [name, rule] : scene_rules()) rule(context);
+    return context.problems.size() - before;
+}
+
+}  // namespace host

@@ -1,0 +1,141 @@
+#pragma once
+// The scene file loader's inside, shared by its two source files: building
+// objects and components (scene_loader.cpp), and turning field values and
+// references into the registry's values (scene_values.cpp). Use
+// host/scene/scene_files.h instead.
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/scene/reflect.h"
+#include "host/scene/scene.h"
+#include "host/scene/scene_files.h"
+
+namespace host::scene_file {
+
+using Json = nlohmann::json;
+
+// Limits that keep a bad or hostile file from exhausting the stack or memory.
+inline constexpr int kMaxDepth = 128;                // object nesting, prefabs included
+inline constexpr std::size_t kMaxObjects = 200'000;  // per scene
+
+// "the text \"abc\"", "the number 1.5", "a list", ... for messages.
+std::string describe(const Json& value);
+// The registered name closest to `name`, for "did you mean" hints; empty when none is close.
+std::string closest(std::string_view name, const std::vector<std::string_view>& candidates);
+// " (did you mean \"NAME\"?)" with the closest candidate, or "" when none is close.
+std::string did_you_mean(std::string_view name, const std::vector<std::string_view>& candidates);
+// Every registered component type's name.
+std::vector<std::string_view> type_names();
+
+// The whole content of a scene or prefab file; false when it cannot be read.
+bool read_file(const std::filesystem::path& file, std::string& text);
+// Parses a scene or prefab file's text; on failure `error` says where and why
+// ("parse error at line 3, column 5: ...").
+bool parse(std::string_view text, Json& document, std::string& error);
+
+class Loader {
+public:
+    Loader(std::string file, std::filesystem::path prefab_folder, Scene& scene,
+           SceneProblems& problems);
+
+    void load(const Json& document);
+
+private:
+    struct Prefab {
+        const Json* json = nullptr;  // null: named but unusable (already reported)
+        std::string file;            // shown name of its file; empty for the scene's own
+    };
+    // The overrides of one prefab instance, active while its content is built.
+    struct Scope {
+        std::size_t root_depth;  // index of the instance root in names_
+        const Json* overrides;   // null when the instance has none
+        std::string_view prefab;
+        std::set<std::string> used;
+    };
+    // A field value waiting for the whole tree, so references can point anywhere.
+    struct Pending {
+        Component* component;
+        const ComponentType* type;
+        const FieldInfo* field;
+        const Json* value;
+        std::string_view prefab;
+    };
+    struct Built {
+        Component* component;
+        const ComponentType* type;
+        std::string_view prefab;
+    };
+
+    // pass 1: objects and components
+    void read_assets(const Json& assets);
+    void read_prefabs(const Json& prefabs);
+    const Prefab* find_prefab(std::string_view name, GameObject* where);
+    GameObject* build_object(const Json& json, GameObject* parent, int depth,
+                             std::vector<const Json*>& chain);
+    GameObject* build_instance(const Json& json, GameObject* parent, int depth,
+                               std::vector<const Json*>& chain);
+    GameObject* build_definition(const Json& json, GameObject* parent, int depth,
+                                 const std::vector<const Json*>& chain);
+    void apply_properties(const Json& json, GameObject& object);
+    void apply_transform(const Json& json, GameObject& object);
+    void build_component(const Json& entry, GameObject& object);
+    void collect_overrides(std::string_view type, std::vector<const Json*>& out);
+
+    // pass 2: values, rules, checks (scene_values.cpp)
+    void set_fields();
+    void check_rules();
+    void run_checks();
+    bool convert(const FieldType& type, const Json& value, GameObject& owner, FieldValue& out,
+                 std::string& error);
+    bool convert_reference(const FieldType& type, const Json& value, GameObject& owner,
+                           FieldValue& out, std::string& error);
+    bool convert_binding(const Json& value, GameObject& owner, FieldValue& out, std::string& error);
+    bool resolve(const Json& reference, GameObject& owner, GameObject*& object,
+                 Component*& component, std::string& error);
+    GameObject* resolve_path(std::string_view path, GameObject& owner, std::string& error);
+    GameObject* child_named(GameObject* parent, std::string_view name, std::string& error);
+
+    // problems
+    void report(const GameObject* object, std::string field, std::string message,
+                std::string_view prefab = {});
+    bool expect_keys(const Json& json, std::initializer_list<std::string_view> allowed,
+                     const GameObject* where, std::string_view what);
+    std::string_view current_prefab() const;
+
+    std::string file_;
+    std::filesystem::path prefab_folder_;
+    Scene& scene_;
+    SceneProblems& problems_;
+
+    std::set<std::string, std::less<>> clips_;  // declared in the scene's clip table
+    std::map<std::string, Prefab, std::less<>> prefabs_;
+    std::map<std::string, std::unique_ptr<Json>, std::less<>> prefab_documents_;
+    std::set<std::string, std::less<>> expanding_;
+    std::vector<Scope> scopes_;
+    std::vector<std::string_view> names_;
+    std::size_t object_count_ = 0;
+    bool too_many_reported_ = false;
+
+    std::vector<Pending> pending_;
+    std::vector<Built> built_;
+    std::set<std::pair<const Component*, const FieldInfo*>> failed_fields_;
+    std::set<const Component*> failed_components_;
+
+    struct NameEntry {
+        GameObject* object = nullptr;
+        int count = 0;
+    };
+    using NameIndex = std::unordered_map<std::string_view, NameEntry>;
+    std::unordered_map<const GameObject*, NameIndex> name_index_;  // null key: the roots
+};
+
+}  // namespace host::scene_file

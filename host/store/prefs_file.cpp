@@ -1,0 +1,460 @@
+#include "host/store/prefs_file.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+namespace host {
+namespace {
+
+// Marks the file as this game's saved progress, so another program's database is recognised.
+constexpr int application_id = 0x48756e74;  // "Hunt"
+constexpr int schema_version = 1;
+
+// The type column: values are typed, so a read with another type sees nothing.
+enum class StoredType : int { integer = 1, real = 2, text = 3 };
+
+// SQLite turns a NaN into NULL; it is kept as this text under the float type instead, or one
+// bad amount would make every later save fail.
+constexpr char not_a_number[] = "NaN";
+
+// The logs SQLite keeps next to the database. A log with content belongs to that file: left next
+// to a fresh store it would be replayed into it, so it moves aside with the file. An empty log,
+// and the shared-memory index (rebuilt from the log whenever needed), hold nothing and are removed.
+constexpr const char* logs[] = {"-wal", "-journal"};
+constexpr const char* index_suffix = "-shm";
+
+enum class Verdict {
+    usable,   // ours, or empty and now initialised
+    damaged,  // not readable as a database, or inconsistent
+    foreign,  // a readable database that is not this game's progress
+    failed,   // the file could not be opened or written at all; nothing was judged
+};
+
+struct Check {
+    Verdict verdict = Verdict::usable;
+    std::string reason;
+};
+
+// The last error in words a player can act on, with the system's own words when there are some.
+std::string with_system_error(sqlite3* db) {
+    const int code = sqlite3_extended_errcode(db);
+    std::string reason = sqlite3_errmsg(db);
+    if (code == SQLITE_IOERR_WRITE) reason = "writing to the disk failed; it may be full";
+    if ((code & 0xff) == SQLITE_FULL) reason = "the disk is full";
+    if ((code & 0xff) == SQLITE_READONLY) reason = "the file or its folder cannot be written";
+    if (const int error = sqlite3_system_errno(db); error != 0) {
+        reason += " (" + std::system_category().message(error) + ")";
+    }
+    return reason;
+}
+
+// An error while reading tells damaged content from a file that cannot be reached.
+Check reading_failed(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB) return {Verdict::damaged, "it is not a database file"};
+    if (primary == SQLITE_CORRUPT) return {Verdict::damaged, sqlite3_errmsg(db)};
+    return {Verdict::failed, with_system_error(db)};
+}
+
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int prepared() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Reads a one-row, one-integer answer such as a pragma.
+int read_integer(sqlite3* db, const char* sql, int& out) {
+    Statement statement(db, sql);
+    if (statement.prepared() != SQLITE_OK) return statement.prepared();
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    out = sqlite3_column_int(statement.get(), 0);
+    return SQLITE_OK;
+}
+
+Check quick_check(sqlite3* db) {
+    Statement statement(db, "PRAGMA quick_check");
+    if (statement.prepared() != SQLITE_OK) return reading_failed(db, statement.prepared());
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) return reading_failed(db, rc);
+    const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    const std::string answer = first ? first : "";
+    if (answer != "ok") return {Verdict::damaged, "its integrity check failed: " + answer};
+    return {};
+}
+
+Check initialise(sqlite3* db) {
+    const char* schema =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE prefs("
+        "  key TEXT PRIMARY KEY NOT NULL,"
+        "  type INTEGER NOT NULL CHECK (type IN (1, 2, 3)),"
+        "  value NOT NULL"
+        ") WITHOUT ROWID;"
+        "PRAGMA application_id = 1215655540;"
+        "PRAGMA user_version = 1;"
+        "COMMIT;";
+    static_assert(application_id == 1215655540 && schema_version == 1);
+    if (exec(db, schema) != SQLITE_OK) {
+        Check failed{Verdict::failed, with_system_error(db)};
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        return failed;
+    }
+    return {};
+}
+
+Check load(sqlite3* db, PrefValues& values) {
+    Statement statement(db, "SELECT key, type, value FROM prefs");
+    if (statement.prepared() != SQLITE_OK) {
+        const int primary = statement.prepared() & 0xff;
+        if (primary == SQLITE_ERROR) return {Verdict::damaged, "its table of progress is missing"};
+        return reading_failed(db, statement.prepared());
+    }
+    sqlite3_stmt* row = statement.get();
+    int rc;
+    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            return {Verdict::damaged, "it holds a key that is not a text"};
+        }
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const int type = sqlite3_column_int(row, 1);
+        const int storage = sqlite3_column_type(row, 2);
+        const Check bad{Verdict::damaged,
+                        "it holds a value it cannot understand under the key \"" + key + "\""};
+        if (type == static_cast<int>(StoredType::integer)) {
+            if (storage != SQLITE_INTEGER) return bad;
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value < INT_MIN || value > INT_MAX) return bad;
+            values.emplace(std::move(key), static_cast<int>(value));
+        } else if (type == static_cast<int>(StoredType::real)) {
+            if (storage == SQLITE_FLOAT) {
+                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
+            } else if (storage == SQLITE_TEXT && sqlite3_column_bytes(row, 2) == 3 &&
+                       std::memcmp(sqlite3_column_text(row, 2), not_a_number, 3) == 0) {
+                values.emplace(std::move(key), std::nanf(""));
+            } else {
+                return bad;
+            }
+        } else if (type == static_cast<int>(StoredType::text)) {
+            if (storage != SQLITE_TEXT) return bad;
+            values.emplace(std::move(key),
+                           std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)),
+                                       static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+        } else {
+            return bad;
+        }
+    }
+    if (rc != SQLITE_DONE) return reading_failed(db, rc);
+    return {};
+}
+
+// Opens the database and judges it; on `usable`, `db` is open and `values` holds its content.
+// On any other verdict `db` is closed, and a file that was judged is left exactly as it was found.
+Check open_database(const std::filesystem::path& file, sqlite3*& db, PrefValues& values) {
+    db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    Check check;
+    if (rc != SQLITE_OK) {
+        check = {Verdict::failed, db ? with_system_error(db) : sqlite3_errstr(rc)};
+        sqlite3_close(db);
+        db = nullptr;
+        return check;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    // Until the file is judged, closing must not fold its log into it: a damaged file is set
+    // aside as found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    int id = 0;
+    int tables = 0;
+    int version = 0;
+    if ((rc = read_integer(db, "PRAGMA application_id", id)) != SQLITE_OK ||
+        (rc = read_integer(db, "SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK ||
+        (rc = read_integer(db, "PRAGMA user_version", version)) != SQLITE_OK) {
+        check = reading_failed(db, rc);
+    } else if (id == 0 && tables == 0) {
+        check = {};  // a new or empty file: made ours below
+    } else if (id != application_id) {
+        check = {Verdict::foreign, "it is not this game's saved progress"};
+    } else if (version != schema_version) {
+        check = {Verdict::foreign, "it was written by another version of the game"};
+    } else {
+        check = quick_check(db);
+    }
+
+    if (check.verdict == Verdict::usable) {
+        // WAL with a full sync: a save is one append and one sync, and a crash at any point
+        // leaves the last committed save.
+        if (exec(db, "PRAGMA journal_mode = WAL") != SQLITE_OK ||
+            exec(db, "PRAGMA synchronous = FULL") != SQLITE_OK) {
+            check = {Verdict::failed, with_system_error(db)};
+        } else if (tables == 0) {
+            check = initialise(db);
+        } else {
+            check = load(db, values);
+        }
+    }
+    if (check.verdict != Verdict::usable) {
+        sqlite3_close(db);
+        db = nullptr;
+        values.clear();
+        return check;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return check;
+}
+
+std::filesystem::path with_suffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path out = file;
+    out += suffix;
+    return out;
+}
+
+bool is_present(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+// PATH.damaged-<UTC time>, numbered when that name is taken, so nothing set aside is overwritten.
+std::filesystem::path aside_name(const std::filesystem::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%SZ", &utc);
+    const std::string base = file.string() + ".damaged-" + stamp;
+    const auto taken = [](const std::filesystem::path& name) {
+        if (is_present(name)) return true;
+        for (const char* suffix : logs) {
+            if (is_present(with_suffix(name, suffix))) return true;
+        }
+        return false;
+    };
+    std::filesystem::path candidate = base;
+    for (int n = 2; taken(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+// Logs first: if the main file then cannot move, a fresh store at least never meets its log.
+bool set_aside(const std::filesystem::path& file, const std::filesystem::path& aside,
+               std::string& error) {
+    std::error_code ec;
+    for (const char* suffix : logs) {
+        const auto log = with_suffix(file, suffix);
+        if (!is_present(log)) continue;
+        if (std::filesystem::file_size(log, ec) == 0 && !ec) {
+            std::filesystem::remove(log, ec);
+        } else {
+            std::filesystem::rename(log, with_suffix(aside, suffix), ec);
+        }
+        if (ec) {
+            error = log.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    std::filesystem::remove(with_suffix(file, index_suffix), ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    return true;
+}
+
+std::string describe(const Check& check, const std::filesystem::path& file,
+                     const std::filesystem::path& aside) {
+    const std::string what =
+        check.verdict == Verdict::foreign
+            ? "the file at " + file.string() + " cannot be used as saved progress"
+            : "the saved progress at " + file.string() + " is damaged and cannot be read";
+    return what + " (" + check.reason + "); it was moved to " + aside.string() +
+           " and the game starts with fresh progress";
+}
+
+}  // namespace
+
+PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSink warn) {
+    if (file.empty()) return {nullptr, "no place for the saved progress is known (set HOME)"};
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            return {nullptr, "cannot create the folder " + file.parent_path().string() +
+                                 " for the saved progress: " + ec.message()};
+        }
+    }
+
+    // The lock lives in its own file: SQLite's own locks on the database are released and
+    // retaken around every transaction, and must not be mixed with a lock held for a whole run.
+    const std::filesystem::path lock_path = with_suffix(file, ".lock");
+    const int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock_fd < 0) {
+        return {nullptr, "cannot open " + lock_path.string() + ": " + std::strerror(errno)};
+    }
+    if (flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(lock_fd);
+        if (error == EWOULDBLOCK) {
+            return {nullptr, "the saved progress at " + file.string() +
+                                 " is in use by another copy of the game; close that copy first"};
+        }
+        return {nullptr, "cannot lock " + lock_path.string() + ": " + std::strerror(error)};
+    }
+
+    sqlite3* db = nullptr;
+    PrefValues values;
+    Check check = open_database(file, db, values);
+    if (check.verdict == Verdict::damaged || check.verdict == Verdict::foreign) {
+        const std::filesystem::path aside = aside_name(file);
+        std::string error;
+        if (!set_aside(file, aside, error)) {
+            ::close(lock_fd);
+            return {nullptr, "the saved progress at " + file.string() + " cannot be read (" +
+                                 check.reason + ") and could not be moved aside (" + error +
+                                 "); it was left as it is"};
+        }
+        if (warn) warn(describe(check, file, aside));
+        check = open_database(file, db, values);
+    }
+    if (check.verdict != Verdict::usable) {
+        ::close(lock_fd);
+        return {nullptr,
+                "cannot open the saved progress at " + file.string() + ": " + check.reason};
+    }
+    return {std::unique_ptr<PrefsFile>(
+                new PrefsFile(file, std::move(warn), lock_fd, db, std::move(values))),
+            {}};
+}
+
+PrefsFile::PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, sqlite3* db,
+                     PrefValues values)
+    : path_(std::move(path)),
+      warn_(std::move(warn)),
+      lock_fd_(lock_fd),
+      db_(db),
+      values_(std::move(values)) {
+    sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                       SQLITE_PREPARE_PERSISTENT, &write_, nullptr);
+}
+
+PrefsFile::~PrefsFile() {
+    if (!pending_.empty()) {
+        std::string reason;
+        if (!write_pending(reason)) {
+            const std::size_t count = pending_.size();
+            warn("the last " + std::to_string(count) + (count == 1 ? " change" : " changes") +
+                 " could not be saved to " + path_.string() + " and " +
+                 (count == 1 ? "is" : "are") + " lost (" + reason + ")");
+        }
+    }
+    sqlite3_finalize(write_);
+    sqlite3_close(db_);
+    ::close(lock_fd_);
+}
+
+void PrefsFile::set_int(std::string_view key, int value) {
+    values_.set_int(key, value);
+    mark_pending(key);
+}
+
+void PrefsFile::set_float(std::string_view key, float value) {
+    values_.set_float(key, value);
+    mark_pending(key);
+}
+
+void PrefsFile::set_string(std::string_view key, std::string_view value) {
+    values_.set_string(key, value);
+    mark_pending(key);
+}
+
+void PrefsFile::mark_pending(std::string_view key) {
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+}
+
+bool PrefsFile::save() {
+    if (pending_.empty()) return true;
+    std::string reason;
+    if (write_pending(reason)) {
+        pending_.clear();
+        failure_reported_ = false;
+        return true;
+    }
+    if (!failure_reported_) {
+        failure_reported_ = true;
+        warn("could not save the progress to " + path_.string() + " (" + reason +
+             "); the changes are kept and saving will be tried again");
+    }
+    return false;
+}
+
+bool PrefsFile::write_pending(std::string& reason) {
+    if (!write_) {
+        reason = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool ok = exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+    for (auto key = pending_.begin(); ok && key != pending_.end(); ++key) {
+        const PrefValue& value = values_.values().find(*key)->second;
+        sqlite3_bind_text(write_, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+        if (const int* integer = std::get_if<int>(&value)) {
+            sqlite3_bind_int(write_, 2, static_cast<int>(StoredType::integer));
+            sqlite3_bind_int(write_, 3, *integer);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            sqlite3_bind_int(write_, 2, static_cast<int>(StoredType::real));
+            if (std::isnan(*real)) {
+                sqlite3_bind_text(write_, 3, not_a_number, 3, SQLITE_STATIC);
+            } else {
+                sqlite3_bind_double(write_, 3, *real);
+            }
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_int(write_, 2, static_cast<int>(StoredType::text));
+            sqlite3_bind_text(write_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        ok = sqlite3_step(write_) == SQLITE_DONE;
+        sqlite3_reset(write_);
+    }
+    sqlite3_clear_bindings(write_);
+    if (ok) ok = exec(db_, "COMMIT") == SQLITE_OK;
+    if (!ok) {
+        reason = with_system_error(db_);
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    }
+    return ok;
+}
+
+void PrefsFile::warn(std::string_view message) const {
+    if (warn_) warn_(message);
+}
+
+}  // namespace host

@@ -1,0 +1,76 @@
+#pragma once
+// The saved progress kept on the device: an SQLite database file holding one typed row per key.
+//
+// - Reads are served from memory; writes go to memory at once and are marked pending.
+// - save() writes every pending key in one transaction (write-ahead log, full sync), so a crash,
+//   kill or power cut during a save leaves the store as it was before it or after it.
+// - A save that fails (disk full, a file that cannot grow) keeps every pending write, says so
+//   once until a save succeeds again, and the next save tries again.
+// - Destroying the store saves what is pending; the writes are lost only if that save fails,
+//   and the warning sink is told.
+// - One copy of the game at a time: the store holds an exclusive lock on PATH.lock for as long as
+//   it is open; a second opener is refused with a clear message.
+// - A file that is damaged, or is some other program's file, is reported once, moved aside to
+//   PATH.damaged-<UTC time> (never deleted) and replaced by a fresh store.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "host/store/prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace host {
+
+class PrefsFile final : public Prefs {
+  public:
+    struct Opening {
+        std::unique_ptr<PrefsFile> prefs;  // null when the store could not be opened
+        std::string error;                 // why, in plain words, when prefs is null
+    };
+
+    // Opens `file`, creating it and its folders when missing. `warn` hears about files set aside
+    // and failed saves, for as long as the store lives.
+    static Opening open(const std::filesystem::path& file, WarningSink warn = {});
+
+    ~PrefsFile() override;
+    PrefsFile(const PrefsFile&) = delete;
+    PrefsFile& operator=(const PrefsFile&) = delete;
+
+    int get_int(std::string_view key) const override { return values_.get_int(key); }
+    void set_int(std::string_view key, int value) override;
+    float get_float(std::string_view key) const override { return values_.get_float(key); }
+    void set_float(std::string_view key, float value) override;
+    std::string get_string(std::string_view key) const override { return values_.get_string(key); }
+    void set_string(std::string_view key, std::string_view value) override;
+    bool save() override;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Every value as it reads now, saved or not (for tools that list the store).
+    const PrefValues& values() const { return values_.values(); }
+    // Keys written since the last successful save.
+    std::size_t pending() const { return pending_.size(); }
+
+  private:
+    PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, sqlite3* db,
+              PrefValues values);
+    void mark_pending(std::string_view key);
+    bool write_pending(std::string& reason);
+    void warn(std::string_view message) const;
+
+    std::filesystem::path path_;
+    WarningSink warn_;
+    int lock_fd_;                    // holds the exclusive lock on path_ + ".lock"
+    sqlite3* db_;                    // open for as long as the store lives
+    sqlite3_stmt* write_ = nullptr;  // the prepared upsert of one key
+    MemoryPrefs values_;
+    std::set<std::string, std::less<>> pending_;
+    bool failure_reported_ = false;  // a failed save was reported and none has succeeded since
+};
+
+}  // namespace host

@@ -1,0 +1,142 @@
+// The grid broad phase finds the same pairs in the same order as the sweep
+// along x: every report, in order, and every body's resting place agree.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/physics/body.h"
+#include "host/navigation/path_mover.h"
+#include "host/physics/physics.h"
+#include "host/core/text.h"
+#include "host/test_world.h"
+
+namespace {
+
+using host::Vec3;
+
+std::vector<std::string>* journal = nullptr;
+
+class Ears : public host::Component {
+  public:
+    void on_trigger_enter(host::Collider& other) override { note("enter", other); }
+    void on_trigger_exit(host::Collider& other) override { note("exit", other); }
+    void on_collision(const host::Collision& c) override { note("hit", c.other); }
+
+  private:
+    void note(const char* what, const host::Collider& other) {
+        journal->push_back(object().name() + " " + what + " " + other.object().name());
+    }
+};
+
+// A small fixed generator: both runs must build the very same scene.
+struct Dice {
+    std::uint32_t state = 12345;
+    float roll(float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+host::Collider& add_shape(host::GameObject& o, int kind, float size) {
+    switch (kind % 3) {
+        case 0: {
+            auto& box = o.add<host::BoxVolume>();
+            box.size = Vec3(size, 1, size * 0.5f);
+            return box;
+        }
+        case 1: {
+            auto& sphere = o.add<host::SphereVolume>();
+            sphere.radius = size * 0.5f;
+            return sphere;
+        }
+        default: {
+            auto& capsule = o.add<host::CapsuleVolume>();
+            capsule.radius = size * 0.25f;
+            return capsule;
+        }
+    }
+}
+
+// Walkers crossing triggers of every size (one far wider than the grid
+// takes), falling bodies knocking into each other on an endless floor, and
+// colliders that start at the same x.
+void build(host::Scene& scene) {
+    Dice dice;
+    scene.create_object("Floor").add<host::PlaneSurface>();
+    for (int i = 0; i < 160; ++i) {
+        host::GameObject& o = scene.create_object("Walker " + std::to_string(i));
+        const float x = i % 10 == 0 ? 5.f : dice.roll(-60, 60);
+        o.transform().set_position({x, 1, dice.roll(-60, 60)});
+        o.add<Ears>();
+        add_shape(o, i, dice.roll(0.5f, 3)).is_trigger = i % 7 == 0;
+        auto& mover = o.add<host::PathMover>();
+        mover.speed = dice.roll(2, 12);
+        mover.positions = {{dice.roll(-60, 60), 1, dice.roll(-60, 60)},
+                           {dice.roll(-60, 60), 1, dice.roll(-60, 60)}};
+    }
+    for (int i = 0; i < 60; ++i) {
+        host::GameObject& o = scene.create_object("Zone " + std::to_string(i));
+        const float x = i % 6 == 0 ? 5.f : dice.roll(-60, 60);
+        o.transform().set_position({x, 1, dice.roll(-60, 60)});
+        o.add<Ears>();
+        add_shape(o, i, i % 20 == 0 ? 50.f : dice.roll(1, 8)).is_trigger = true;
+    }
+    host::GameObject& all = scene.create_object("Everywhere");
+    all.add<Ears>();
+    all.add<host::BoxVolume>().size = Vec3(500, 20, 500);
+    all.get<host::BoxVolume>()->is_trigger = true;
+    for (int i = 0; i < 40; ++i) {
+        host::GameObject& o = scene.create_object("Rock " + std::to_string(i));
+        o.transform().set_position({dice.roll(-8, 8), dice.roll(1, 12), dice.roll(-8, 8)});
+        o.add<Ears>();
+        add_shape(o, i, dice.roll(0.5f, 2));
+        o.add<host::Body>().velocity = {dice.roll(-3, 3), 0, dice.roll(-3, 3)};
+    }
+}
+
+std::vector<std::string> run(std::size_t grid_from) {
+    std::vector<std::string> lines;
+    journal = &lines;
+    {
+        host::World world;
+        world.system<host::Physics>()->grid_from = grid_from;
+        world.register_scene("Test", [](host::Scene& scene, std::string&) {
+            build(scene);
+            return true;
+        });
+        EXPECT_TRUE(world.load_scene_now("Test"));
+        world.step_frames(240);
+        world.scene().visit([&](host::GameObject& o) {
+            if (o.get<host::Body>()) {
+                lines.push_back(o.name() + " at " + host::text(o.transform().position().x) +
+                                " " + host::text(o.transform().position().y) + " " +
+                                host::text(o.transform().position().z));
+            }
+            return true;
+        });
+    }
+    journal = nullptr;
+    return lines;
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& fragment) {
+    for (const auto& line : lines) {
+        if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(PhysicsBroadPhase, TheGridReportsExactlyWhatTheSweepDoes) {
+    const auto swept = run(SIZE_MAX);
+    const auto gridded = run(0);
+    ASSERT_GT(swept.size(), 500u);
+    for (const char* kind : {" enter ", " exit ", " hit ", "Everywhere enter", " at "}) {
+        EXPECT_TRUE(mentions(swept, kind)) << kind;
+    }
+    ASSERT_EQ(swept.size(), gridded.size());
+    for (std::size_t i = 0; i < swept.size(); ++i) ASSERT_EQ(swept[i], gridded[i]) << "line " << i;
+}
+
+}  // namespace
