@@ -29,9 +29,9 @@ void BM_FrameDispatch(benchmark::State& state) {
     world.step_frames(3);
     for (auto _ : state) world.step();
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10000);
 
@@ -68,9 +68,9 @@ void run_tickers(benchmark::State& state, Start start) {
     world.step_frames(3);
     Ticker::resumes = 0;
     for (auto _ : state) world.step();
-    state.counters["ns_per_resume"] = benchmark::Counter(
-        static_cast<double>(Ticker::resumes), benchmark::Counter::kIsRate |
-                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(Ticker::resumes),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Routines that each wait one frame.

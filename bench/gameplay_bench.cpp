@@ -20,18 +20,17 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "host/core/log.h"
-#include "host/navigation/path_mover.h"
-#include "host/store/prefs.h"
 #include "host/core/process_reset.h"
-#include "host/scene/scene_files.h"
-#include "host/ui/ui.h"
 #include "host/core/world.h"
+#include "host/navigation/path_mover.h"
+#include "host/scene/scene_files.h"
+#include "host/store/prefs.h"
+#include "host/ui/ui.h"
 #include "play/GameController.h"
 #include "wildlife/Health_Bar_Decreas.h"
 
@@ -65,7 +64,9 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     ++g_allocations;
     return std::malloc(size ? size : 1);
 }
-void* operator new(std::size_t size, std::align_val_t align) { return counted_aligned(size, align); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    return counted_aligned(size, align);
+}
 void* operator new[](std::size_t size, std::align_val_t align) {
     return counted_aligned(size, align);
 }
@@ -104,8 +105,8 @@ public:
         allocations_ += g_allocations - before;
         ++frames_;
         if (samples_.size() < samples_.capacity()) {
-            samples_.push_back(static_cast<float>(
-                std::chrono::duration<double, std::micro>(end - start).count()));
+            samples_.push_back(
+                static_cast<float>(std::chrono::duration<double, std::micro>(end - start).count()));
         }
     }
 
@@ -333,7 +334,8 @@ std::string stress_scene(const fs::path& folder, int count) {
             for (int k = 0; k < 4; ++k) {
                 point(std::string("Flee") + char('A' + k), k % 2 ? 20.f : 10.f, k < 2 ? -6.f : 6.f);
             }
-            members.push_back({{"prefab", "Gazelle"}, {"name", "Gazelle"}, {"transform", at(14, 0)}});
+            members.push_back(
+                {{"prefab", "Gazelle"}, {"name", "Gazelle"}, {"transform", at(14, 0)}});
             ++animals;
         }
         if (room()) {
@@ -363,8 +365,9 @@ std::string stress_scene(const fs::path& folder, int count) {
                 {{"prefab", "BuffaloWalker"}, {"name", "Buffalo"}, {"transform", at(8, -16)}});
             ++animals;
         }
-        herds.push_back(
-            {{"name", "Group " + std::to_string(g)}, {"transform", at(x, z)}, {"children", members}});
+        herds.push_back({{"name", "Group " + std::to_string(g)},
+                         {"transform", at(x, z)},
+                         {"children", members}});
     }
     scene["objects"].push_back({{"name", "Herds"}, {"children", herds}});
     return scene.dump();

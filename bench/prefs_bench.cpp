@@ -14,14 +14,14 @@
 namespace {
 
 class ScratchStore {
-  public:
+public:
     ScratchStore() {
         if (!folder_.path().empty())
             prefs_ = host::PrefsFile::open(folder_.path() / "progress.db").prefs;
     }
     host::PrefsFile* prefs() { return prefs_.get(); }
 
-  private:
+private:
     app::ScratchFolder folder_{"hunt-bench"};
     std::unique_ptr<host::PrefsFile> prefs_;  // closed before its folder is removed
 };

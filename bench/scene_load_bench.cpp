@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "host/scene/scene_files.h"
 #include "host/core/world.h"
+#include "host/scene/scene_files.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "host/physics/body.h"
+#include "host/core/world.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
+#include "host/physics/body.h"
 #include "host/physics/physics.h"
-#include "host/core/world.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ long g_entries = 0;
 long g_exits = 0;
 
 class Territory : public host::Component {
-  public:
+public:
     void on_trigger_enter(host::Collider&) override { ++g_entries; }
     void on_trigger_exit(host::Collider&) override { ++g_exits; }
 };
 
 // Sends its agent to a new random point on arrival, as a patrol does.
 class Roamer : public host::Component {
-  protected:
+protected:
     void on_start() override {
         agent_ = object().get<host::NavAgent>();
         next();
@@ -38,7 +38,7 @@ class Roamer : public host::Component {
         if (agent_->remaining_distance() < 0.5f) next();
     }
 
-  private:
+private:
     void next() {
         const float h = kField / 2 - 5;
         agent_->set_destination(
@@ -49,7 +49,7 @@ class Roamer : public host::Component {
 
 // Keeps a flying body inside the field.
 class Wrap : public host::Component {
-  protected:
+protected:
     void on_frame() override {
         Vec3 p = transform().position();
         if (p.x > kField / 2) {

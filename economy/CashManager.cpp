@@ -2,9 +2,9 @@
 
 #include "game/prefs_keys.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
 
 void CashManager::on_start() {
     const std::string& name = object().name();

@@ -6,9 +6,9 @@
 #include "game/prefs_keys.h"
 #include "host/audio/audio.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
 
 namespace {
 

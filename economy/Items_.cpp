@@ -4,8 +4,8 @@
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
 #include "host/core/world.h"
+#include "host/store/prefs.h"
 
 void Items_::on_start() {
     item = object().get<Items_>();

@@ -9,10 +9,10 @@
 #include "game/scene_ops.h"
 #include "host/audio/audio.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
 #include "host/core/process_reset.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
 
 bool CarSelectionScript::UseAccel = false;
 bool CarSelectionScript::UseSteerr = false;

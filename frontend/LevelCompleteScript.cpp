@@ -4,11 +4,11 @@
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
-#include "host/scene/reflect.h"
 #include "host/core/text.h"
-#include "host/ui/url.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
+#include "host/ui/url.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "frontend/Loading.h"
 
 #include "game/prefs_keys.h"
-#include "host/ui/camera.h"
-#include "host/store/prefs.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
+#include "host/ui/camera.h"
 
 void Loading::on_create() {
     host::world().set_time_scale(1);

@@ -6,10 +6,10 @@
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
-#include "host/scene/reflect.h"
-#include "host/ui/ui.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
+#include "host/ui/ui.h"
 
 void MissionSelection::on_start() {
     host::Prefs& prefs = host::prefs();

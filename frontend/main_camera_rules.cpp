@@ -7,8 +7,8 @@
 #include "frontend/CarSelectionScript.h"
 #include "frontend/MissionSelection.h"
 #include "host/audio/audio.h"
-#include "host/ui/camera.h"
 #include "host/scene/scene_files.h"
+#include "host/ui/camera.h"
 
 namespace {
 

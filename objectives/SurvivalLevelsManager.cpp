@@ -4,11 +4,11 @@
 
 #include "game/prefs_keys.h"
 #include "host/core/log.h"
-#include "host/ui/minimap_marker.h"
-#include "host/store/prefs.h"
 #include "host/core/process_reset.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
+#include "host/ui/minimap_marker.h"
 #include "objectives/Levels_Objectives.h"
 #include "play/GameController.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "host/animation/animation.h"
-#include "host/core/assets.h"
 #include "host/audio/audio.h"
+#include "host/core/assets.h"
 #include "host/core/component.h"
 #include "host/core/event.h"
 #include "host/core/object.h"

@@ -1,12 +1,12 @@
 #include "play/CheckPointManager.h"
 
 #include "host/animation/animation.h"
-#include "host/physics/collider.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/world.h"
+#include "host/physics/collider.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"
-#include "host/core/world.h"
 #include "play/GameController.h"
 #include "wildlife/SimpleNavMove.h"
 

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "host/animation/animation.h"
-#include "host/core/assets.h"
 #include "host/audio/audio.h"
+#include "host/core/assets.h"
 #include "host/core/component.h"
 #include "host/core/event.h"
-#include "host/ui/minimap.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
-#include "host/scene/reflect.h"
 #include "host/core/routine.h"
+#include "host/scene/reflect.h"
+#include "host/ui/minimap.h"
 #include "host/ui/ui.h"
 
 class Levels_Objectives;

@@ -1,10 +1,10 @@
 #include "play/InitialTrigger.h"
 
 #include "game/prefs_keys.h"
-#include "host/physics/collider.h"
-#include "host/store/prefs.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/physics/collider.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
 
 void InitialTrigger::on_start() {
     if (host::prefs().get_int(prefs_keys::indication_) == 1) object().set_active(false);

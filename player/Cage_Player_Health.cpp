@@ -1,8 +1,8 @@
 #include "player/Cage_Player_Health.h"
 
-#include "host/physics/collider.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/physics/collider.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"
 

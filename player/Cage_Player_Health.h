@@ -5,8 +5,8 @@
 
 #include "host/audio/audio.h"
 #include "host/core/component.h"
-#include "host/kits/fps_player.h"
 #include "host/core/ref.h"
+#include "host/kits/fps_player.h"
 
 class Cage_Player_Health : public host::Component {
 private:

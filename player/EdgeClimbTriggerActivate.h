@@ -2,9 +2,9 @@
 // Switches a climbing trigger on when anything enters this trigger. It never
 // switches it off again.
 
-#include "host/physics/collider.h"
 #include "host/core/component.h"
 #include "host/core/ref.h"
+#include "host/physics/collider.h"
 
 class EdgeClimbTriggerActivate : public host::Component {
 public:

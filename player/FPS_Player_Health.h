@@ -7,8 +7,8 @@
 
 #include "host/animation/animation.h"
 #include "host/core/component.h"
-#include "host/kits/fps_player.h"
 #include "host/core/ref.h"
+#include "host/kits/fps_player.h"
 #include "host/ui/ui.h"
 
 class FPS_Player_Health : public host::Component {

@@ -2,19 +2,19 @@
 
 #include <string>
 
+#include "host/core/log.h"
+#include "host/core/math.h"
+#include "host/core/object.h"
+#include "host/core/process_reset.h"
+#include "host/core/world.h"
 #include "host/input/joystick.h"
 #include "host/kits/calls.h"
 #include "host/kits/vehicle_camera.h"
 #include "host/kits/vehicle_ports.h"
 #include "host/kits/vehicle_traffic_manager.h"
-#include "host/core/log.h"
-#include "host/core/math.h"
+#include "host/scene/scene.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
-#include "host/core/object.h"
-#include "host/core/process_reset.h"
-#include "host/scene/scene.h"
-#include "host/core/world.h"
 
 host::Ref<GameControl> GameControl::manager;
 float GameControl::accelFwd = 0;

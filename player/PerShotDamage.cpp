@@ -1,11 +1,11 @@
 #include "player/PerShotDamage.h"
 
 #include "game/prefs_keys.h"
+#include "host/core/process_reset.h"
+#include "host/core/world.h"
 #include "host/kits/fps_ports.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/store/prefs.h"
-#include "host/core/process_reset.h"
-#include "host/core/world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "player/PlayControllerCalls.h"
 
-#include "host/kits/calls.h"
 #include "host/core/object.h"
+#include "host/kits/calls.h"
 #include "host/scene/reflect.h"
 
 namespace play_controller {

@@ -1,8 +1,8 @@
 #include "player/VehicleSound.h"
 
 #include "host/audio/audio.h"
-#include "host/physics/body.h"
 #include "host/core/object.h"
+#include "host/physics/body.h"
 #include "host/scene/reflect.h"
 
 void VehicleSound::on_frame() {

@@ -1,8 +1,8 @@
 #include "wildlife/AreaBoundary.h"
 
-#include "host/physics/collider.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/physics/collider.h"
 #include "host/scene/reflect.h"
 #include "wildlife/Rendom_NevMesh.h"
 

@@ -1,11 +1,11 @@
 #include "wildlife/Enemy.h"
 
 #include "host/animation/animation.h"
-#include "host/physics/character_mover.h"
 #include "host/core/log.h"
+#include "host/core/world.h"
+#include "host/physics/character_mover.h"
 #include "host/physics/physics.h"
 #include "host/scene/reflect.h"
-#include "host/core/world.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "wildlife/Health_Bar_Decreas1.h"
 
-#include "host/physics/collider.h"
 #include "host/core/log.h"
 #include "host/navigation/nav_agent.h"
+#include "host/physics/collider.h"
 #include "host/scene/reflect.h"
 #include "wildlife/Rendom_NevMesh.h"
 

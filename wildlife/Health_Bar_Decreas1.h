@@ -11,8 +11,8 @@
 // one shown, before its hits, and Common_Health_by_WildAnimals once per hit.
 
 #include "host/animation/animation.h"
-#include "host/core/assets.h"
 #include "host/audio/audio.h"
+#include "host/core/assets.h"
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"

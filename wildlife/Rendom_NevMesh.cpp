@@ -1,8 +1,8 @@
 #include "wildlife/Rendom_NevMesh.h"
 
-#include "host/kits/fps_player.h"
 #include "host/core/log.h"
 #include "host/core/math.h"
+#include "host/kits/fps_player.h"
 #include "host/navigation/nav_agent.h"
 #include "host/scene/reflect.h"
 #include "play/GameController.h"

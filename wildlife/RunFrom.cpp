@@ -1,10 +1,10 @@
 #include "wildlife/RunFrom.h"
 
 #include "host/animation/animation.h"
-#include "host/navigation/nav_agent.h"
-#include "host/navigation/navigation.h"
 #include "host/core/object.h"
 #include "host/core/world.h"
+#include "host/navigation/nav_agent.h"
+#include "host/navigation/navigation.h"
 
 namespace wildlife {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/core/component.h"
-#include "host/navigation/nav_agent.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
+#include "host/navigation/nav_agent.h"
 #include "host/scene/reflect.h"
 
 class SimpleNavMove : public host::Component {

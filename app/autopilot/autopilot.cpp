@@ -6,10 +6,10 @@
 #include "frontend/MissionSelection.h"
 #include "game/prefs_keys.h"
 #include "host/core/object.h"
-#include "host/store/prefs.h"
-#include "host/scene/scene.h"
-#include "host/ui/ui.h"
 #include "host/core/world.h"
+#include "host/scene/scene.h"
+#include "host/store/prefs.h"
+#include "host/ui/ui.h"
 #include "play/GameController.h"
 
 namespace app {

@@ -15,11 +15,11 @@
 #include <ostream>
 #include <string>
 
-#include "app/session/game_session.h"
 #include "app/autopilot/hunter.h"
-#include "app/session/level_report.h"
 #include "app/autopilot/ui_buttons.h"
 #include "app/autopilot/weapon_chooser.h"
+#include "app/session/game_session.h"
+#include "app/session/level_report.h"
 #include "host/core/ref.h"
 
 namespace host {

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "app/autopilot/jeep_trip.h"
-#include "app/session/level_report.h"
 #include "app/autopilot/ui_buttons.h"
+#include "app/session/level_report.h"
 #include "host/core/math.h"
 #include "host/core/ref.h"
 

@@ -2,16 +2,16 @@
 
 #include <cctype>
 
-#include "app/session/level_report.h"
 #include "app/autopilot/ui_buttons.h"
+#include "app/session/level_report.h"
 #include "economy/Items_.h"
 #include "frontend/CarSelectionScript.h"
 #include "game/prefs_keys.h"
-#include "host/store/prefs.h"
-#include "host/scene/scene.h"
 #include "host/core/text.h"
-#include "host/ui/ui.h"
 #include "host/core/world.h"
+#include "host/scene/scene.h"
+#include "host/store/prefs.h"
+#include "host/ui/ui.h"
 #include "player/PerShotDamage.h"
 
 namespace app {

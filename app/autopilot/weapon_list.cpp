@@ -2,8 +2,8 @@
 
 #include "app/autopilot/weapon_chooser.h"
 #include "frontend/CarSelectionScript.h"
-#include "host/scene/scene_files.h"
 #include "host/core/world.h"
+#include "host/scene/scene_files.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 
 #include "app/commands/check.h"
 #include "app/commands/command.h"
-#include "host/scene/scene_files.h"
 #include "host/core/world.h"
+#include "host/scene/scene_files.h"
 
 namespace app {
 

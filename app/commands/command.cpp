@@ -1,9 +1,9 @@
 #include "app/commands/command.h"
 
 #include <iostream>
+#include <vector>
 
 #include "host/scene/scene_files.h"
-#include <vector>
 
 namespace app {
 namespace {

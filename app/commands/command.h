@@ -3,7 +3,6 @@
 // each command lives next to what it needs and main.cpp stays small.
 
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -16,14 +16,14 @@
 #include <optional>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/weapon_chooser.h"
+#include "app/autopilot/weapon_list.h"
 #include "app/commands/command.h"
 #include "app/session/game_session.h"
 #include "app/session/level_report.h"
 #include "app/session/scratch_folder.h"
 #include "app/session/stop_signals.h"
 #include "app/session/store_access.h"
-#include "app/autopilot/weapon_chooser.h"
-#include "app/autopilot/weapon_list.h"
 #include "frontend/CarSelectionScript.h"
 #include "game/prefs_keys.h"
 #include "host/store/data_dir.h"

@@ -12,8 +12,8 @@
 #include <regex>
 
 #include "host/core/object.h"
-#include "host/scene/scene_files.h"
 #include "host/core/text.h"
+#include "host/scene/scene_files.h"
 
 namespace app {
 namespace {

@@ -5,19 +5,19 @@
 #include <memory>
 #include <sstream>
 
-#include "app/session/game_session.h"
-#include "app/session/scratch_folder.h"
 #include "app/script/script_compare.h"
 #include "app/script/script_path.h"
 #include "app/script/script_words.h"
+#include "app/session/game_session.h"
+#include "app/session/scratch_folder.h"
 #include "host/animation/animation.h"
 #include "host/audio/audio.h"
 #include "host/core/log.h"
-#include "host/store/prefs_file.h"
 #include "host/core/records.h"
-#include "host/scene/scene_files.h"
-#include "host/ui/ui.h"
 #include "host/core/world.h"
+#include "host/scene/scene_files.h"
+#include "host/store/prefs_file.h"
+#include "host/ui/ui.h"
 
 namespace app {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "host/audio/audio.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
 #include "host/core/process_reset.h"
 #include "host/scene/scene_files.h"
+#include "host/store/prefs.h"
 
 namespace app {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "game/prefs_keys.h"
-#include "host/store/prefs.h"
 #include "host/core/text.h"
+#include "host/store/prefs.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 
 #include "host/core/log.h"
 #include "host/core/records.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
 
 namespace host {
 
@@ -102,7 +102,8 @@ void ClipPlayer::on_late_frame() {
     }
     c->time += time().delta * c->speed;
     if (c->loop) {
-        if (c->time > c->length) c->time -= c->length * static_cast<float>(int(c->time / c->length));
+        if (c->time > c->length)
+            c->time -= c->length * static_cast<float>(int(c->time / c->length));
         if (c->time < 0) c->time += c->length;
         return;
     }
@@ -121,12 +122,13 @@ const Reflect<StateMachine> reflect_state_machine = Reflect<StateMachine>("State
 
 namespace {
 
-const Reflect<ClipPlayer> reflect_clip_player = Reflect<ClipPlayer>("ClipPlayer")
-    .field("clips", &ClipPlayer::clip_names)
-    .field("default_clip", &ClipPlayer::default_clip)
-    .field("play_on_start", &ClipPlayer::play_on_start)
-    .op("play", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::play))
-    .op("stop", &ClipPlayer::stop);
+const Reflect<ClipPlayer> reflect_clip_player =
+    Reflect<ClipPlayer>("ClipPlayer")
+        .field("clips", &ClipPlayer::clip_names)
+        .field("default_clip", &ClipPlayer::default_clip)
+        .field("play_on_start", &ClipPlayer::play_on_start)
+        .op("play", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::play))
+        .op("stop", &ClipPlayer::stop);
 
 }  // namespace
 

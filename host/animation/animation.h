@@ -44,7 +44,7 @@ public:
     // Scene data names the clips; their lengths come from the scene's clip table.
     std::vector<std::string> clip_names;
     std::string default_clip;  // the clip play() plays
-    std::deque<Clip> clips;  // stable: callers may keep a Clip*
+    std::deque<Clip> clips;    // stable: callers may keep a Clip*
     bool play_on_start = false;
 
     // Plays the default clip. A clip keeps the speed and time set before it

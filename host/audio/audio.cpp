@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "host/core/records.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
 
 namespace host {
 
@@ -43,14 +43,15 @@ bool SoundSource::is_playing() const {
 
 namespace {
 
-const Reflect<SoundSource> reflect_sound_source = Reflect<SoundSource>("SoundSource")
-    .field("clip", &SoundSource::clip)
-    .field("pitch", &SoundSource::pitch)
-    .field("volume", &SoundSource::volume)
-    .field("loop", &SoundSource::loop)
-    .field("play_on_start", &SoundSource::play_on_start)
-    .op("play", &SoundSource::play)
-    .op("stop", &SoundSource::stop);
+const Reflect<SoundSource> reflect_sound_source =
+    Reflect<SoundSource>("SoundSource")
+        .field("clip", &SoundSource::clip)
+        .field("pitch", &SoundSource::pitch)
+        .field("volume", &SoundSource::volume)
+        .field("loop", &SoundSource::loop)
+        .field("play_on_start", &SoundSource::play_on_start)
+        .op("play", &SoundSource::play)
+        .op("stop", &SoundSource::stop);
 
 }  // namespace
 

@@ -13,9 +13,9 @@ namespace host {
 
 class SoundSource : public Component {
 public:
-    SoundClip clip;         // the source's own clip
-    float pitch = 1;        // not clamped; playback rate
-    float volume = 1;       // 0..1
+    SoundClip clip;    // the source's own clip
+    float pitch = 1;   // not clamped; playback rate
+    float volume = 1;  // 0..1
     bool loop = false;
     bool play_on_start = false;
 

@@ -2,9 +2,9 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/world.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"
-#include "host/core/world.h"
 
 namespace host {
 
@@ -22,7 +22,8 @@ void Component::set_enabled(bool enabled) {
 void Component::start_routine(Routine routine) {
     if (destroying_ || object_->destroying_ || !object_->active_in_hierarchy()) {
         log("routine not started: ", type_name().empty() ? "component" : type_name(), " on \"",
-            object_->name(), "\" is ", destroying_ || object_->destroying_ ? "destroyed" : "inactive");
+            object_->name(), "\" is ",
+            destroying_ || object_->destroying_ ? "destroyed" : "inactive");
         return;  // the routine's frame is freed with `routine`
     }
     World& world = object_->scene().world();

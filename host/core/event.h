@@ -21,10 +21,9 @@ class Event {
 public:
     template <class Owner>
     void add(Owner& owner, void (Owner::*operation)(Args...)) {
-        handlers_.push_back(std::make_shared<Handler>(
-            Handler{owner.lifeline(), &owner, key_of(operation),
-                    [target = &owner, operation](Args... args) { (target->*operation)(args...); },
-                    false}));
+        handlers_.push_back(std::make_shared<Handler>(Handler{
+            owner.lifeline(), &owner, key_of(operation),
+            [target = &owner, operation](Args... args) { (target->*operation)(args...); }, false}));
     }
 
     template <class Owner>

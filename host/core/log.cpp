@@ -28,9 +28,15 @@ std::string escaped(std::string_view line) {
         }
         static const char digits[] = "0123456789abcdef";
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 out += "\\x";
                 out += digits[c >> 4];

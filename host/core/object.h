@@ -117,7 +117,8 @@ public:
     std::vector<T*> get_all() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) out.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_)
+                out.push_back(typed);
         }
         return out;
     }

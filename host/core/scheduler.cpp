@@ -29,7 +29,9 @@ std::int64_t bucket_of(double seconds) {
     return static_cast<std::int64_t>(seconds * Scheduler::kBucketsPerSecond);
 }
 
-std::uint64_t key_of(double deadline) { return std::bit_cast<std::uint64_t>(deadline < 0 ? 0.0 : deadline); }
+std::uint64_t key_of(double deadline) {
+    return std::bit_cast<std::uint64_t>(deadline < 0 ? 0.0 : deadline);
+}
 
 }  // namespace
 
@@ -69,7 +71,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         list = frame->next;
         return frame;
     }
-    return ::operator new(size_class * kFrameGrain);
+    return ::operator new(size_class* kFrameGrain);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -125,8 +127,10 @@ std::uint32_t Scheduler::allocate(Component* owner) {
 void Scheduler::release(std::uint32_t index) {
     Task& task = tasks_[index];
     if (task.owner) {
-        if (task.prev != kNone) tasks_[task.prev].next = task.next;
-        else task.owner->first_task_ = task.next;
+        if (task.prev != kNone)
+            tasks_[task.prev].next = task.next;
+        else
+            task.owner->first_task_ = task.next;
         if (task.next != kNone) tasks_[task.next].prev = task.prev;
     }
     if (task.routine) task.routine.destroy();
@@ -164,8 +168,8 @@ void Scheduler::start(Component& owner, Routine routine, double now, std::uint64
     resume(index, false);
 }
 
-void Scheduler::call_later(Component* owner, double seconds, std::function<void()> call,
-                           double now, std::uint64_t frame) {
+void Scheduler::call_later(Component* owner, double seconds, std::function<void()> call, double now,
+                           std::uint64_t frame) {
     now_ = now;
     frame_ = frame;
     const std::uint32_t index = allocate(owner);
@@ -182,8 +186,7 @@ void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t r
 
 void Scheduler::insert(const Timed& entry) {
     ++timed_count_;
-    const auto bucket = std::max<std::int64_t>(
-        cursor_, bucket_of(entry.deadline));
+    const auto bucket = std::max<std::int64_t>(cursor_, bucket_of(entry.deadline));
     if (bucket - cursor_ >= static_cast<std::int64_t>(kBuckets)) {
         far_.push_back(entry);
         std::push_heap(far_.begin(), far_.end(), later);
@@ -259,14 +262,12 @@ void Scheduler::run_due(double now, std::uint64_t frame) {
         for (; cursor_ <= last; ++cursor_) {
             if (timed_count_ == far_.size() && !far_.empty()) {
                 // Only far deadlines wait: skip the empty buckets before them.
-                const auto first_far =
-                    bucket_of(far_.front().deadline);
+                const auto first_far = bucket_of(far_.front().deadline);
                 cursor_ = std::max(cursor_, std::min(last, first_far));
             }
             // Bring far deadlines that the ring now reaches into their buckets.
-            while (!far_.empty() &&
-                   bucket_of(far_.front().deadline) - cursor_ <
-                       static_cast<std::int64_t>(kBuckets)) {
+            while (!far_.empty() && bucket_of(far_.front().deadline) - cursor_ <
+                                        static_cast<std::int64_t>(kBuckets)) {
                 std::pop_heap(far_.begin(), far_.end(), later);
                 const Timed entry = far_.back();
                 far_.pop_back();

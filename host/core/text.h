@@ -11,10 +11,7 @@ namespace host {
 std::string text(bool value);
 std::string text(int value);
 template <std::integral I>
-    requires(!std::same_as<I, bool>)
-std::string text(I value) {
-    return std::to_string(value);
-}
+requires(!std::same_as<I, bool>) std::string text(I value) { return std::to_string(value); }
 // General format: the shortest text that reads back as the same float, with no
 // fractional part for a whole amount (500, 1500, 0.5).
 std::string text(float value);

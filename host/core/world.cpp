@@ -176,9 +176,12 @@ void World::destroy(GameObject& object, double delay) {
     }
     if (delay > 0) {
         Ref<GameObject> ref(object);
-        scheduler_.call_later(nullptr, delay, [this, ref] {
-            if (GameObject* o = ref.get(); o && !o->destroying_) destroy(*o);
-        }, time_.time, time_.frame);
+        scheduler_.call_later(
+            nullptr, delay,
+            [this, ref] {
+                if (GameObject* o = ref.get(); o && !o->destroying_) destroy(*o);
+            },
+            time_.time, time_.frame);
         return;
     }
     object.destroying_ = true;

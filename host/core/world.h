@@ -24,23 +24,23 @@
 #include <typeinfo>
 #include <vector>
 
+#include "host/core/scheduler.h"
 #include "host/input/input.h"
 #include "host/scene/scene.h"
-#include "host/core/scheduler.h"
 
 namespace host {
 
 class Prefs;
 
 struct Time {
-    double time = 0;           // scaled game time since the world began, seconds
-    double unscaled_time = 0;  // seconds
-    float delta = 0;           // scaled duration of this frame, seconds
-    float unscaled_delta = 0;  // seconds
-    float smooth_delta = 0;    // scaled, smoothed over recent frames, seconds
-    float time_scale = 1;      // >= 0; 0 pauses game time
-    float fixed_delta = 0.02f; // physics step, seconds of scaled time
-    std::uint64_t frame = 0;   // frames run so far
+    double time = 0;            // scaled game time since the world began, seconds
+    double unscaled_time = 0;   // seconds
+    float delta = 0;            // scaled duration of this frame, seconds
+    float unscaled_delta = 0;   // seconds
+    float smooth_delta = 0;     // scaled, smoothed over recent frames, seconds
+    float time_scale = 1;       // >= 0; 0 pauses game time
+    float fixed_delta = 0.02f;  // physics step, seconds of scaled time
+    std::uint64_t frame = 0;    // frames run so far
 };
 
 // A host service that takes part in every frame (physics, navigation, ...).

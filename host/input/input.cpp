@@ -6,7 +6,9 @@ namespace host {
 
 void Input::define_button(std::string name) { buttons_.try_emplace(std::move(name)); }
 void Input::define_axis(std::string name) { axes_.try_emplace(std::move(name), 0.f); }
-bool Input::has_button(std::string_view name) const { return buttons_.find(name) != buttons_.end(); }
+bool Input::has_button(std::string_view name) const {
+    return buttons_.find(name) != buttons_.end();
+}
 bool Input::has_axis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
 
 void Input::set_button(std::string_view name, bool held) {

@@ -13,12 +13,12 @@
 namespace host {
 
 class InputSetup : public Component {
-  public:
+public:
     std::vector<std::string> buttons{"Left", "Right", "Forward", "Back", "Select Weapon 8"};
     std::vector<std::string> axes{"Joystick Look X", "Joystick Look Y", "Xbox Dpad X",
                                   "Xbox Dpad Y"};
 
-  protected:
+protected:
     void on_create() override;
 };
 

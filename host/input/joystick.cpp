@@ -4,15 +4,15 @@
 #include <map>
 
 #include "host/core/object.h"
+#include "host/core/world.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"
-#include "host/core/world.h"
 
 namespace host {
 
 // The world's table of virtual axes.
 class Joysticks : public System {
-  public:
+public:
     explicit Joysticks(World& world) : world_(&world) {}
 
     void simulate(float) override { refresh(); }
@@ -49,7 +49,7 @@ class Joysticks : public System {
         return it == table_.end() ? nullptr : &it->second;
     }
 
-  private:
+private:
     World* world_;
     std::vector<Joystick*> sticks_;
     std::map<std::string, Axis, std::less<>> table_;

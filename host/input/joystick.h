@@ -24,7 +24,7 @@
 namespace host {
 
 class Joystick : public Component {
-  public:
+public:
     std::string horizontal_axis = "Horizontal";  // name of the x axis in the table
     std::string vertical_axis = "Vertical";      // name of the y axis in the table
     float smoothing = 3;                         // units per second, > 0
@@ -41,11 +41,11 @@ class Joystick : public Component {
     static float axis(std::string_view name);
     static float axis_raw(std::string_view name);
 
-  protected:
+protected:
     void on_enable() override;
     void on_disable() override;
 
-  private:
+private:
     friend class Joysticks;
     void take_input();
     void advance(float unscaled_delta);

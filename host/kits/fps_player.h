@@ -14,8 +14,8 @@
 #include <string>
 
 #include "host/core/component.h"
-#include "host/kits/fps_ports.h"
 #include "host/core/ref.h"
+#include "host/kits/fps_ports.h"
 
 namespace host {
 class GameObject;

@@ -1,9 +1,9 @@
 #include "host/kits/fps_shots.h"
 
-#include "host/kits/calls.h"
-#include "host/kits/fps_ports.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/kits/calls.h"
+#include "host/kits/fps_ports.h"
 #include "host/physics/physics.h"
 
 namespace host::fps {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "host/core/object.h"
+#include "host/core/world.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_shots.h"
 #include "host/kits/fps_weapon.h"
-#include "host/core/object.h"
 #include "host/scene/reflect.h"
-#include "host/core/world.h"
 
 namespace host::fps {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "host/core/component.h"
-#include "host/kits/fps_ports.h"
 #include "host/core/ref.h"
 #include "host/core/routine.h"
+#include "host/kits/fps_ports.h"
 
 namespace host::fps {
 

@@ -1,8 +1,8 @@
 #include "host/kits/vehicle_camera.h"
 
+#include "host/core/object.h"
 #include "host/kits/vehicle_car.h"
 #include "host/kits/vehicle_traffic_manager.h"
-#include "host/core/object.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/input/input.h"
 #include "host/core/world.h"
+#include "host/input/input.h"
 
 namespace host::vehicle {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "host/core/log.h"
-#include "host/navigation/navigation.h"
 #include "host/core/object.h"
+#include "host/navigation/navigation.h"
 #include "host/physics/physics.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"

@@ -28,7 +28,7 @@
 namespace host {
 
 class NavAgent : public Component {
-  public:
+public:
     float speed = 3.5f;           // top speed, world units per second, >= 0
     float acceleration = 8;       // world units per second squared, > 0
     float angular_speed = 120;    // turning toward its motion, degrees per second, >= 0
@@ -50,13 +50,13 @@ class NavAgent : public Component {
     const std::vector<Vec3>& corners() const { return corners_; }
     int destinations_set() const { return destinations_set_; }
 
-  protected:
+protected:
     void on_create() override;
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
 
-  private:
+private:
     friend class Navigation;
     void advance(float delta);
     bool replan();

@@ -1,7 +1,7 @@
 #include "host/navigation/nav_area.h"
 
-#include "host/navigation/navigation.h"
 #include "host/core/object.h"
+#include "host/navigation/navigation.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"
 

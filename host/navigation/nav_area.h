@@ -10,14 +10,14 @@
 namespace host {
 
 class NavArea : public Component {
-  public:
+public:
     std::string area = "Default";  // the kind of ground; agents walk the kinds in their mask
     Vec2 size{10};                 // lengths along the object's x and z axes, local units, >= 0
 
     // The kind's index, or -1 while it has none.
     int index() const;
 
-  protected:
+protected:
     void on_enable() override;
     void on_disable() override;
 };

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "host/core/log.h"
+#include "host/core/object.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
-#include "host/core/object.h"
-#include "host/scene/scene.h"
 #include "host/physics/shapes.h"
+#include "host/scene/scene.h"
 
 namespace host {
 namespace {

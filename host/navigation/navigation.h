@@ -33,7 +33,7 @@ inline constexpr std::uint32_t kAllAreas = 0xffffffffu;
 std::uint32_t area_bit(int index);
 
 class Navigation : public System {
-  public:
+public:
     explicit Navigation(World& world);
 
     // The index of an area kind, or -1 for a name no area uses. "Default" is 0.
@@ -64,7 +64,7 @@ class Navigation : public System {
     // How far above or beside the walkable ground an agent may stand and still be on it.
     static constexpr float kPlacementReach = 2;
 
-  private:
+private:
     struct Rect {
         Vec3 center;
         Vec3 x_axis, z_axis;

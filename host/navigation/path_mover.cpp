@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "host/core/object.h"
+#include "host/core/world.h"
 #include "host/physics/physics.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"
-#include "host/core/world.h"
 
 namespace host {
 
 // Moves every live path mover once a frame.
 class PathMovers : public System {
-  public:
+public:
     explicit PathMovers(World&) {}
     void simulate(float delta) override {
         for (PathMover* mover : movers) mover->advance(delta);

@@ -16,7 +16,7 @@ namespace host {
 class GameObject;
 
 class PathMover : public Component {
-  public:
+public:
     std::vector<Ref<GameObject>> points;  // waypoint objects, in order; a vanished one is skipped
     std::vector<Vec3> positions;          // world waypoints, used when `points` is empty
     float speed = 5;                      // world units per second, >= 0
@@ -31,13 +31,13 @@ class PathMover : public Component {
     // How often it went on from the last point to the first.
     int wraps() const { return wraps_; }
 
-  protected:
+protected:
     void on_create() override;
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
 
-  private:
+private:
     friend class PathMovers;
     void advance(float delta);
     int point_count() const;

@@ -15,7 +15,7 @@
 namespace host {
 
 class Body : public Component {
-  public:
+public:
     Vec3 velocity{0};           // world units per second; measured from the motion when kinematic
     bool use_gravity = true;    // falls with the physics' gravity
     bool is_kinematic = false;  // true: moved only by its object's placement, pushed by nothing
@@ -24,13 +24,13 @@ class Body : public Component {
     // Whether the physics moves it: enabled, on an active object, not kinematic.
     bool dynamic() const { return active_and_enabled() && !is_kinematic; }
 
-  protected:
+protected:
     void on_create() override;
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
 
-  private:
+private:
     friend class Physics;
     std::int32_t slot_ = -1;
     Vec3 last_position_{0};  // for a kinematic body's measured velocity

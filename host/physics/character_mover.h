@@ -11,7 +11,7 @@ namespace host {
 class GameObject;
 
 class CharacterMover : public CapsuleVolume {
-  public:
+public:
     float slope_limit = 45;  // degrees from level; a contact steeper than this is not ground
 
     // Moves by `delta` (world units), in sub-steps no longer than half the
@@ -23,11 +23,11 @@ class CharacterMover : public CapsuleVolume {
     Vec3 last_motion() const { return last_motion_; }
     int moves() const { return moves_; }
 
-  protected:
+protected:
     void on_create() override;
     void on_destroy() override;
 
-  private:
+private:
     bool grounded_ = false;
     Vec3 last_motion_{0};
     int moves_ = 0;

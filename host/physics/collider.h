@@ -30,7 +30,7 @@ struct Bounds {
 };
 
 class Collider : public Component {
-  public:
+public:
     bool is_trigger = false;  // true: reports overlaps and never blocks
     Vec3 center{0};           // the shape's centre, local units from the object's origin
 
@@ -40,24 +40,24 @@ class Collider : public Component {
     WorldShape world_shape() const { return shape_at(world_frame(object())); }
     virtual WorldShape shape_at(const Frame& frame) const = 0;
 
-  protected:
+protected:
     void on_enable() override;
     void on_disable() override;
 
-  private:
+private:
     friend class Physics;
     std::int32_t slot_ = -1;  // index in the physics' collider table while registered
 };
 
 class BoxVolume : public Collider {
-  public:
+public:
     Vec3 size{1};  // edge lengths along the object's axes, local units, >= 0
 
     WorldShape shape_at(const Frame& frame) const override;
 };
 
 class SphereVolume : public Collider {
-  public:
+public:
     float radius = 0.5f;  // local units (scaled by the object's largest scale), >= 0
 
     WorldShape shape_at(const Frame& frame) const override;
@@ -65,7 +65,7 @@ class SphereVolume : public Collider {
 
 // Upright along the object's y axis.
 class CapsuleVolume : public Collider {
-  public:
+public:
     float radius = 0.5f;  // local units (scaled by the larger of the x and z scales), >= 0
     float height = 2;     // end to end, caps included, local units, >= 2 × radius
 
@@ -76,7 +76,7 @@ class CapsuleVolume : public Collider {
 // object's up axis: shapes above it rest on it, shapes entirely beneath it
 // pass freely, rays hit it only from above.
 class PlaneSurface : public Collider {
-  public:
+public:
     Vec2 size{0};  // lengths along the object's x and z axes, local units; 0 = unbounded
 
     WorldShape shape_at(const Frame& frame) const override;

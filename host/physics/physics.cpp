@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "host/physics/character_mover.h"
-#include "host/navigation/nav_agent.h"
 #include "host/core/object.h"
+#include "host/navigation/nav_agent.h"
 #include "host/navigation/path_mover.h"
+#include "host/physics/character_mover.h"
 #include "host/scene/scene.h"
 
 namespace host {
@@ -230,9 +230,8 @@ namespace {
 // ends (the sorted order makes every box between them start no later, so the
 // sweep reaches b), and they overlap on y and z.
 bool sweep_pair(const Aabb& box, const Aabb& other) {
-    return !(other.min.x > box.max.x) &&
-           !(other.min.y > box.max.y || box.min.y > other.max.y || other.min.z > box.max.z ||
-             box.min.z > other.max.z);
+    return !(other.min.x > box.max.x) && !(other.min.y > box.max.y || box.min.y > other.max.y ||
+                                           other.min.z > box.max.z || box.min.z > other.max.z);
 }
 
 // Cell of a coordinate: monotone in it, so two boxes that overlap share a cell.
@@ -243,7 +242,7 @@ std::int32_t cell_of(float v, float origin, float inverse, std::int32_t cells) {
     return std::min(static_cast<std::int32_t>(t), cells - 1);
 }
 
-constexpr float kGridReach = 1e6f;      // boxes reaching past this go to the wide list
+constexpr float kGridReach = 1e6f;        // boxes reaching past this go to the wide list
 constexpr std::int64_t kWideCells = 256;  // as do boxes over more cells than this
 
 }  // namespace

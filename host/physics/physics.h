@@ -33,10 +33,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/physics/body.h"
-#include "host/physics/collider.h"
 #include "host/core/ref.h"
 #include "host/core/world.h"
+#include "host/physics/body.h"
+#include "host/physics/collider.h"
 
 namespace host {
 
@@ -69,7 +69,7 @@ struct RayHit {
 };
 
 class Physics : public System {
-  public:
+public:
     explicit Physics(World& world);
     ~Physics() override;
 
@@ -109,7 +109,7 @@ class Physics : public System {
     };
     std::vector<Blocker> blockers(const CharacterMover& mover, const Aabb& region) const;
 
-  private:
+private:
     struct Entry {
         Collider* collider = nullptr;
         std::uint32_t serial = 0;
@@ -177,8 +177,10 @@ class Physics : public System {
     // come and go every step reuse memory instead of asking the heap.
     std::pmr::unsynchronized_pool_resource trigger_nodes_;
     std::pmr::unsynchronized_pool_resource contact_nodes_;
-    std::pmr::unordered_map<std::uint64_t, Pair> triggers_{&trigger_nodes_};  // overlapping trigger pairs
-    std::pmr::unordered_map<std::uint64_t, Pair> contacts_{&contact_nodes_};  // touching blocking pairs
+    std::pmr::unordered_map<std::uint64_t, Pair> triggers_{
+        &trigger_nodes_};  // overlapping trigger pairs
+    std::pmr::unordered_map<std::uint64_t, Pair> contacts_{
+        &contact_nodes_};  // touching blocking pairs
     std::vector<std::pair<std::uint32_t, std::uint32_t>> collision_candidates_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> trigger_candidates_;
     std::vector<Event> queue_;

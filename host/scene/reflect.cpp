@@ -6,45 +6,68 @@ namespace host {
 
 std::string_view arg_kind_name(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Bool: return "a bool";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::String:
+            return "a string";
     }
     return "?";
 }
 
 std::string_view field_kind_name(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "string";
-        case FieldKind::Vec2: return "vector2";
-        case FieldKind::Vec3: return "vector3";
-        case FieldKind::Color: return "colour";
-        case FieldKind::Enum: return "enumeration";
-        case FieldKind::Object: return "object";
-        case FieldKind::Component: return "component";
-        case FieldKind::Sprite: return "sprite";
-        case FieldKind::Clip: return "sound clip";
-        case FieldKind::Material: return "material";
-        case FieldKind::List: return "list";
-        case FieldKind::Binding: return "binding";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vec2:
+            return "vector2";
+        case FieldKind::Vec3:
+            return "vector3";
+        case FieldKind::Color:
+            return "colour";
+        case FieldKind::Enum:
+            return "enumeration";
+        case FieldKind::Object:
+            return "object";
+        case FieldKind::Component:
+            return "component";
+        case FieldKind::Sprite:
+            return "sprite";
+        case FieldKind::Clip:
+            return "sound clip";
+        case FieldKind::Material:
+            return "material";
+        case FieldKind::List:
+            return "list";
+        case FieldKind::Binding:
+            return "binding";
     }
     return "?";
 }
 
 std::string FieldType::describe() const {
     switch (kind) {
-        case FieldKind::Enum: return enum_info ? enum_info->type_name : "enumeration";
+        case FieldKind::Enum:
+            return enum_info ? enum_info->type_name : "enumeration";
         case FieldKind::Component: {
             const ComponentType* t = Registry::instance().find(component);
             return t ? t->name : "component";
         }
-        case FieldKind::List: return "list of " + (element ? element->describe() : "?");
-        default: return std::string(field_kind_name(kind));
+        case FieldKind::List:
+            return "list of " + (element ? element->describe() : "?");
+        default:
+            return std::string(field_kind_name(kind));
     }
 }
 
@@ -117,11 +140,16 @@ std::vector<const ComponentType*> Registry::all() const {
 
 bool arg_fits(ArgKind kind, const Arg& arg) {
     switch (kind) {
-        case ArgKind::None: return std::holds_alternative<std::monostate>(arg);
-        case ArgKind::Bool: return std::holds_alternative<bool>(arg);
-        case ArgKind::Int: return std::holds_alternative<int>(arg);
-        case ArgKind::Float: return std::holds_alternative<float>(arg);
-        case ArgKind::String: return std::holds_alternative<std::string>(arg);
+        case ArgKind::None:
+            return std::holds_alternative<std::monostate>(arg);
+        case ArgKind::Bool:
+            return std::holds_alternative<bool>(arg);
+        case ArgKind::Int:
+            return std::holds_alternative<int>(arg);
+        case ArgKind::Float:
+            return std::holds_alternative<float>(arg);
+        case ArgKind::String:
+            return std::holds_alternative<std::string>(arg);
     }
     return false;
 }

@@ -75,22 +75,31 @@ struct Binding {
 };
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vec2, Vec3, Color, Enum,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
     Object,     // Ref<GameObject>
     Component,  // Ref<T> of a component type
-    Sprite, Clip, Material,
+    Sprite,
+    Clip,
+    Material,
     List,
-    Binding,    // host::Binding (buttons' press and release lists)
+    Binding,  // host::Binding (buttons' press and release lists)
 };
 std::string_view field_kind_name(FieldKind kind);
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    const EnumInfo* enum_info = nullptr;                      // Enum
-    std::type_index component = typeid(void);                 // Component
-    bool (*accepts)(const host::Component&) = nullptr;        // Component: of the right type?
-    std::shared_ptr<const FieldType> element;                 // List
-    std::string describe() const;                             // "list of Text", "Positions", ...
+    const EnumInfo* enum_info = nullptr;                // Enum
+    std::type_index component = typeid(void);           // Component
+    bool (*accepts)(const host::Component&) = nullptr;  // Component: of the right type?
+    std::shared_ptr<const FieldType> element;           // List
+    std::string describe() const;                       // "list of Text", "Positions", ...
     static FieldType of(FieldKind k) {
         FieldType t;
         t.kind = k;
@@ -109,9 +118,9 @@ struct FieldValue {
 
 // What a component's scene data must satisfy, checked by loading and `hunt check`.
 struct FieldRules {
-    bool required = false;          // a reference that must be set (lists: every entry)
-    std::size_t min_size = 0;       // lists: at least this many entries
-    bool starts_inactive = false;   // the referenced object(s) must start inactive
+    bool required = false;         // a reference that must be set (lists: every entry)
+    std::size_t min_size = 0;      // lists: at least this many entries
+    bool starts_inactive = false;  // the referenced object(s) must start inactive
 };
 
 struct FieldInfo {
@@ -167,7 +176,9 @@ template <class M, class = void>
 struct FieldTraits;
 
 template <class M>
-concept Reflectable = requires { FieldTraits<M>::type(); };
+concept Reflectable = requires {
+    FieldTraits<M>::type();
+};
 
 template <>
 struct FieldTraits<bool> {
@@ -252,9 +263,11 @@ const EnumInfo& enum_info() {
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static FieldType type() { FieldType t = FieldType::of(FieldKind::Enum);
+    static FieldType type() {
+        FieldType t = FieldType::of(FieldKind::Enum);
         t.enum_info = &enum_info<E>();
-        return t; }
+        return t;
+    }
     static FieldValue get(const E& v) { return {static_cast<int>(v)}; }
     static bool set(E& m, const FieldValue& v) {
         const int* i = std::get_if<int>(&v.value);
@@ -282,8 +295,10 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<host::Component, C
         t.component = typeid(C);
         t.accepts = [](const host::Component& c) {
             // A reference to any component accepts every component.
-            if constexpr (std::is_same_v<C, host::Component>) return ((void)c, true);
-            else return dynamic_cast<const C*>(&c) != nullptr;
+            if constexpr (std::is_same_v<C, host::Component>)
+                return ((void)c, true);
+            else
+                return dynamic_cast<const C*>(&c) != nullptr;
         };
         return t;
     }
@@ -334,13 +349,21 @@ struct FieldTraits<std::vector<X>> {
 template <class A>
 struct ArgOf;
 template <>
-struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Bool; };
+struct ArgOf<bool> {
+    static constexpr ArgKind kind = ArgKind::Bool;
+};
 template <>
-struct ArgOf<int> { static constexpr ArgKind kind = ArgKind::Int; };
+struct ArgOf<int> {
+    static constexpr ArgKind kind = ArgKind::Int;
+};
 template <>
-struct ArgOf<float> { static constexpr ArgKind kind = ArgKind::Float; };
+struct ArgOf<float> {
+    static constexpr ArgKind kind = ArgKind::Float;
+};
 template <>
-struct ArgOf<std::string> { static constexpr ArgKind kind = ArgKind::String; };
+struct ArgOf<std::string> {
+    static constexpr ArgKind kind = ArgKind::String;
+};
 
 template <class T>
 class Reflect {
@@ -399,18 +422,19 @@ public:
     template <class C>
     Reflect& op(std::string name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        type_->ops.push_back({std::move(name), ArgKind::None,
-                              [fn](host::Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+        type_->ops.push_back({std::move(name), ArgKind::None, [fn](host::Component& c, const Arg&) {
+                                  (static_cast<T&>(c).*fn)();
+                              }});
         return *this;
     }
     template <class C, class A>
     Reflect& op(std::string name, void (C::*fn)(A)) {
         static_assert(std::is_base_of_v<C, T>);
         using Plain = std::remove_cvref_t<A>;
-        type_->ops.push_back({std::move(name), ArgOf<Plain>::kind,
-                              [fn](host::Component& c, const Arg& arg) {
-                                  (static_cast<T&>(c).*fn)(std::get<Plain>(arg));
-                              }});
+        type_->ops.push_back(
+            {std::move(name), ArgOf<Plain>::kind, [fn](host::Component& c, const Arg& arg) {
+                 (static_cast<T&>(c).*fn)(std::get<Plain>(arg));
+             }});
         return *this;
     }
     // A rule on the whole component's data; report problems in plain words.

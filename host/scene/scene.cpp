@@ -245,10 +245,17 @@ void Scene::run_pass(int pass) {
         Component* c = list[i];
         if (!c || !c->live_) continue;
         switch (pass) {
-            case Component::kFramePass: c->on_frame(); break;
-            case Component::kLatePass: c->on_late_frame(); break;
-            case Component::kPhysicsPass: c->on_physics_step(); break;
-            default: break;
+            case Component::kFramePass:
+                c->on_frame();
+                break;
+            case Component::kLatePass:
+                c->on_late_frame();
+                break;
+            case Component::kPhysicsPass:
+                c->on_physics_step();
+                break;
+            default:
+                break;
         }
     }
     iterating_ = -1;

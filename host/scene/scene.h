@@ -71,7 +71,9 @@ public:
     // Sound clip lengths in seconds, from the scene's asset table; a clip the
     // table does not name lasts one second.
     float clip_length(std::string_view clip) const;
-    void set_clip_length(std::string clip, float seconds) { clip_lengths_[std::move(clip)] = seconds; }
+    void set_clip_length(std::string clip, float seconds) {
+        clip_lengths_[std::move(clip)] = seconds;
+    }
 
     // True once the scene is built and its objects have been awakened.
     bool awake() const { return awake_; }

@@ -18,7 +18,7 @@
 namespace host {
 
 class Prefs {
-  public:
+public:
     virtual ~Prefs() = default;
 
     virtual int get_int(std::string_view key) const = 0;
@@ -44,7 +44,7 @@ using WarningSink = std::function<void(std::string_view message)>;
 // A store that lives only as long as the process: tests, and runs that must leave no trace.
 // save() has nothing to do and always succeeds.
 class MemoryPrefs final : public Prefs {
-  public:
+public:
     MemoryPrefs() = default;
     explicit MemoryPrefs(PrefValues values) : values_(std::move(values)) {}
 
@@ -58,7 +58,7 @@ class MemoryPrefs final : public Prefs {
 
     const PrefValues& values() const { return values_; }
 
-  private:
+private:
     void put(std::string_view key, PrefValue value);
 
     PrefValues values_;

@@ -28,7 +28,7 @@ struct sqlite3_stmt;
 namespace host {
 
 class PrefsFile final : public Prefs {
-  public:
+public:
     struct Opening {
         std::unique_ptr<PrefsFile> prefs;  // null when the store could not be opened
         std::string error;                 // why, in plain words, when prefs is null
@@ -56,7 +56,7 @@ class PrefsFile final : public Prefs {
     // Keys written since the last successful save.
     std::size_t pending() const { return pending_.size(); }
 
-  private:
+private:
     PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, sqlite3* db,
               PrefValues values);
     void mark_pending(std::string_view key);

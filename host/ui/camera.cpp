@@ -1,7 +1,7 @@
 #include "host/ui/camera.h"
 
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
 
 namespace host {
 namespace {
@@ -9,9 +9,9 @@ namespace {
 int g_sleep_timeout = -2;  // the system's own setting until the game changes it
 
 const Reflect<Camera> reflect_camera = Reflect<Camera>("Camera")
-    .field("far_clip", &Camera::far_clip)
-    .field("near_clip", &Camera::near_clip)
-    .field("field_of_view", &Camera::field_of_view);
+                                           .field("far_clip", &Camera::far_clip)
+                                           .field("near_clip", &Camera::near_clip)
+                                           .field("field_of_view", &Camera::field_of_view);
 
 }  // namespace
 

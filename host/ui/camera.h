@@ -9,8 +9,8 @@ class GameObject;
 
 class Camera : public Component {
 public:
-    float far_clip = 1000;  // world units; nothing farther is drawn
-    float near_clip = 0.3f; // world units
+    float far_clip = 1000;     // world units; nothing farther is drawn
+    float near_clip = 0.3f;    // world units
     float field_of_view = 60;  // degrees, vertical
 };
 

@@ -15,7 +15,7 @@ namespace host {
 class GameObject;
 
 class Minimap : public Component {
-  public:
+public:
     std::vector<std::string> keys;         // follow keys, each once
     std::vector<Ref<GameObject>> targets;  // the object each key follows, in the order of `keys`
 
@@ -26,7 +26,7 @@ class Minimap : public Component {
     GameObject* followed() const { return followed_.get(); }
     int follow_count() const { return follow_count_; }
 
-  private:
+private:
     std::string followed_key_;
     Ref<GameObject> followed_;
     int follow_count_ = 0;

@@ -9,7 +9,7 @@
 namespace host {
 
 class MinimapMarker : public Component {
-  public:
+public:
     Sprite icon;  // what the map draws for it
 
     void hide() { hidden_ = true; }
@@ -18,7 +18,7 @@ class MinimapMarker : public Component {
     // What the map draws now.
     bool shown() const { return active_and_enabled() && !hidden_; }
 
-  private:
+private:
     bool hidden_ = false;
 };
 

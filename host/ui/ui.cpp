@@ -37,26 +37,25 @@ bool Button::click() {
 
 namespace {
 
-const Reflect<Text> reflect_text = Reflect<Text>("Text")
-    .field("text", &Text::text)
-    .field("color", &Text::color);
+const Reflect<Text> reflect_text =
+    Reflect<Text>("Text").field("text", &Text::text).field("color", &Text::color);
 
 const Reflect<Slider> reflect_slider = Reflect<Slider>("Slider")
-    .property("min_value", &Slider::min, &Slider::set_min)
-    .property("max_value", &Slider::max, &Slider::set_max)
-    .property("value", &Slider::value, &Slider::set_value);
+                                           .property("min_value", &Slider::min, &Slider::set_min)
+                                           .property("max_value", &Slider::max, &Slider::set_max)
+                                           .property("value", &Slider::value, &Slider::set_value);
 
 const Reflect<Image> reflect_image = Reflect<Image>("Image").field("sprite", &Image::sprite);
 
 const Reflect<Button> reflect_button = Reflect<Button>("Button")
-    .field("interactable", &Button::interactable)
-    .field("on_press", &Button::on_press)
-    .field("on_release", &Button::on_release)
-    .field("on_click", &Button::on_click);
+                                           .field("interactable", &Button::interactable)
+                                           .field("on_press", &Button::on_press)
+                                           .field("on_release", &Button::on_release)
+                                           .field("on_click", &Button::on_click);
 
 const Reflect<UiRect> reflect_rect = Reflect<UiRect>("UiRect")
-    .field("size", &UiRect::size)
-    .field("anchored_position", &UiRect::anchored_position);
+                                         .field("size", &UiRect::size)
+                                         .field("anchored_position", &UiRect::anchored_position);
 
 const Reflect<Canvas> reflect_canvas = Reflect<Canvas>("Canvas");
 

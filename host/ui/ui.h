@@ -14,7 +14,7 @@ namespace host {
 
 class Text : public Component {
 public:
-    std::string text;       // what the widget shows
+    std::string text;         // what the widget shows
     Color color{1, 1, 1, 1};  // alpha above 1 shows as fully opaque
 };
 

@@ -17,8 +17,8 @@
 #include "frontend/CarSelectionScript.h"
 #include "frontend/LevelCompleteScript.h"
 #include "game/prefs_keys.h"
-#include "host/store/prefs_file.h"
 #include "host/scene/scene_files.h"
+#include "host/store/prefs_file.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "frontend/CarSelectionScript.h"
 #include "frontend/MissionSelection.h"
 #include "host/audio/audio.h"
-#include "host/ui/camera.h"
-#include "host/store/prefs.h"
 #include "host/scene/scene_files.h"
+#include "host/store/prefs.h"
+#include "host/ui/camera.h"
 #include "support/scene_rules.h"
 
 namespace {

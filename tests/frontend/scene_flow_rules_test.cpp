@@ -11,11 +11,11 @@
 #include "frontend/MainMenu_.h"
 #include "frontend/MissionSelection.h"
 #include "host/audio/audio.h"
-#include "host/ui/camera.h"
-#include "host/store/prefs.h"
 #include "host/scene/scene_files.h"
-#include "support/scene_rules.h"
+#include "host/store/prefs.h"
+#include "host/ui/camera.h"
 #include "play/GameController.h"
+#include "support/scene_rules.h"
 #include "support/temp_dir.h"
 
 namespace {

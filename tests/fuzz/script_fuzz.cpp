@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/session/scratch_folder.h"
 #include "app/script/script_runner.h"
+#include "app/session/scratch_folder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "host/core/world.h"
 
 class WorldTest : public ::testing::Test {
-  protected:
+protected:
     void load(std::function<void(host::Scene&)> build) {
         world.register_scene("Test", [build](host::Scene& scene, std::string&) {
             build(scene);

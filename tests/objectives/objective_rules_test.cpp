@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/scene/scene_files.h"
-#include "support/scene_rules.h"
 #include "play/play_scene.h"
+#include "support/scene_rules.h"
 
 namespace {
 

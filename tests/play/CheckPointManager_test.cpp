@@ -6,9 +6,9 @@
 
 #include "game/prefs_keys.h"
 #include "host/animation/animation.h"
+#include "host/navigation/nav_agent.h"
 #include "host/physics/character_mover.h"
 #include "host/physics/collider.h"
-#include "host/navigation/nav_agent.h"
 #include "support/wildlife_world.h"
 #include "wildlife/SimpleNavMove.h"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "host/core/world.h"
 #include "play/GameController.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/core/log.h"
 #include "host/physics/body.h"
 #include "host/physics/collider.h"
-#include "host/core/log.h"
 #include "support/play_world.h"
 
 namespace {

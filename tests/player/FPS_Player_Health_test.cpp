@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "host/kits/fps_pickup.h"
 #include "host/core/log.h"
+#include "host/kits/fps_pickup.h"
 #include "support/game_doubles.h"
 #include "support/play_world.h"
 

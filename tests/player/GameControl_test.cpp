@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
+#include "host/core/log.h"
 #include "host/kits/vehicle_camera.h"
 #include "host/kits/vehicle_car.h"
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_traffic_manager.h"
-#include "host/core/log.h"
+#include "host/scene/reflect.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
-#include "host/scene/reflect.h"
 #include "support/game_doubles.h"
 #include "support/play_world.h"
 

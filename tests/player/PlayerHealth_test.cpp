@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/kits/fps_player.h"
 #include "host/core/log.h"
+#include "host/kits/fps_player.h"
 #include "player/FPS_Player_Health.h"
 #include "support/game_doubles.h"
 #include "support/play_world.h"

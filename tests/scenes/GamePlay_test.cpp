@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "host/core/process_reset.h"
+#include "host/core/world.h"
 #include "host/kits/fps_player.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/path_mover.h"
-#include "host/store/prefs.h"
-#include "host/core/process_reset.h"
 #include "host/scene/scene_files.h"
+#include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "host/core/world.h"
 #include "wildlife/Rendom_NevMesh.h"
 
 namespace {

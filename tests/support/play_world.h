@@ -7,9 +7,9 @@
 #include <string>
 
 #include "host/core/object.h"
-#include "host/store/prefs.h"
-#include "host/scene/scene.h"
 #include "host/core/world.h"
+#include "host/scene/scene.h"
+#include "host/store/prefs.h"
 
 namespace test_support {
 

@@ -9,12 +9,12 @@
 
 #include "game/prefs_keys.h"
 #include "host/audio/audio.h"
-#include "host/ui/camera.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
 #include "host/core/process_reset.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs.h"
+#include "host/ui/camera.h"
 
 namespace support {
 

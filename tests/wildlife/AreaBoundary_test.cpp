@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/navigation/nav_agent.h"
 #include "host/physics/character_mover.h"
 #include "host/physics/collider.h"
-#include "host/navigation/nav_agent.h"
 #include "support/wildlife_world.h"
 #include "wildlife/Rendom_NevMesh.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/physics/collider.h"
 #include "host/navigation/nav_agent.h"
+#include "host/physics/collider.h"
 #include "support/wildlife_world.h"
 #include "wildlife/Rendom_NevMesh.h"
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "host/physics/body.h"
-#include "host/physics/collider.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/path_mover.h"
+#include "host/physics/body.h"
+#include "host/physics/collider.h"
 #include "hunted_animal.h"
 #include "support/wildlife_world.h"
 #include "wildlife/BodyRotate.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "host/animation/animation.h"
+#include "host/core/world.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
-#include "host/core/world.h"
 
 namespace {
 

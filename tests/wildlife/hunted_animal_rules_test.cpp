@@ -1,10 +1,10 @@
 // The designer rule on hunted animals' names, wherever they stand in a scene.
 #include <gtest/gtest.h>
 
-#include "host/store/prefs.h"
 #include "host/scene/scene_files.h"
-#include "support/scene_rules.h"
+#include "host/store/prefs.h"
 #include "host/ui/ui.h"
+#include "support/scene_rules.h"
 #include "support/temp_dir.h"
 #include "wildlife/Health_Bar_Decreas.h"
 

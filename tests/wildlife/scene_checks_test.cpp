@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "host/scene/scene_files.h"
 #include "host/core/world.h"
+#include "host/scene/scene_files.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "game/prefs_keys.h"
-#include "host/kits/fps_weapon_manager.h"
 #include "host/core/log.h"
-#include "host/store/prefs.h"
-#include "host/scene/scene.h"
 #include "host/core/world.h"
+#include "host/kits/fps_weapon_manager.h"
+#include "host/scene/scene.h"
+#include "host/store/prefs.h"
 
 namespace {
 

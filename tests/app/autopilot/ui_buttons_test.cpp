@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/store/prefs.h"
-#include "host/scene/scene_files.h"
-#include "host/ui/ui.h"
 #include "host/core/world.h"
+#include "host/scene/scene_files.h"
+#include "host/store/prefs.h"
+#include "host/ui/ui.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "game/prefs_keys.h"
-#include "host/store/prefs.h"
 #include "host/core/process_reset.h"
-#include "host/scene/scene_files.h"
 #include "host/core/world.h"
+#include "host/scene/scene_files.h"
+#include "host/store/prefs.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ namespace {
 using Outcome = test_support::ProgramOutcome;
 
 class PrefsCommand : public testing::Test {
-  protected:
+protected:
     // Runs `hunt --store STORE ARGS...` (without --store when `with_store` is false).
     Outcome hunt(std::vector<std::string> args, bool with_store = true,
                  std::vector<std::pair<std::string, std::string>> environment = {},

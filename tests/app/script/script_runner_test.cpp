@@ -8,10 +8,10 @@
 
 #include "host/animation/animation.h"
 #include "host/core/log.h"
-#include "host/store/prefs_file.h"
 #include "host/core/process_reset.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
+#include "host/store/prefs_file.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/audio/audio.h"
-#include "host/store/prefs.h"
 #include "host/core/process_reset.h"
 #include "host/scene/scene.h"
+#include "host/store/prefs.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -44,9 +44,9 @@ TEST_F(Lifecycle, CreationAndEnableOfEveryObjectComeBeforeAnyStartThenFirstFrame
     });
     EXPECT_EQ(journal, (std::vector<std::string>{"a create", "a enable", "b create", "b enable"}));
     world.step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a create", "a enable", "b create", "b enable",
-                                                 "a start", "b start", "a first frame",
-                                                 "b first frame"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a create", "a enable", "b create", "b enable", "a start",
+                                        "b start", "a first frame", "b first frame"}));
 }
 
 TEST_F(Lifecycle, AComponentFirstEnabledLaterStartsThenAndOnlyOnce) {
@@ -62,9 +62,9 @@ TEST_F(Lifecycle, AComponentFirstEnabledLaterStartsThenAndOnlyOnce) {
     late->set_enabled(false);
     late->set_enabled(true);
     world.step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"late create", "late enable", "late start",
-                                                 "late first frame", "late disable",
-                                                 "late enable"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"late create", "late enable", "late start",
+                                        "late first frame", "late disable", "late enable"}));
 }
 
 TEST_F(Lifecycle, ObjectsStartingInactiveAreCreatedOnFirstActivation) {
@@ -345,10 +345,12 @@ TEST_F(Lifecycle, RememberedTypeSearchesFollowEveryStructureChange) {
         {"the frame's destroys applied", [&] { world.step(); }, "A"},
         {"a new object added last", [&] { scene.create_object("C").add<Marker>(); }, "A"},
         {"the found one destroyed", [&] { world.destroy(*on_a); }, "C"},
-        {"the last one's object destroyed", [&] {
+        {"the last one's object destroyed",
+         [&] {
              world.destroy(*scene.find("C"));
              world.step();
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

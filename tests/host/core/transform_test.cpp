@@ -79,8 +79,10 @@ TEST(Transform, EulerAnglesReadBackInTheirRangeAndYawTurnsForwardTowardX) {
     struct Case {
         host::Vec3 set, read;
     };
-    const Case cases[] = {{{0, 90, 0}, {0, 90, 0}},     {{0, -17.085f, 0}, {0, 342.915f, 0}},
-                          {{30, 45, 10}, {30, 45, 10}}, {{-20, 0, 0}, {340, 0, 0}},
+    const Case cases[] = {{{0, 90, 0}, {0, 90, 0}},
+                          {{0, -17.085f, 0}, {0, 342.915f, 0}},
+                          {{30, 45, 10}, {30, 45, 10}},
+                          {{-20, 0, 0}, {340, 0, 0}},
                           {{0, 0, 370}, {0, 0, 10}}};
     for (const auto& c : cases) {
         o.transform().set_local_euler_angles(c.set);

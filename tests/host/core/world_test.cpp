@@ -1,4 +1,6 @@
 // Scene switching, process-wide values and events.
+#include "host/core/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "host/core/event.h"
 #include "host/core/log.h"
-#include "host/core/world.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/core/log.h"
 #include "host/input/input.h"
 #include "host/input/input_setup.h"
-#include "host/core/log.h"
 #include "host/scene/reflect.h"
 #include "host/test_world.h"
 
@@ -14,7 +14,7 @@ namespace {
 using host::Joystick;
 
 class Joysticks : public WorldTest {
-  protected:
+protected:
     void SetUp() override {
         load([](host::Scene& s) {
             s.create_object("MoveStick").add<Joystick>();
@@ -124,7 +124,7 @@ TEST(Input, AButtonGoesDownAndUpOnlyOnTheFrameItsHeldStateChanges) {
         bool fed, held, down, up;
     };
     const Frame frames[] = {
-        {false, false, false, false}, {true, true, true, false},  {true, true, false, false},
+        {false, false, false, false}, {true, true, true, false},    {true, true, false, false},
         {false, false, false, true},  {false, false, false, false},
     };
     int n = 0;

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "host/physics/character_mover.h"
-#include "host/physics/collider.h"
+#include "host/core/log.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
-#include "host/core/log.h"
+#include "host/physics/character_mover.h"
+#include "host/physics/collider.h"
 #include "support/game_doubles.h"
 #include "support/kit_ports.h"
 #include "support/play_world.h"

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/physics/body.h"
-#include "host/physics/character_mover.h"
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_ports.h"
+#include "host/physics/body.h"
+#include "host/physics/character_mover.h"
 #include "support/kit_ports.h"
 #include "support/play_world.h"
 

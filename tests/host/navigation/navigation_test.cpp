@@ -27,7 +27,7 @@ host::NavArea& area(host::Scene& s, const char* name, Vec3 at, host::Vec2 size,
 }
 
 class Navigation : public WorldTest {
-  protected:
+protected:
     // A 100 × 100 field of default ground and one agent at the origin.
     host::NavAgent& field_with_agent(std::function<void(host::NavAgent&)> tune = {}) {
         load([&](host::Scene& s) {

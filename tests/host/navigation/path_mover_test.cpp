@@ -11,7 +11,7 @@ namespace {
 using host::Vec3;
 
 class PathMover : public WorldTest {
-  protected:
+protected:
     // A 10 × 10 square walked at 10 units per second: one lap takes 4 seconds.
     host::PathMover& square(bool loop) {
         load([&](host::Scene& s) {

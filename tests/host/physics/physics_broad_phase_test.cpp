@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/physics/body.h"
-#include "host/navigation/path_mover.h"
-#include "host/physics/physics.h"
 #include "host/core/text.h"
+#include "host/navigation/path_mover.h"
+#include "host/physics/body.h"
+#include "host/physics/physics.h"
 #include "host/test_world.h"
 
 namespace {
@@ -19,12 +19,12 @@ using host::Vec3;
 std::vector<std::string>* journal = nullptr;
 
 class Ears : public host::Component {
-  public:
+public:
     void on_trigger_enter(host::Collider& other) override { note("enter", other); }
     void on_trigger_exit(host::Collider& other) override { note("exit", other); }
     void on_collision(const host::Collision& c) override { note("hit", c.other); }
 
-  private:
+private:
     void note(const char* what, const host::Collider& other) {
         journal->push_back(object().name() + " " + what + " " + other.object().name());
     }
@@ -110,8 +110,8 @@ std::vector<std::string> run(std::size_t grid_from) {
         world.step_frames(240);
         world.scene().visit([&](host::GameObject& o) {
             if (o.get<host::Body>()) {
-                lines.push_back(o.name() + " at " + host::text(o.transform().position().x) +
-                                " " + host::text(o.transform().position().y) + " " +
+                lines.push_back(o.name() + " at " + host::text(o.transform().position().x) + " " +
+                                host::text(o.transform().position().y) + " " +
                                 host::text(o.transform().position().z));
             }
             return true;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "host/physics/body.h"
-#include "host/physics/character_mover.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
 #include "host/navigation/path_mover.h"
+#include "host/physics/body.h"
+#include "host/physics/character_mover.h"
 #include "host/test_world.h"
 
 namespace {
@@ -23,12 +23,12 @@ std::vector<std::string> journal;
 
 // Writes every contact call its object hears as "<object> <call> <other>".
 class Ears : public host::Component {
-  public:
+public:
     void on_trigger_enter(host::Collider& other) override { note("enter", other); }
     void on_trigger_exit(host::Collider& other) override { note("exit", other); }
     void on_collision(const host::Collision& c) override { note("hit", c.other); }
 
-  private:
+private:
     void note(const char* what, const host::Collider& other) {
         journal.push_back(object().name() + " " + what + " " + other.object().name());
     }
@@ -36,10 +36,10 @@ class Ears : public host::Component {
 
 // Moves a character mover at a steady velocity each frame.
 class Walker : public host::Component {
-  public:
+public:
     Vec3 velocity{0};
 
-  protected:
+protected:
     void on_frame() override {
         object().get<host::CharacterMover>()->move(velocity * host::time().delta);
     }
@@ -68,7 +68,7 @@ host::Body& floating_body(host::GameObject& o, Vec3 velocity = Vec3(0)) {
 }
 
 class Physics : public WorldTest {
-  protected:
+protected:
     void SetUp() override { journal.clear(); }
 };
 
@@ -275,7 +275,7 @@ TEST_F(Physics, AFallingBodyStopsOnTheGroundAndReportsTheContactOnce) {
 
 // Notes what each side of a blocking contact is told.
 class ContactNotes : public host::Component {
-  public:
+public:
     struct Note {
         std::string self, other;
         Vec3 normal, relative_velocity;
@@ -372,7 +372,7 @@ TEST_F(Physics, ABodyBeneathAPlanePassesFreely) {
 
 // Drives a kinematic body the way a vehicle kit does, in physics steps.
 class Driver : public host::Component {
-  protected:
+protected:
     void on_physics_step() override {
         transform().translate_world({4 * host::time().fixed_delta, 0, 0});
     }

@@ -1,8 +1,9 @@
 // The registry as scene files, buttons and scripts use it.
+#include "host/scene/reflect.h"
+
 #include <gtest/gtest.h>
 
 #include "host/core/log.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
 
 namespace {
@@ -38,17 +39,19 @@ public:
 };
 
 const host::Reflect<Sample> reflect_sample = host::Reflect<Sample>("ReflectSample")
-    .field("count", &Sample::count)
-    .field("speed", &Sample::speed)
-    .field("message", &Sample::message)
-    .field("kind", &Sample::kind)
-    .field("target", &Sample::target).required()
-    .field("list", &Sample::list).min_size(2)
-    .op("Ping", &Sample::Ping)
-    .op("Flag", &Sample::Flag)
-    .op("Level", &Sample::Level)
-    .op("Speed", &Sample::Speed)
-    .op("Say", &Sample::Say);
+                                                 .field("count", &Sample::count)
+                                                 .field("speed", &Sample::speed)
+                                                 .field("message", &Sample::message)
+                                                 .field("kind", &Sample::kind)
+                                                 .field("target", &Sample::target)
+                                                 .required()
+                                                 .field("list", &Sample::list)
+                                                 .min_size(2)
+                                                 .op("Ping", &Sample::Ping)
+                                                 .op("Flag", &Sample::Flag)
+                                                 .op("Level", &Sample::Level)
+                                                 .op("Speed", &Sample::Speed)
+                                                 .op("Say", &Sample::Say);
 
 TEST(Registry, FieldsAreReadAndWrittenByNameWithTheirTypesChecked) {
     host::World world;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/core/log.h"
-#include "host/scene/reflect.h"
 #include "host/core/world.h"
+#include "host/scene/reflect.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -10,7 +10,7 @@ namespace {
 
 // Sets or clears an environment variable for one test and puts it back afterwards.
 class EnvironmentVariable {
-  public:
+public:
     EnvironmentVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) saved_ = old;
         if (value) {
@@ -27,7 +27,7 @@ class EnvironmentVariable {
         }
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> saved_;
 };

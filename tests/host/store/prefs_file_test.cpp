@@ -23,7 +23,7 @@ using test_support::TempDir;
 using test_support::write_file;
 
 class PrefsFileTest : public testing::Test {
-  protected:
+protected:
     std::unique_ptr<host::PrefsFile> open() {
         auto opening = host::PrefsFile::open(
             file_, [this](std::string_view message) { warnings_.emplace_back(message); });
@@ -275,7 +275,7 @@ TEST_F(PrefsFileTest, ASecondCopyOfTheGameIsRefusedWhileTheFirstHasTheStore) {
 
 // Caps the size of any file this process writes, as a full disk would; restores it when done.
 class FileSizeCap {
-  public:
+public:
     explicit FileSizeCap(rlim_t bytes) {
         signal(SIGXFSZ, SIG_IGN);  // a write past the cap then fails with EFBIG
         getrlimit(RLIMIT_FSIZE, &saved_);
@@ -285,7 +285,7 @@ class FileSizeCap {
     }
     ~FileSizeCap() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
-  private:
+private:
     rlimit saved_{};
 };
 

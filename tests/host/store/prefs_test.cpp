@@ -20,7 +20,7 @@ namespace {
 enum class StoreKind { memory, file };
 
 class PrefsReadRules : public testing::TestWithParam<StoreKind> {
-  protected:
+protected:
     void SetUp() override { reopen(); }
 
     // A file store is saved, closed and opened again; the in-memory one is simply kept.

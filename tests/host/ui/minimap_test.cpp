@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "host/core/log.h"
-#include "host/ui/minimap_marker.h"
 #include "host/scene/reflect.h"
 #include "host/test_world.h"
+#include "host/ui/minimap_marker.h"
 
 namespace {
 
 class Minimap : public WorldTest {
-  protected:
+protected:
     void SetUp() override {
         load([](host::Scene& s) {
             auto& map = s.create_object("MiniMap").add<host::Minimap>();

@@ -17,7 +17,7 @@
 namespace {
 
 class Url : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { host::clear_opened_urls(); }
     void TearDown() override {
         host::set_real_url_opening(false);
