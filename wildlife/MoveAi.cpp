@@ -4,6 +4,7 @@
 #include "host/navigation/nav_agent.h"
 #include "host/scene/reflect.h"
 #include "wildlife/RunFrom.h"
+#include "wildlife/corpse.h"
 
 void MoveAi::on_start() {
     myNMagent = object().get<host::NavAgent>();
@@ -12,10 +13,12 @@ void MoveAi::on_start() {
 }
 
 void MoveAi::on_frame() {
+    if (wildlife::is_corpse(object())) return;
     if (host::time().time > nextTurnTime) RunFrom();
 }
 
 void MoveAi::RunFrom() {
+    if (wildlife::is_corpse(object())) return;
     startTransform = &object();
     wildlife::RunFrom(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, false);
 }

@@ -2,7 +2,8 @@
 // Prey that runs away across the navigation mesh on a timer: it plans a run
 // at start and again at the first frame more than 5 seconds of game time
 // after the last plan, wherever the player is. Unlike NavMeshRun it keeps
-// the full facing away from the player, tilt included.
+// the full facing away from the player, tilt included. A dead animal
+// (wildlife/corpse.h) runs no more.
 
 #include "host/animation/animation.h"
 #include "host/core/component.h"

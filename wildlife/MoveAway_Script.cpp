@@ -29,7 +29,8 @@ void MoveAway_Script::Update_Player_Info(const std::string& name) {
 
 void MoveAway_Script::on_frame() {
     host::NavAgent* agent = Self_Health ? Self_Health->nav_agent() : nullptr;
-    if (!agent) return;
+    // The death destroys this component only at the end of its frame.
+    if (!agent || Self_Health->dead()) return;
     if (!isSimpleRun) {
         if (!player_) return;
         const float d = host::distance(player_->transform().position(), transform().position());

@@ -8,7 +8,7 @@
 // It moves the agent and animator of the animal's Health_Bar_Decreas and
 // holds still while the animal flinches. It follows the active player through
 // GameController::Player_Updated_Info, from its start until it is destroyed
-// (the animal's death destroys it).
+// (the animal's death destroys it; from the death on it moves nothing).
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Prey that runs away across the navigation mesh whenever the player is
 // within 10 units, planning a new run every frame while it is, and keeping
-// level while it runs.
+// level while it runs. A dead animal (wildlife/corpse.h) runs no more.
 
 #include "host/core/component.h"
 #include "host/core/object.h"
