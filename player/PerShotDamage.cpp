@@ -20,13 +20,6 @@ constexpr StartOfPlay kStartOfPlay[] = {
     {"Pickup_Sniper", 7, 850}, {"BOW", 8, 200},        {"Katana", 9, 90},
 };
 
-struct SlotSwitch {
-    int slot;
-    float damage;
-};
-constexpr SlotSwitch kSlotSwitch[] = {{2, 50}, {3, 50},  {4, 70}, {5, 70},
-                                      {6, 70}, {7, 500}, {8, 50}};
-
 const StartOfPlay* find_weapon(std::string_view name) {
     for (const auto& row : kStartOfPlay) {
         if (row.name == name) return &row;
@@ -47,7 +40,7 @@ void PerShotDamage::WeaponSetUp(host::fps::WeaponManager& weapons) {
 }
 
 void PerShotDamage::SetSlotDamage(int slot) {
-    for (const auto& row : kSlotSwitch) {
+    for (const auto& row : kStartOfPlay) {
         if (row.slot == slot) Health_Decrease_Value = row.damage;
     }
 }
