@@ -5,6 +5,7 @@
 #include "host/core/world.h"
 #include "host/kits/fps_ports.h"
 #include "host/kits/fps_weapon_manager.h"
+#include "host/scene/shared_values.h"
 #include "host/store/prefs.h"
 
 namespace {
@@ -54,6 +55,8 @@ void PerShotDamage::reset_statics() { Health_Decrease_Value = 0.0f; }
 
 namespace {
 const host::ProcessReset reset_per_shot_damage(&PerShotDamage::reset_statics);
+const host::SharedValue<float> shared_damage("PerShotDamage.Health_Decrease_Value",
+                                             &PerShotDamage::Health_Decrease_Value);
 
 // The kit's weapon manager runs the game's set-up and slot setter through its ports.
 const bool ports_installed = [] {

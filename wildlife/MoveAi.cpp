@@ -29,7 +29,10 @@ const host::Reflect<MoveAi> reflect_move_ai =
     host::Reflect<MoveAi>("MoveAi")
         .field("player", &MoveAi::player)
         .required()
+        .field("myNMagent", &MoveAi::myNMagent)
+        .field("nextTurnTime", &MoveAi::nextTurnTime)
         .field("multiplyBy", &MoveAi::multiplyBy)
+        .field("anim", &MoveAi::anim)
         .op("RunFrom", &MoveAi::RunFrom)
         .check([](const MoveAi& m, host::CheckReport& report) {
             if (!m.object().get<host::NavAgent>()) {

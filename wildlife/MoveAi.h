@@ -16,17 +16,15 @@ class NavAgent;
 
 class MoveAi : public host::Component {
 public:
-    host::Ref<host::GameObject> player;  // the object to flee from
+    host::Ref<host::GameObject> player;   // the object to flee from
+    host::Ref<host::NavAgent> myNMagent;  // own agent, found at start
+    float nextTurnTime = 0;               // game time of the next plan, seconds
 private:
-    host::Ref<host::NavAgent> myNMagent;         // own agent
-    float nextTurnTime = 0;                      // game time of the next plan, seconds
     host::Ref<host::GameObject> startTransform;  // the animal itself once it has run
 public:
-    float multiplyBy = 0;  // how far ahead the flight point lies, world units
-private:
-    host::Ref<host::ClipPlayer> anim;  // own clip player; read by no operation
+    float multiplyBy = 0;              // how far ahead the flight point lies, world units
+    host::Ref<host::ClipPlayer> anim;  // own clip player, found at start; read by no operation
 
-public:
     void RunFrom();
 
     float next_turn_time() const { return nextTurnTime; }

@@ -64,10 +64,13 @@ namespace {
 using M = MoveAway_Script;
 const host::Reflect<M> reflect_move_away_script =
     host::Reflect<M>("MoveAway_Script")
+        .field("Self_Health", &M::Self_Health)
+        .field("player_", &M::player_)
         .field("Fps_Player", &M::Fps_Player)
         .field("Character_Player", &M::Character_Player)
         .field("points", &M::points)
         .field("AgentSpeed", &M::AgentSpeed)
+        .field("destPoint", &M::destPoint)
         .field("distance", &M::distance)
         .field("stoppingDistance", &M::stoppingDistance)
         .field("isSimpleRun", &M::isSimpleRun)

@@ -36,6 +36,8 @@ const host::Reflect<NavMeshRun> reflect_nav_mesh_run =
     host::Reflect<NavMeshRun>("NavMeshRun")
         .field("player", &NavMeshRun::player)
         .required()
+        .field("myNMagent", &NavMeshRun::myNMagent)
+        .field("nextTurnTime", &NavMeshRun::nextTurnTime)
         .field("multiplyBy", &NavMeshRun::multiplyBy)
         .op("RunFrom", &NavMeshRun::RunFrom)
         .check([](const NavMeshRun& n, host::CheckReport& report) {
