@@ -8,6 +8,7 @@
 #include "host/animation/animation.h"
 #include "host/core/world.h"
 #include "host/events/animation_state_events.h"
+#include "host/events/hit_events.h"
 #include "host/events/timer_event.h"
 #include "host/events/trigger_events.h"
 #include "host/scene/reflect.h"
@@ -183,6 +184,17 @@ TEST_F(SceneEvents, AStateHeldAtTheStartOrEnteredWhileDisabledIsNoEntry) {
     EXPECT_EQ(calls(), std::vector<std::string>{"Ping"});
 }
 
+TEST_F(SceneEvents, AHitRunsItsCallsInOrderEachTime) {
+    ASSERT_EQ(first(load(R"({"name": "Dog", "tag": "Flesh", "components": [{"type": "HitEvents",
+        "fields": {"on_hit": [{"target": "/Ears", "op": "Say", "arg": "show"},
+                              {"target": "/Ears", "op": "Ping"}]}}]})")),
+              "");
+    auto* events = object("Dog").get<host::HitEvents>();
+    events->hit();
+    events->hit();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"Say show", "Ping", "Say show", "Ping"}));
+}
+
 TEST_F(SceneEvents, EventsBoundWronglyDoNotLoadAndSayWhatToFix) {
     struct Case {
         const char* objects;
@@ -212,6 +224,7 @@ TEST_F(SceneEvents, EventsBoundWronglyDoNotLoadAndSayWhatToFix) {
             {"type": "AnimationStateEvents",
             "fields": {"on_enter": [{"target": "/Ears", "op": "Ping"}]}}]})",
          "state is empty"},
+        {R"({"name": "Dog", "components": [{"type": "HitEvents"}]})", "binds nothing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.objects);
