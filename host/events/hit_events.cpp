@@ -15,6 +15,7 @@ namespace {
 const Reflect<HitEvents> reflect_hit_events =
     Reflect<HitEvents>("HitEvents")
         .field("on_hit", &HitEvents::on_hit)
+        .op("hit", &HitEvents::hit)
         .check([](const HitEvents& h, CheckReport& report) {
             if (h.on_hit.empty()) report.push_back("binds nothing: give on_hit at least one call");
         });
