@@ -40,6 +40,8 @@ const host::Reflect<AnimateText> reflect_animate_text =
         .field("txt", &AnimateText::txt)
         .field("moveSpeed", &AnimateText::moveSpeed)
         .field("alphaValue", &AnimateText::alphaValue)
+        .field("old_AplhaValue", &AnimateText::old_AplhaValue)
+        .field("old_Position", &AnimateText::old_Position)
         .check([](const AnimateText& a, host::CheckReport& report) {
             if (!a.object().get<host::Text>()) {
                 report.push_back("AnimateText needs a Text on its own object (\"" +

@@ -93,6 +93,8 @@ void CarSelectionScript1::Goes_Career_Mode() {
     host::world().load_scene("SceneChooseScreen");
 }
 
+void CarSelectionScript1::Back_Btn() { host::world().load_scene("CarChooseScene"); }
+
 namespace {
 
 // clang-format off
@@ -114,7 +116,8 @@ const host::Reflect<CarSelectionScript1> reflect_car_selection1 =
         .op("LockDialogue_Btn", &CarSelectionScript1::LockDialogue_Btn)
         .op("Cancel_Btn", &CarSelectionScript1::Cancel_Btn)
         .op("Goes_Free_Mode", &CarSelectionScript1::Goes_Free_Mode)
-        .op("Goes_Career_Mode", &CarSelectionScript1::Goes_Career_Mode);
+        .op("Goes_Career_Mode", &CarSelectionScript1::Goes_Career_Mode)
+        .op("Back_Btn", &CarSelectionScript1::Back_Btn);
 // clang-format on
 
 }  // namespace

@@ -37,6 +37,9 @@ public:
     // Show Loading_image and load "FreeMode" / "SceneChooseScreen".
     void Goes_Free_Mode();
     void Goes_Career_Mode();
+    // The way back every screen has: loads the weapon screen ("CarChooseScene"),
+    // the screen whose modes button leads here.
+    void Back_Btn();
 
     int current_index() const { return CurrentcarIndex; }
 

@@ -11,16 +11,16 @@
 
 namespace {
 
-const host::SceneRuleRegistration front_end_flow("front-end scene flow", [](const host::
-                                                                                SceneRuleContext&
-                                                                                    c) {
-    using scene_flow::require_scenes;
-    require_scenes<Loading>(c, {"Home"});
-    require_scenes<MainMenu_>(c, {"LevelSelection2"});
-    require_scenes<MissionSelection>(c, {"CarChooseScene", "MAinMenu"});
-    require_scenes<CarSelectionScript>(c, {"GamePlay", "Levels", "Home"});
-    require_scenes<CarSelectionScript1>(c, {"LevelSelection2", "FreeMode", "SceneChooseScreen"});
-    require_scenes<LevelCompleteScript>(c, {"Home", "GamePlay", "LevelSelection2"});
-});
+const host::SceneRuleRegistration front_end_flow(
+    "front-end scene flow", [](const host::SceneRuleContext& c) {
+        using scene_flow::require_scenes;
+        require_scenes<Loading>(c, {"Home"});
+        require_scenes<MainMenu_>(c, {"LevelSelection2"});
+        require_scenes<MissionSelection>(c, {"CarChooseScene", "MAinMenu"});
+        require_scenes<CarSelectionScript>(c, {"GamePlay", "Levels", "Home"});
+        require_scenes<CarSelectionScript1>(
+            c, {"LevelSelection2", "FreeMode", "SceneChooseScreen", "CarChooseScene"});
+        require_scenes<LevelCompleteScript>(c, {"Home", "GamePlay", "LevelSelection2"});
+    });
 
 }  // namespace

@@ -12,6 +12,32 @@ namespace {
 using objectives::Species;
 using Positions = Levels_Objectives::Positions;
 
+// The OK of a follow-up's briefing runs the set-up of the follow-up's own
+// role, so a follow-up that plays another role than its level switches the
+// controls and the view in the middle of the level.
+void check_follow_up(const Levels_Objectives& record, const host::SceneRuleContext& c) {
+    const host::GameObject* next = record.isNextObjective.get();
+    const Levels_Objectives* follow_up = next ? next->get<Levels_Objectives>() : nullptr;
+    if (!follow_up) return;
+    struct Role {
+        const char* flag;
+        bool Levels_Objectives::*member;
+    };
+    static constexpr Role kRoles[] = {
+        {"Is_Jeep_On_Way_Level", &Levels_Objectives::Is_Jeep_On_Way_Level},
+        {"Is_UnderWaterLevel", &Levels_Objectives::Is_UnderWaterLevel},
+        {"Is_Heli_Level", &Levels_Objectives::Is_Heli_Level},
+    };
+    for (const Role& role : kRoles) {
+        const bool level_has = record.*role.member;
+        if (follow_up->*role.member == level_has) continue;
+        c.report(next, "Levels_Objectives." + std::string(role.flag),
+                 std::string("a follow-up objective plays the role of its level: ") +
+                     host::object_path(record.object()) + " has " + role.flag + " " +
+                     (level_has ? "true" : "false") + ", so give this record the same");
+    }
+}
+
 void check_record(const Levels_Objectives& record, const host::SceneRuleContext& c) {
     const host::GameObject* where = &record.object();
     bool empty_seen = false;
@@ -40,6 +66,7 @@ void check_record(const Levels_Objectives& record, const host::SceneRuleContext&
                      std::string(s.key) + " is a target but no Icon_Position shows it");
         }
     }
+    check_follow_up(record, c);
     if (record.msg.empty()) {
         c.report(where, "Levels_Objectives.msg",
                  "the objective message is empty: the dialogue would show no briefing");

@@ -45,6 +45,7 @@ const host::Reflect<C> reflect_check_point_manager =
         .field("is_Start_Move_Childs", &C::is_Start_Move_Childs)
         .field("Run_Delay_Time", &C::Run_Delay_Time)
         .field("is_Way_End", &C::is_Way_End)
+        .field("game_", &C::game_)
         .check([](const C& c, host::CheckReport& report) {
             if (c.is_Way_End &&
                 !c.object().scene().find_first_including_inactive<GameController>()) {

@@ -15,10 +15,8 @@ public:
     bool is_Start_Move_Childs = false;  // entering releases the children
     float Run_Delay_Time = 0;           // seconds of scaled game time before the release, >= 0
     bool is_Way_End = false;            // entering fails the level
-private:
-    host::Ref<GameController> game_;  // the play controller, found at start
+    host::Ref<GameController> game_;    // the play controller, found at start
 
-public:
     void on_trigger_enter(host::Collider& other) override;
 
     // Wait Run_Delay_Time; every direct child with a state machine walks

@@ -13,6 +13,7 @@
 #include "host/kits/vehicle_ports.h"
 #include "host/kits/vehicle_traffic_manager.h"
 #include "host/scene/scene.h"
+#include "host/scene/shared_values.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 
@@ -147,6 +148,15 @@ const bool ports_installed = [] {
     };
     return true;
 }();
+
+// The driving values, for scripts to read what the pedals and the wheel say.
+const host::SharedValue<float> shared_accel_fwd("GameControl.accelFwd", &GameControl::accelFwd);
+const host::SharedValue<float> shared_accel_back("GameControl.accelBack", &GameControl::accelBack);
+const host::SharedValue<float> shared_steer("GameControl.steerAmount", &GameControl::steerAmount);
+const host::SharedValue<bool> shared_shift("GameControl.shift", &GameControl::shift);
+const host::SharedValue<bool> shared_brake("GameControl.brake", &GameControl::brake);
+const host::SharedValue<bool> shared_driving("GameControl.driving", &GameControl::driving);
+const host::SharedValue<bool> shared_jump("GameControl.jump", &GameControl::jump);
 
 using G = GameControl;
 const host::Reflect<G> reflect_game_control =

@@ -99,13 +99,14 @@ void InputControl::UpdateDpad() {
 
 void InputControl::Select_NExt_Weap(bool val) {
     selectNextPress = val;
-    // Only the press sets the damage: by the release the kit has already
-    // switched, and "current + 1" would name the weapon after the one in hand.
+    // Only the press sets the damage, for the slot the kit's switch on this
+    // press reaches. The kit carries only some slots (the knife and the chosen
+    // weapon), so "current + 1" would often name a weapon not in hand.
     if (!val) return;
     host::fps::Player* player = player_.get();
     if (!player) return;
     if (host::fps::WeaponManager* weapons = player->weapons()) {
-        weapons->set_slot(player->current_weapon_slot() + 1);
+        if (const int slot = weapons->next_slot()) weapons->set_slot(slot);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "host/core/world.h"
 #include "host/kits/fps_ports.h"
 #include "host/kits/fps_weapon_manager.h"
+#include "host/scene/shared_values.h"
 #include "host/store/prefs.h"
 
 namespace {
@@ -19,13 +20,6 @@ constexpr StartOfPlay kStartOfPlay[] = {
     {"Pickup_MP5", 4, 70},     {"Pickup_AK47", 5, 70}, {"Pickup_M4", 6, 70},
     {"Pickup_Sniper", 7, 850}, {"BOW", 8, 200},        {"Katana", 9, 90},
 };
-
-struct SlotSwitch {
-    int slot;
-    float damage;
-};
-constexpr SlotSwitch kSlotSwitch[] = {{2, 50}, {3, 50},  {4, 70}, {5, 70},
-                                      {6, 70}, {7, 500}, {8, 50}};
 
 const StartOfPlay* find_weapon(std::string_view name) {
     for (const auto& row : kStartOfPlay) {
@@ -47,7 +41,7 @@ void PerShotDamage::WeaponSetUp(host::fps::WeaponManager& weapons) {
 }
 
 void PerShotDamage::SetSlotDamage(int slot) {
-    for (const auto& row : kSlotSwitch) {
+    for (const auto& row : kStartOfPlay) {
         if (row.slot == slot) Health_Decrease_Value = row.damage;
     }
 }
@@ -61,6 +55,8 @@ void PerShotDamage::reset_statics() { Health_Decrease_Value = 0.0f; }
 
 namespace {
 const host::ProcessReset reset_per_shot_damage(&PerShotDamage::reset_statics);
+const host::SharedValue<float> shared_damage("PerShotDamage.Health_Decrease_Value",
+                                             &PerShotDamage::Health_Decrease_Value);
 
 // The kit's weapon manager runs the game's set-up and slot setter through its ports.
 const bool ports_installed = [] {

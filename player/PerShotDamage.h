@@ -5,8 +5,10 @@
 // starts (keyed by the saved weapon name) and the slot setter when the
 // player switches weapons; animals read the value on every hit.
 //
-// The two tables differ for slots 7 and 8 (850 and 200 at start, 500 and 50
-// after a switch); each is applied with its own values. Nothing resets the
+// One table serves both: a weapon hits as hard after a switch as it does
+// from the start (the sniper 850 and the bow 200 whichever way they came to
+// hand; a separate switch table once made them 500 and 50, and gave the knife
+// whatever the slot after the one in hand was worth). Nothing resets the
 // value between plays: an unknown weapon name keeps the last play's damage,
 // or 0 on the first play of a run, at which no animal can be killed.
 
@@ -24,7 +26,7 @@ public:
     // Reads "SelectedCArs"; on an exact match sets the manager's starting
     // slot and the damage of that weapon. Any other name changes neither.
     static void WeaponSetUp(host::fps::WeaponManager& weapons);
-    // Slots 2 to 8 set the damage of the switch table; others change nothing.
+    // Slots 1 to 9 set the damage of the weapon of that slot; others change nothing.
     static void SetSlotDamage(int slot);
 
     // The damage the start-of-play set-up gives the weapon named `name`, if it knows it.

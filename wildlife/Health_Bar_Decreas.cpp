@@ -61,7 +61,12 @@ void Health_Bar_Decreas::die() {
     set_enabled_if_present(object().get_in_children<host::Canvas>(), false);
     set_enabled_if_present(agent.get(), false);
     if (anim) anim->set_trigger("death");
-    if (move_away) host::world().destroy(*move_away);
+    // Destruction waits for the end of the frame; a flight still due in this
+    // frame must not wake the corpse's agent.
+    if (move_away) {
+        move_away->set_enabled(false);
+        host::world().destroy(*move_away);
+    }
     // The tally counts the kill, and may complete the level, before the death goes on.
     if (Survival_levelsManager) {
         Survival_levelsManager->Update_Hunting_Status(object().name());
@@ -106,7 +111,9 @@ const host::Reflect<H> reflect_health_bar_decreas =
     host::Reflect<H>("Health_Bar_Decreas")
         .field("slider_bar", &H::slider_bar)
         .required()
+        .field("agent", &H::agent)
         .field("anim", &H::anim)
+        .field("getHit_", &H::getHit_)
         .field("getHit_Status", &H::getHit_Status)
         .field("Get_Hit_Duration", &H::Get_Hit_Duration)
         .field("ObjectName", &H::ObjectName)

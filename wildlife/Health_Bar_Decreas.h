@@ -39,15 +39,13 @@ private:
     host::Ref<SurvivalLevelsManager> Survival_levelsManager;  // the hunt tally, found at start
     host::Ref<Rendom_NevMesh> random_Nav;                     // predator behaviour, may be empty
     host::Ref<MoveAway_Script> move_away;                     // flee behaviour, may be empty
-    host::Ref<host::NavAgent> agent;                          // own agent, may be empty
 public:
+    host::Ref<host::NavAgent> agent;     // own agent, found at start; may be empty
     host::Ref<host::StateMachine> anim;  // "walk", "getHit", "idle", "death"; own one at start
-private:
-    bool getHit_ = true;  // false from a reaction's start until Get_Hit_Duration later
-public:
-    bool getHit_Status = false;            // second gate; false at design time: never reacts
-    float Get_Hit_Duration = 0;            // seconds of scaled game time, >= 0
-    std::string ObjectName;                // sound name for the tally's hit and death sounds
+    bool getHit_ = true;         // false from a reaction's start until Get_Hit_Duration later
+    bool getHit_Status = false;  // second gate; false at design time: never reacts
+    float Get_Hit_Duration = 0;  // seconds of scaled game time, >= 0
+    std::string ObjectName;      // sound name for the tally's hit and death sounds
     bool is_CheckPost_Movements = false;   // walks a waypoint loop and resumes after a reaction
     host::Ref<host::GameObject> Arrow_3d;  // marker above the animal, may be empty
 private:

@@ -4,6 +4,7 @@
 #include "host/navigation/nav_agent.h"
 #include "host/scene/reflect.h"
 #include "wildlife/RunFrom.h"
+#include "wildlife/corpse.h"
 
 void MoveAi::on_start() {
     myNMagent = object().get<host::NavAgent>();
@@ -12,10 +13,12 @@ void MoveAi::on_start() {
 }
 
 void MoveAi::on_frame() {
+    if (wildlife::is_corpse(object())) return;
     if (host::time().time > nextTurnTime) RunFrom();
 }
 
 void MoveAi::RunFrom() {
+    if (wildlife::is_corpse(object())) return;
     startTransform = &object();
     wildlife::RunFrom(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, false);
 }
@@ -26,7 +29,10 @@ const host::Reflect<MoveAi> reflect_move_ai =
     host::Reflect<MoveAi>("MoveAi")
         .field("player", &MoveAi::player)
         .required()
+        .field("myNMagent", &MoveAi::myNMagent)
+        .field("nextTurnTime", &MoveAi::nextTurnTime)
         .field("multiplyBy", &MoveAi::multiplyBy)
+        .field("anim", &MoveAi::anim)
         .op("RunFrom", &MoveAi::RunFrom)
         .check([](const MoveAi& m, host::CheckReport& report) {
             if (!m.object().get<host::NavAgent>()) {

@@ -29,7 +29,8 @@ void MoveAway_Script::Update_Player_Info(const std::string& name) {
 
 void MoveAway_Script::on_frame() {
     host::NavAgent* agent = Self_Health ? Self_Health->nav_agent() : nullptr;
-    if (!agent) return;
+    // The death destroys this component only at the end of its frame.
+    if (!agent || Self_Health->dead()) return;
     if (!isSimpleRun) {
         if (!player_) return;
         const float d = host::distance(player_->transform().position(), transform().position());
@@ -63,10 +64,13 @@ namespace {
 using M = MoveAway_Script;
 const host::Reflect<M> reflect_move_away_script =
     host::Reflect<M>("MoveAway_Script")
+        .field("Self_Health", &M::Self_Health)
+        .field("player_", &M::player_)
         .field("Fps_Player", &M::Fps_Player)
         .field("Character_Player", &M::Character_Player)
         .field("points", &M::points)
         .field("AgentSpeed", &M::AgentSpeed)
+        .field("destPoint", &M::destPoint)
         .field("distance", &M::distance)
         .field("stoppingDistance", &M::stoppingDistance)
         .field("isSimpleRun", &M::isSimpleRun)

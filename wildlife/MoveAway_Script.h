@@ -8,7 +8,7 @@
 // It moves the agent and animator of the animal's Health_Bar_Decreas and
 // holds still while the animal flinches. It follows the active player through
 // GameController::Player_Updated_Info, from its start until it is destroyed
-// (the animal's death destroys it).
+// (the animal's death destroys it; from the death on it moves nothing).
 
 #include <string>
 #include <vector>
@@ -28,12 +28,11 @@ public:
     // The next point is taken once less than this remains.
     static constexpr float kArrivedBelow = 0.1f;
 
-private:
-    host::Ref<Health_Bar_Decreas> Self_Health;  // the animal's health: its agent, animator, gate
-    host::Ref<host::GameObject> player_;        // the current player object
-public:
-    host::Ref<host::GameObject> Fps_Player;           // root of the first-person player
-    host::Ref<host::GameObject> Character_Player;     // the third-person character
+    // Found at start / followed from the player-view event.
+    host::Ref<Health_Bar_Decreas> Self_Health;     // the animal's health: its agent, animator, gate
+    host::Ref<host::GameObject> player_;           // the current player object
+    host::Ref<host::GameObject> Fps_Player;        // root of the first-person player
+    host::Ref<host::GameObject> Character_Player;  // the third-person character
     std::vector<host::Ref<host::GameObject>> points;  // flight points
     float AgentSpeed = 0;        // agent speed between points, world units per second
     int destPoint = 0;           // index of the point to use next

@@ -5,6 +5,7 @@
 #include "host/navigation/nav_agent.h"
 #include "host/scene/reflect.h"
 #include "wildlife/RunFrom.h"
+#include "wildlife/corpse.h"
 
 void NavMeshRun::on_start() {
     myNMagent = object().get<host::NavAgent>();
@@ -12,7 +13,7 @@ void NavMeshRun::on_start() {
 }
 
 void NavMeshRun::on_frame() {
-    if (!player) return;
+    if (!player || wildlife::is_corpse(object())) return;
     const float d = host::distance(player->transform().position(), transform().position());
     if (d < kNoticeBelow) {
         host::log("dis---under--18");
@@ -24,6 +25,7 @@ void NavMeshRun::on_frame() {
 }
 
 void NavMeshRun::RunFrom() {
+    if (wildlife::is_corpse(object())) return;
     startTransform = &object();
     wildlife::RunFrom(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, true);
 }
@@ -34,6 +36,8 @@ const host::Reflect<NavMeshRun> reflect_nav_mesh_run =
     host::Reflect<NavMeshRun>("NavMeshRun")
         .field("player", &NavMeshRun::player)
         .required()
+        .field("myNMagent", &NavMeshRun::myNMagent)
+        .field("nextTurnTime", &NavMeshRun::nextTurnTime)
         .field("multiplyBy", &NavMeshRun::multiplyBy)
         .op("RunFrom", &NavMeshRun::RunFrom)
         .check([](const NavMeshRun& n, host::CheckReport& report) {

@@ -44,22 +44,17 @@ public:
     bool current_status = true;                       // true while patrolling, false while engaged
     bool attack_Status = false;                       // while engaged: true attacks, false chases
     bool Bool_For_Courotine = true;                   // true while no bite is pending
-private:
+    // The own parts, found at start (whatever a scene gives them before).
     host::Ref<host::StateMachine> anim;         // own; bools "walk" and "attack"
     host::Ref<host::NavAgent> agent;            // own
     host::Ref<Health_Bar_Decreas> self_Health;  // own; empty on shared-bar animals
-public:
-    bool movement = false;  // true while a player or vehicle is inside the territory
-private:
-    host::Ref<host::GameObject> player_;  // the current target
-public:
+    bool movement = false;                // true while a player or vehicle is inside the territory
+    host::Ref<host::GameObject> player_;  // the current target, from the player-view event
     host::Ref<host::GameObject> Fps_Player;                   // root of the first-person player
     host::Ref<host::GameObject> Character_Player;             // the third-person character
     host::Ref<FPS_Player_Health> fps_health_for_Simple_Chrt;  // takes the bites on the character
-private:
-    host::Ref<host::SoundSource> AttackSound;  // own sound source
-public:
-    float Stoping_Distance = 0;       // attack range, world units, >= 0
+    host::Ref<host::SoundSource> AttackSound;                 // own sound source, found at start
+    float Stoping_Distance = 0;                               // attack range, world units, >= 0
     float AttackDistance = 0;         // margin beyond the range before an attack ends, world units
     float Player_Health_Dec_Val = 0;  // damage of one bite on the first-person player
     bool Is_Simple_Patrol = false;    // true: points in order; false: a random point each time

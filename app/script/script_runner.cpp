@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/script/script_compare.h"
+#include "app/script/script_expectations.h"
 #include "app/script/script_path.h"
 #include "app/script/script_words.h"
 #include "app/session/game_session.h"
@@ -344,6 +345,7 @@ private:
         if (what == "log" || what == "nolog") return expect_log(w, error);
         if (what == "sound") return expect_sound(w, error);
         if (what == "animator") return expect_animator(w, error);
+        if (Expectation more = find_expectation(what)) return more(world_->scene(), w, error);
         error = "unknown expectation " + in_quotes(what);
         return false;
     }
@@ -488,7 +490,8 @@ private:
     }
 
     bool expect_animator(const std::vector<Word>& w, std::string& error) {
-        if (!usage(w, 5, 5, "expect animator PATH PARAM true|false|fired", error)) return false;
+        if (!usage(w, 5, 5, "expect animator PATH PARAM true|false|fired|notfired", error))
+            return false;
         Found found;
         host::StateMachine* machine = nullptr;
         if (!find(w[2], found, error) || !need_component_of(found, "StateMachine", machine, error))
@@ -498,6 +501,12 @@ private:
         if (w[4].is("fired")) {
             if (machine->take_trigger(parameter)) return true;
             error = "expected " + what + " fired, got not fired";
+            return false;
+        }
+        // A trigger is no bool: `false` would hold whether it fired or not.
+        if (w[4].is("notfired")) {
+            if (!machine->take_trigger(parameter)) return true;
+            error = "expected " + what + " not fired, got fired";
             return false;
         }
         return expect_flag(what, machine->get_bool(parameter), w[4], error);

@@ -2,6 +2,7 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/events/hit_events.h"
 #include "host/kits/calls.h"
 #include "host/kits/fps_ports.h"
 #include "host/physics/physics.h"
@@ -15,6 +16,8 @@ void hit_flesh(GameObject& target, const char* line) {
     if (Component* health = kits::find_component(target, route.component)) {
         kits::call(*health, route.operation);
     }
+    // Whatever the scene binds to the hit, for targets without the game's own health.
+    for (HitEvents* events : target.get_all<HitEvents>()) events->hit();
     log(line);
 }
 

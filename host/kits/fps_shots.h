@@ -3,7 +3,7 @@
 // the one place the kit casts rays and the one place it tells the game about
 // hits: on an object tagged "Flesh" it calls HealthStatus of that object's
 // Health_Bar_Decreas, by name (see HitRoute); an object without one is not
-// damaged.
+// damaged. Either way the object's HitEvents (host/events) run their calls.
 
 #include <optional>
 

@@ -58,18 +58,19 @@ bool WeaponManager::select(int slot) {
     return true;
 }
 
-void WeaponManager::select_next() {
+int WeaponManager::next_slot() const {
     const int now = current_slot();
-    Weapon* first = nullptr;
+    const Weapon* first = nullptr;
     for (const auto& w : weapons_) {
         if (!w || !w->carried) continue;
         if (!first) first = w.get();
-        if (w->slot > now) {
-            select(w->slot);
-            return;
-        }
+        if (w->slot > now) return w->slot;
     }
-    if (first) select(first->slot);
+    return first ? first->slot : 0;
+}
+
+void WeaponManager::select_next() {
+    if (const int slot = next_slot()) select(slot);
 }
 
 void WeaponManager::select_previous() {

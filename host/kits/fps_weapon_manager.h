@@ -39,6 +39,8 @@ public:
     bool select(int slot);
     // The next carried slot after the current one, wrapping past the last.
     void select_next();
+    // The slot select_next() would reach; 0 when nothing is carried.
+    int next_slot() const;
     void select_previous();
     // Makes the weapon of `slot` carried and takes it in hand.
     bool give(int slot);

@@ -35,8 +35,29 @@ std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) 
         "GamePlay.json");
 }
 
+// A valid follow-up record for `level`, inactive beside the levels.
+Levels_Objectives& follow_up(PlayScene& s, Levels_Objectives& level) {
+    host::GameObject& next =
+        s.tally_object->scene().create_object(level.object().name() + "_Next", s.tally_object);
+    next.set_active(false);
+    auto& record = next.add<Levels_Objectives>();
+    record.game_Controller = s.controller;
+    test_play::ask(record, Species::lion, 1);
+    record.Icon_Positions[0] = Positions::lion;
+    record.msg = "Now the lion";
+    level.isNextObjective = &next;
+    return record;
+}
+
 TEST(ObjectiveRules, AWellMadePlaySceneHasNoProblem) {
     EXPECT_EQ(problems([](PlayScene&) {}), std::vector<std::string>{});
+    EXPECT_EQ(problems([](PlayScene& s) {
+                  Levels_Objectives& next = follow_up(s, s.record(9));
+                  s.record(9).Is_Jeep_On_Way_Level = true;
+                  next.Is_Jeep_On_Way_Level = true;
+              }),
+              std::vector<std::string>{})
+        << "a follow-up of the same role";
 }
 
 TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
@@ -65,6 +86,19 @@ TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
          },
          "/Levels/Level1/Lioness: a hunted animal (tag \"Flesh\") whose name holds no species "
          "fragment is never tallied"},
+        {"a follow-up on foot in a jeep level",
+         [](PlayScene& s) {
+             Levels_Objectives& next = follow_up(s, s.record(9));
+             s.record(9).Is_Jeep_On_Way_Level = true;
+             next.Is_Heli_Level = false;
+         },
+         "/Levels/Level9_Next: Levels_Objectives.Is_Jeep_On_Way_Level: a follow-up objective "
+         "plays the role of its level: /Levels/Level9 has Is_Jeep_On_Way_Level true, so give "
+         "this record the same"},
+        {"a follow-up in the helicopter after an on-foot level",
+         [](PlayScene& s) { follow_up(s, s.record(3)).Is_Heli_Level = true; },
+         "/Levels/Level3_Next: Levels_Objectives.Is_Heli_Level: a follow-up objective plays the "
+         "role of its level: /Levels/Level3 has Is_Heli_Level false"},
         {"too few level objects", [](PlayScene& s) { s.tally->AllLevels.pop_back(); },
          "/Levels: SurvivalLevelsManager.AllLevels: needs one level object for each of the "
          "levels 1 to 20; it has 19"},

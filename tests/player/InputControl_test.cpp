@@ -233,27 +233,31 @@ TEST_F(InputControlTest, TheKitMovesTurnsAndFiresFromTheseFields) {
     EXPECT_GT(player->transform().forward().x, 0) << "turned right";
 }
 
-TEST_F(InputControlTest, TheWeaponSwitchSetsTheDamageOfTheNextSlotOnThePressOnly) {
+TEST_F(InputControlTest, TheWeaponSwitchSetsTheDamageOfTheSlotItReachesOnThePressOnly) {
     auto& weapons_object = make("Weapons", player);
     auto& manager = weapons_object.add<host::fps::WeaponManager>();
-    for (int slot : {6, 7, 8, 9})
-        make("Weapon", &weapons_object).add<host::fps::Weapon>().slot = slot;
+    for (int slot : {1, 6, 7, 9}) {
+        auto& w = make("Weapon", &weapons_object).add<host::fps::Weapon>();
+        w.slot = slot;
+        w.carried = slot != 7;
+    }
     manager.starting_slot = 6;
     world.step();
     ASSERT_EQ(kit->current_weapon_slot(), 6);
 
     input->Select_NExt_Weap(true);
-    EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 500);
+    EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 90) << "slot 7 is not carried";
     frame();
-    ASSERT_EQ(kit->current_weapon_slot(), 7);
+    ASSERT_EQ(kit->current_weapon_slot(), 9);
     input->Select_NExt_Weap(false);
-    EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 500) << "the release leaves it";
+    EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 90) << "the release leaves it";
     EXPECT_FALSE(input->selectNextPress);
+    frame();
 
-    manager.select(9);
-    PerShotDamage::Health_Decrease_Value = 70;
     input->Select_NExt_Weap(true);
-    EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 70) << "slot 10 has no entry";
+    EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 80) << "past the last, the knife";
+    frame();
+    EXPECT_EQ(kit->current_weapon_slot(), 1);
 }
 
 }  // namespace

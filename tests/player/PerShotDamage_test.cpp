@@ -64,11 +64,11 @@ TEST_F(PerShotDamageTest, EachSavedWeaponStartsItsSlotWithItsDamage) {
     }
 }
 
-TEST_F(PerShotDamageTest, TheSniperTakes850UntilASwitchToSlot8Takes50) {
+TEST_F(PerShotDamageTest, TheSniperTakes850UntilASwitchToTheBowTakes200) {
     EXPECT_EQ(play("Pickup_Sniper"), 7);
     EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 850);
-    manager->set_slot(manager->current_slot() + 1);
-    EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 50);
+    manager->set_slot(8);
+    EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 200);
 }
 
 TEST_F(PerShotDamageTest, ANameWithOneLetterOfAnotherCaseMatchesNothing) {
@@ -89,13 +89,13 @@ TEST_F(PerShotDamageTest, TheDamageOutlivesSceneLoadsAndUnknownNamesKeepIt) {
     EXPECT_FLOAT_EQ(PerShotDamage::Health_Decrease_Value, 200) << "the first play's damage";
 }
 
-TEST_F(PerShotDamageTest, TheSwitchTableCoversSlotsTwoToEightOnly) {
+TEST_F(PerShotDamageTest, ASwitchGivesTheDamageOfTheWeaponOfTheSlotAndOtherSlotsNothing) {
     struct Case {
         int slot;
         float damage;  // after starting from 1
     };
-    const Case cases[] = {{2, 50}, {3, 50}, {4, 70}, {5, 70}, {6, 70}, {7, 500},
-                          {8, 50}, {1, 1},  {9, 1},  {0, 1},  {10, 1}, {-1, 1}};
+    const Case cases[] = {{1, 80},  {2, 50},  {3, 50}, {4, 70}, {5, 70}, {6, 70},
+                          {7, 850}, {8, 200}, {9, 90}, {0, 1},  {10, 1}, {-1, 1}};
     for (const Case& c : cases) {
         PerShotDamage::Health_Decrease_Value = 1;
         PerShotDamage::SetSlotDamage(c.slot);
@@ -171,7 +171,7 @@ protected:
     DamageProbe* probe = nullptr;
 };
 
-TEST_F(WeaponHits, TheSniperHits850AndAfterTheSwitchToTheBowItsArrowHits50) {
+TEST_F(WeaponHits, TheSniperHits850AndAfterTheSwitchToTheBowItsArrowHits200) {
     play("Pickup_Sniper");
     ASSERT_EQ(kit->current_weapon_slot(), 7);
     shoot();
@@ -180,7 +180,57 @@ TEST_F(WeaponHits, TheSniperHits850AndAfterTheSwitchToTheBowItsArrowHits50) {
     input->Select_NExt_Weap(false);
     ASSERT_EQ(kit->current_weapon_slot(), 8);
     shoot();
-    EXPECT_EQ(probe->hits, (std::vector<float>{850, 50}));
+    EXPECT_EQ(probe->hits, (std::vector<float>{850, 200}));
+}
+
+// The play scene carries the knife and the chosen weapon only: a switch
+// skips the empty slots, and each hit takes the damage of the weapon in hand.
+TEST_F(WeaponHits, EverySwitchBetweenTheKnifeAndTheChosenWeaponHitsWithTheWeaponInHand) {
+    struct Case {
+        const char* chosen;
+        int slot;
+        float damage;
+    };
+    for (const Case& c :
+         {Case{"Pickup_M4", 6, 70}, Case{"Pickup_Sniper", 7, 850}, Case{"BOW", 8, 200}}) {
+        SCOPED_TRACE(c.chosen);
+        world.register_scene("GamePlay", [](host::Scene& scene, std::string&) {
+            auto& player = scene.create_object("FPS Player");
+            player.add<host::fps::Player>();
+            player.add<InputControl>();
+            auto& camera = scene.create_object("Camera", &player);
+            camera.transform().set_local_position({0, 1, 0});
+            camera.add<host::fps::Look>();
+            auto& holder = scene.create_object("Weapons", &camera);
+            holder.add<host::fps::WeaponManager>();
+            for (int slot = 1; slot <= 9; ++slot) {
+                auto& w = scene.create_object("Weapon", &holder).add<host::fps::Weapon>();
+                w.slot = slot;
+                w.kind = slot == 8 ? host::fps::WeaponKind::arrow : host::fps::WeaponKind::bullet;
+                w.carried = slot == 1;  // the knife; the chosen one is given at the start
+            }
+            auto& animal = scene.create_object("Zebra");
+            animal.set_tag("Flesh");
+            animal.transform().set_position({0, 1, 8});
+            animal.add<host::BoxVolume>().size = {2, 2, 2};
+            animal.add<DamageProbe>();
+            return true;
+        });
+        play(c.chosen);
+        kit = world.scene().find("FPS Player")->get<host::fps::Player>();
+        input = world.scene().find("FPS Player")->get<InputControl>();
+        probe = world.scene().find("Zebra")->get<DamageProbe>();
+        ASSERT_EQ(kit->current_weapon_slot(), c.slot);
+        shoot();
+        for (int expected_slot : {1, c.slot, 1}) {
+            input->Select_NExt_Weap(true);
+            world.step();
+            input->Select_NExt_Weap(false);
+            ASSERT_EQ(kit->current_weapon_slot(), expected_slot);
+            shoot();
+        }
+        EXPECT_EQ(probe->hits, (std::vector<float>{c.damage, 80, c.damage, 80}));
+    }
 }
 
 TEST_F(WeaponHits, TheDamageSurvivesASceneReloadWithAnUnknownName) {
@@ -190,7 +240,7 @@ TEST_F(WeaponHits, TheDamageSurvivesASceneReloadWithAnUnknownName) {
     play("pickup_sniper");
     EXPECT_EQ(kit->current_weapon_slot(), 2) << "the scene's starting weapon";
     shoot();
-    EXPECT_EQ(probe->hits, std::vector<float>{50});
+    EXPECT_EQ(probe->hits, std::vector<float>{200}) << "the bow's, switched to before the reload";
 }
 
 TEST_F(WeaponHits, BeforeAnyWeaponIsSetAHitTakesNothing) {

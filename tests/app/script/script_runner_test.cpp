@@ -11,6 +11,7 @@
 #include "host/core/process_reset.h"
 #include "host/core/world.h"
 #include "host/scene/reflect.h"
+#include "host/scene/shared_values.h"
 #include "host/store/prefs_file.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +31,7 @@ namespace {
 
 int g_process_value = 0;  // stands for a process-wide value of the game
 const host::ProcessReset reset_value([] { g_process_value = 0; });
+const host::SharedValue<int> shared_value("ScriptTest.process_value", &g_process_value);
 
 class ScriptProbe : public host::Component {
 public:
@@ -176,11 +178,21 @@ expect field Manager.speed == 0.5
 call Manager Fire death
 call Manager Walk true
 expect animator Anim death fired
+expect animator Anim death notfired     # taken by the line above
 expect animator Anim walk true
 expect animator Anim run false
 
+expect playing Manager false
 call Manager:SoundSource play
 expect sound "roar"
+expect playing Manager true
+expect playing Manager:SoundSource true
+wait 1.1
+expect playing Manager false
+
+call Manager Remember 12
+expect static ScriptTest.process_value == 12
+expect static process_value >= 12
 
 prefs set Key string "v"
 expect prefs Key string == v
@@ -305,6 +317,16 @@ const BadLine kBadLines[] = {
      "expected /Anim:StateMachine \"death\" fired, got not fired"},
     {"expect animator Manager walk true", "/Manager has no StateMachine"},
     {"expect animator Anim walk perhaps", "expected true or false, not \"perhaps\""},
+    {"expect playing Manager true",
+     "expected /Manager:SoundSource (\"roar\") playing true, got false"},
+    {"expect playing Panel true", "/Panel has no SoundSource"},
+    {"expect playing Manager", "expected `expect playing PATH true|false`"},
+    {"expect playing Manager loud", "expected true or false, not \"loud\""},
+    {"expect static ScriptTest.process_value == 1",
+     "expected ScriptTest.process_value == 1, got 0"},
+    {"expect static Nothing == 1",
+     "no process-wide value is registered as \"Nothing\" (write Class.member when two "
+     "classes have the member)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadScriptLine, ::testing::ValuesIn(kBadLines));
@@ -323,6 +345,8 @@ TEST_F(ScriptRunner, ALogOrSoundExpectationThatFailsSaysWhatCameInstead) {
          "\"probe says three\"\n"},
         {"load Runner\ncall Manager Say one\ncall Manager Say two\nexpect nolog \"says\"\n",
          "t.hunt:4: expected no log line containing \"says\", got \"probe says one\"\n"},
+        {"load Runner\ncall Manager Fire death\nexpect animator Anim death notfired\n",
+         "t.hunt:3: expected /Anim:StateMachine \"death\" not fired, got fired\n"},
         {"load Runner\ncall Manager:SoundSource play\nexpect sound \"roar\"\n"
          "call Manager:SoundSource play\ncall Manager:SoundSource play\nexpect sound \"bell\"\n",
          "t.hunt:6: expected sound \"bell\", got \"roar\", \"roar\"\n"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/log.h"
+#include "host/events/hit_events.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_player.h"
@@ -102,6 +103,30 @@ TEST_F(FpsShots, AFleshObjectWithoutTheHealthComponentIsNotDamaged) {
     host::LogCapture log;
     pull_trigger();
     EXPECT_TRUE(log.contains("hitting"));
+}
+
+TEST_F(FpsShots, EachHitOnAFleshObjectRunsItsHitEventsWithOrWithoutTheHealth) {
+    weapon(7, host::fps::WeaponKind::bullet);
+    auto& bare = target("Wild dog", "Flesh", 10, false);
+    auto& events = bare.add<host::HitEvents>();
+    world.step();
+    pull_trigger();
+    run_for(2);
+    pull_trigger();
+    EXPECT_EQ(events.hits(), 2);
+    bare.set_tag("Untagged");
+    run_for(2);
+    pull_trigger();
+    EXPECT_EQ(events.hits(), 2) << "an untagged object hears no hit";
+
+    bare.set_active(false);
+    auto& deer = target("Deer", "Flesh", 10);
+    auto& deer_events = deer.add<host::HitEvents>();
+    deer_events.set_enabled(false);
+    run_for(2);
+    pull_trigger();
+    EXPECT_EQ(hits(deer), 1);
+    EXPECT_EQ(deer_events.hits(), 0) << "a disabled event runs nothing";
 }
 
 TEST_F(FpsShots, ABulletStopsAtItsRange) {

@@ -1,0 +1,66 @@
+// The fields and operations scene files and scripts address by name are all
+// registered: a missing one would make a scene that names it fail to load
+// and a script that reads it stop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/scene/reflect.h"
+#include "host/scene/shared_values.h"
+#include "player/GameControl.h"
+#include "player/PerShotDamage.h"
+
+namespace {
+
+struct Names {
+    const char* type;
+    std::vector<const char*> fields;
+    std::vector<const char*> ops;
+};
+
+TEST(RegisteredNames, EveryListedFieldAndOperationIsRegistered) {
+    const Names table[] = {
+        {"Rendom_NevMesh",
+         {"destPoint", "current_status", "attack_Status", "Bool_For_Courotine", "anim", "agent",
+          "self_Health", "player_", "AttackSound"},
+         {"Move_", "Attack_Animation", "GoToPlayerDestionation"}},
+        {"MoveAway_Script", {"Self_Health", "player_", "destPoint"}, {}},
+        {"NavMeshRun", {"myNMagent", "nextTurnTime"}, {}},
+        {"MoveAi", {"myNMagent", "nextTurnTime", "anim"}, {}},
+        {"Health_Bar_Decreas", {"agent", "getHit_"}, {}},
+        {"CheckPointManager", {"game_"}, {}},
+        {"AnimateText", {"old_AplhaValue", "old_Position"}, {}},
+    };
+    for (const Names& n : table) {
+        const host::ComponentType* type = host::Registry::instance().find(n.type);
+        ASSERT_NE(type, nullptr) << n.type;
+        for (const char* field : n.fields)
+            EXPECT_NE(type->field(field), nullptr) << n.type << "." << field;
+        for (const char* op : n.ops) EXPECT_NE(type->op(op), nullptr) << n.type << "." << op;
+    }
+}
+
+TEST(RegisteredNames, TheProcessWideValuesScriptsReadFollowTheGame) {
+    PerShotDamage::Health_Decrease_Value = 850;
+    GameControl::accelFwd = 0.5f;
+    GameControl::driving = true;
+    const host::SharedValues& values = host::SharedValues::instance();
+    for (const char* name : {"PerShotDamage.Health_Decrease_Value", "Health_Decrease_Value"}) {
+        const host::SharedValueInfo* damage = values.find(name);
+        ASSERT_NE(damage, nullptr) << name;
+        EXPECT_EQ(std::get<float>(damage->get().value), 850.f) << name;
+    }
+    const host::SharedValueInfo* pedal = values.find("GameControl.accelFwd");
+    const host::SharedValueInfo* driving = values.find("GameControl.driving");
+    ASSERT_TRUE(pedal && driving);
+    EXPECT_EQ(std::get<float>(pedal->get().value), 0.5f);
+    EXPECT_TRUE(std::get<bool>(driving->get().value));
+    for (const char* name : {"accelBack", "steerAmount", "shift", "brake", "jump"}) {
+        EXPECT_NE(values.find(std::string("GameControl.") + name), nullptr) << name;
+    }
+    PerShotDamage::reset_statics();
+    GameControl::reset_statics();
+}
+
+}  // namespace
