@@ -12,15 +12,15 @@
 #include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
 #include "wildlife/SimpleNavMove.h"
 
 host::Event<const std::string&> GameController::Player_Updated_Info;
+host::Event<> GameController::Play_Started;
 bool GameController::Level_End = false;
 
 void GameController::reset_statics() {
     Player_Updated_Info.reset();
+    Play_Started.reset();
     Level_End = false;
 }
 
@@ -33,25 +33,11 @@ void set_object_active(const host::Ref<C>& component, bool active) {
     if (component) component->object().set_active(active);
 }
 
-enum class Role { jeep, heli, under_water, on_foot };
-
-// The level's role from its record's flags, the first set flag winning; a
-// missing record plays on foot.
-Role role_of(const Levels_Objectives* level) {
-    return !level                        ? Role::on_foot
-           : level->Is_Jeep_On_Way_Level ? Role::jeep
-           : level->Is_Heli_Level        ? Role::heli
-           : level->Is_UnderWaterLevel   ? Role::under_water
-                                         : Role::on_foot;
-}
+using Role = LevelRole;
 
 }  // namespace
 
 // --- lookups -------------------------------------------------------------------
-
-Levels_Objectives* GameController::objectives() const {
-    return All_Levels ? All_Levels->levels_objectives_obj.get() : nullptr;
-}
 
 host::Camera* GameController::fps_camera() const {
     host::GameObject* holder = scene_ops::entry(Fps_Objects, 3);
@@ -119,7 +105,7 @@ void GameController::ObjectiveDialogueOk_Button_Click() {
     Current_Role_Activator();
     scene_ops::show(ObjectiveDialogue, false);
     for (const auto& hud : GeneralCanvas_Objects) scene_ops::show(hud, true);
-    if (All_Levels) All_Levels->Enable_MiniMaps_All_Animals();
+    if (All_Levels) Play_Started.raise();
     set_object_active(mini_map, true);
     scene_ops::show(JeepMini_Map, true);
     // The role set-up has already faded once; the start of play fades again.
@@ -129,7 +115,8 @@ void GameController::ObjectiveDialogueOk_Button_Click() {
         if (!vehicle) return;
         if (auto* walker = vehicle->get<SimpleNavMove>()) walker->set_enabled(true);
     };
-    switch (role_of(objectives())) {
+    // Without a record's role the level plays on foot.
+    switch (level_role_.value_or(Role::on_foot)) {
         case Role::jeep:
             start_walker(JeepMover);
             raise_player("fps");
@@ -238,7 +225,7 @@ void GameController::Character_Death() {
     }
     HideAllControls();
     if (deathSound && All_Levels) {
-        if (auto* source = All_Levels->object().get<host::SoundSource>()) {
+        if (auto* source = All_Levels->get<host::SoundSource>()) {
             source->play_one_shot(deathSound);
         }
     }
@@ -343,8 +330,7 @@ void GameController::LevelPositions() {
 }
 
 void GameController::Current_Role_Activator() {
-    const Levels_Objectives* level = objectives();
-    const Role role = role_of(level);
+    const Role role = level_role_.value_or(Role::on_foot);
     if (role == Role::on_foot) {
         SwitchControls();
         set_object_active(SwitchControl_Btn_Btn, true);
@@ -382,15 +368,16 @@ void GameController::Current_Role_Activator() {
     }
     scene_ops::show(Cross_Hair_Obj, true);
     FadeAnim();
+    // The record's flag that chose the role, which is set.
     switch (role) {
         case Role::jeep:
-            host::log("Is_Jeep_On_Way_Level", level->Is_Jeep_On_Way_Level);
+            host::log("Is_Jeep_On_Way_Level", true);
             break;
         case Role::heli:
-            host::log("Is_Heli_Level", level->Is_Heli_Level);
+            host::log("Is_Heli_Level", true);
             break;
         default:
-            host::log("Is_UnderWaterLevel", level->Is_UnderWaterLevel);
+            host::log("Is_UnderWaterLevel", true);
             break;
     }
 }
@@ -467,8 +454,7 @@ void GameController::Handle_Switch_Controls_Btn(bool val) {
         return;
     }
     // Unlike the role set-up, a missing record does not count as on foot here.
-    const Levels_Objectives* level = objectives();
-    if (level && role_of(level) == Role::on_foot) set_object_active(SwitchControl_Btn_Btn, true);
+    if (level_role_ == Role::on_foot) set_object_active(SwitchControl_Btn_Btn, true);
 }
 
 void GameController::Hide_Or_Display_Controlls() {

@@ -121,7 +121,8 @@ void Hunter::release(host::World& world) {
 void Hunter::find_parts(host::Scene& scene) {
     if (!controller_) {
         controller_ = scene.find_first<GameController>();
-        if (controller_) tally_ = controller_->All_Levels;
+        host::GameObject* tally = controller_ ? controller_->All_Levels.get() : nullptr;
+        if (tally) tally_ = tally->get<SurvivalLevelsManager>();
     }
     if (!player_ || !player_->active_and_enabled()) {
         if (host::fps::Player* p = scene.find_first<host::fps::Player>()) player_ = p;
@@ -297,8 +298,8 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
 
     // The vehicle roles carry the player: only look and shoot there.
     const GameController* controller = controller_.get();
-    const Levels_Objectives* record = tally_ ? tally_->levels_objectives_obj.get() : nullptr;
-    if (record && (record->Is_Jeep_On_Way_Level || record->Is_Heli_Level)) {
+    const auto role = controller ? controller->level_role() : std::nullopt;
+    if (role == LevelRole::jeep || role == LevelRole::heli) {
         walk(world, 0, 0);
         return;
     }

@@ -11,8 +11,6 @@
 #include "host/kits/vehicle_car.h"
 #include "host/scene/scene.h"
 #include "host/ui/ui.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
 #include "play/GameController.h"
 
 namespace app {
@@ -38,12 +36,7 @@ host::Vec3 flat(host::Vec3 v) { return {v.x, 0, v.z}; }
 
 bool JeepTrip::worth_it(const GameController& controller, const host::fps::Player& player,
                         host::Vec3 target, float stop_at) {
-    const SurvivalLevelsManager* tally = controller.All_Levels.get();
-    const Levels_Objectives* record = tally ? tally->levels_objectives_obj.get() : nullptr;
-    if (!record || record->Is_Jeep_On_Way_Level || record->Is_Heli_Level ||
-        record->Is_UnderWaterLevel) {
-        return false;
-    }
+    if (controller.level_role() != LevelRole::on_foot) return false;
     const host::vehicle::Car* car = car_of(controller);
     const host::Button* to_character = controller.switch_button();
     if (!car || !controller.ThirdpersonPlayer_ || !to_character || !to_character->accepts_input())
