@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/store/prefs.h"
 
@@ -140,6 +141,9 @@ void World::load_scene(std::string_view name) {
 }
 
 bool World::load_scene_now(std::string_view name) {
+    HUNT_ASSERT(!in_frame_,
+                "World::load_scene_now during a frame would tear the scene down under the "
+                "running pass; use load_scene, which loads at the end of the frame");
     SceneBuilder builder = find_builder(name);
     if (!builder) {
         last_load_error_ = "scene \"" + std::string(name) + "\" does not exist";
