@@ -111,11 +111,12 @@ public:
     void Refresh();
     void LoadHome();
     void HideAllControls();
-    // Endings.
-    void LevelFailed();
+    // Endings. The two the player's health reaches are virtual so that a
+    // stand-in can count them where the whole play scene is not wanted.
+    virtual void LevelFailed();
     void LevelFailedWater();
     void TimesUp();
-    void Character_Death();
+    virtual void Character_Death();
     void LevelCompleted();
     void NextObjective_Message_Display();
     // Placement, roles and the view switch.
