@@ -153,6 +153,9 @@ private:
     void set_message(std::size_t child, const char* message);
     void save_outcome(std::string_view outcome);
     void raise_player(const char* key);
+    // The last step of the OK: the route walker, the underwater world or
+    // nothing more, by the role.
+    void start_role();
     void switch_to_character();
     void switch_to_first_person();
 
