@@ -83,6 +83,9 @@ void World::step_frames(int count) {
 }
 
 void World::step(float unscaled_delta) {
+    HUNT_ASSERT(!in_frame_,
+                "World::step from inside a frame would run a frame within a frame; let the "
+                "running frame end");
     in_frame_ = true;
     ++time_.frame;
     time_.unscaled_delta = unscaled_delta;

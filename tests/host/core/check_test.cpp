@@ -16,7 +16,7 @@ namespace {
 // Breaks a contract of the world from inside a frame call.
 class ContractBreaker : public host::Component {
 public:
-    enum class Misuse { none, load_scene_now, reset_process };
+    enum class Misuse { none, load_scene_now, reset_process, step };
     Misuse misuse = Misuse::none;
 
 protected:
@@ -29,6 +29,9 @@ protected:
                 break;
             case Misuse::reset_process:
                 host::reset_process();
+                break;
+            case Misuse::step:
+                host::world().step();
                 break;
         }
     }
@@ -56,6 +59,7 @@ TEST(ProgrammerChecks, ABrokenContractStopsTheProgramSayingWhatWasMisused) {
          "programmer error: World::load_scene_now during a frame"},
         {ContractBreaker::Misuse::reset_process,
          "programmer error: host::reset_process during a frame"},
+        {ContractBreaker::Misuse::step, "programmer error: World::step from inside a frame"},
     };
     for (const Case& c : cases) {
         EXPECT_DEATH(misuse_in_a_frame(c.misuse), c.message);
