@@ -17,6 +17,11 @@ namespace scene_ops {
 // optional panel left out keeps working.
 void show(const host::Ref<host::GameObject>& object, bool shown);
 void show(host::GameObject* object, bool shown);
+// The same for the object a component sits on.
+template <class C>
+void show_object_of(const host::Ref<C>& component, bool shown) {
+    if (component) component->object().set_active(shown);
+}
 
 // The entry at `index`, or null when the index lies outside the list or the
 // entry is empty.

@@ -15,6 +15,13 @@ Levels_Objectives::Levels_Objectives() {
     Icon_Positions.fill(Positions::none);
 }
 
+LevelRole Levels_Objectives::role() const {
+    return Is_Jeep_On_Way_Level ? LevelRole::jeep
+           : Is_Heli_Level      ? LevelRole::heli
+           : Is_UnderWaterLevel ? LevelRole::under_water
+                                : LevelRole::on_foot;
+}
+
 void Levels_Objectives::on_start() {
     levels_manager = object().get_in_parent<SurvivalLevelsManager>();
     level_Objective_Script = object().get<Levels_Objectives>();
@@ -35,8 +42,14 @@ void Levels_Objectives::My_Targets() {
                   "\": no SurvivalLevelsManager among its ancestors; the objective cannot run");
         return;
     }
-    if (Levels_Objectives* record = level_Objective_Script.get())
+    if (Levels_Objectives* record = level_Objective_Script.get()) {
         tally->Level_wise_Targets(*record);
+        // The controller sets the level up by the current record's role: it
+        // learns it when the record becomes current, before any OK.
+        if (GameController* controller = tally->game_Controller.get()) {
+            controller->Take_Level_Role(record->role());
+        }
+    }
     if (Is_Start_Activity) {
         start_routine(delay_Extra_Aniation());
     } else if (GameController* controller = tally->game_Controller.get()) {

@@ -5,9 +5,9 @@
 //
 // When its object first becomes active the record finds the hunt tally among
 // its ancestors, subscribes to the tally's objective-type event, fills the
-// quest panel and asks for the objective dialogue (after the extra activity
-// when there is one). Every tallied kill runs the completion test; when every
-// target is met it completes the level, or hands over to its follow-up.
+// quest panel, hands its role to the play controller and asks for the
+// objective dialogue (after the extra activity when there is one). Every tallied kill runs the
+// completion test; when every target is met it completes the level, or hands over to its follow-up.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "host/core/ref.h"
 #include "host/scene/reflect.h"
 #include "objectives/species_catalogue.h"
+#include "play/level_role.h"
 
 class GameController;
 class SurvivalLevelsManager;
@@ -61,9 +62,13 @@ public:
 
     bool is_target(objectives::Species s) const { return IsFight_Targets[index_of(s)]; }
     int target(objectives::Species s) const { return Targets[index_of(s)]; }
+    // The level's role from the three role flags, the first set one winning
+    // (route jeep, helicopter, under water); none set plays on foot.
+    LevelRole role() const;
 
-    // Fills the quest panel, asks for the dialogue or plays the extra
-    // activity, and moves each slot's icon row to its marker.
+    // Fills the quest panel, hands the role to the tally's play controller,
+    // asks for the dialogue or plays the extra activity, and moves each
+    // slot's icon row to its marker.
     void My_Targets();
     // Handler of the tally's objective-type event: the completion test and
     // the refresh of the running counts.

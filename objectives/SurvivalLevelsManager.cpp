@@ -76,7 +76,15 @@ constexpr BackgroundLayout kBackgrounds[] = {
 
 }  // namespace
 
+void SurvivalLevelsManager::on_enable() {
+    GameController::Play_Started.add(*this, &SurvivalLevelsManager::Enable_MiniMaps_All_Animals);
+}
+
 void SurvivalLevelsManager::on_start() { ActivateLevels(); }
+
+void SurvivalLevelsManager::on_disable() {
+    GameController::Play_Started.remove(*this, &SurvivalLevelsManager::Enable_MiniMaps_All_Animals);
+}
 
 void SurvivalLevelsManager::ActivateLevels() {
     const int level = host::prefs().get_int(prefs_keys::Level);

@@ -1,7 +1,8 @@
 #pragma once
 // The hunt tally of the play scene. It activates the level object of the
 // saved level, fills the quest panel for the current objective record, shows
-// the level's animals on the minimap when play starts, turns a killed
+// the level's animals on the minimap when the play controller raises
+// GameController::Play_Started (at the objective's OK), turns a killed
 // animal's name into a species, counts the kill and announces it on the
 // process-wide objective-type event, and plays the animals' sounds by name.
 //
@@ -65,6 +66,8 @@ public:
     void Level_wise_Targets(Levels_Objectives& levels_Objects);
     // Sizes and places the quest panel's background by the first empty slot.
     void Rect_Quest_Bg();
+    // The current record's animals on the minimap: its children tagged
+    // "Flesh" and all of its grandchildren. Runs on GameController::Play_Started.
     void Enable_MiniMaps_All_Animals();
     // Recognises the species of a killed animal by its object name and tallies it.
     void Update_Hunting_Status(std::string obj_Name);
@@ -84,7 +87,9 @@ public:
     }
 
 protected:
+    void on_enable() override;
     void on_start() override;
+    void on_disable() override;
 
 private:
     void play_fade(float speed, bool from_end);

@@ -6,6 +6,7 @@
 #include "host/scene/scene_files.h"
 #include "objectives/Levels_Objectives.h"
 #include "objectives/SurvivalLevelsManager.h"
+#include "play/GameController.h"
 
 namespace {
 
@@ -103,6 +104,16 @@ void check_tally(const SurvivalLevelsManager& tally, const host::SceneRuleContex
     }
 }
 
+// The play controller names the tally's object only (its death sound plays
+// on it); the tally itself answers the controller's start of play.
+void check_controller(const GameController& controller, const host::SceneRuleContext& c) {
+    const host::GameObject* tally = controller.All_Levels.get();
+    if (tally && !tally->get<SurvivalLevelsManager>()) {
+        c.report(&controller.object(), "GameController.All_Levels",
+                 "names an object without a SurvivalLevelsManager; point it at the hunt tally");
+    }
+}
+
 const host::SceneRuleRegistration objective_rules(
     "hunting objectives", [](const host::SceneRuleContext& c) {
         for (const Levels_Objectives* record : c.scene.find_all<Levels_Objectives>(true)) {
@@ -110,6 +121,9 @@ const host::SceneRuleRegistration objective_rules(
         }
         for (const SurvivalLevelsManager* tally : c.scene.find_all<SurvivalLevelsManager>(true)) {
             check_tally(*tally, c);
+        }
+        for (const GameController* controller : c.scene.find_all<GameController>(true)) {
+            check_controller(*controller, c);
         }
     });
 

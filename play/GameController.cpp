@@ -1,57 +1,30 @@
+// The briefing, pause and leaving, the endings, and the registration of the
+// play controller. Placement, roles and the view switch are in
+// GameController_roles.cpp.
 #include "play/GameController.h"
-
-#include <optional>
 
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/core/log.h"
 #include "host/core/process_reset.h"
 #include "host/core/world.h"
-#include "host/kits/fps_look.h"
-#include "host/kits/vehicle_follow_camera.h"
 #include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "wildlife/SimpleNavMove.h"
 
 host::Event<const std::string&> GameController::Player_Updated_Info;
+host::Event<> GameController::Play_Started;
 bool GameController::Level_End = false;
 
 void GameController::reset_statics() {
     Player_Updated_Info.reset();
+    Play_Started.reset();
     Level_End = false;
 }
 
 static const host::ProcessReset reset_game_controller(&GameController::reset_statics);
 
-namespace {
-
-template <class C>
-void set_object_active(const host::Ref<C>& component, bool active) {
-    if (component) component->object().set_active(active);
-}
-
-enum class Role { jeep, heli, under_water, on_foot };
-
-// The level's role from its record's flags, the first set flag winning; a
-// missing record plays on foot.
-Role role_of(const Levels_Objectives* level) {
-    return !level                        ? Role::on_foot
-           : level->Is_Jeep_On_Way_Level ? Role::jeep
-           : level->Is_Heli_Level        ? Role::heli
-           : level->Is_UnderWaterLevel   ? Role::under_water
-                                         : Role::on_foot;
-}
-
-}  // namespace
-
 // --- lookups -------------------------------------------------------------------
-
-Levels_Objectives* GameController::objectives() const {
-    return All_Levels ? All_Levels->levels_objectives_obj.get() : nullptr;
-}
 
 host::Camera* GameController::fps_camera() const {
     host::GameObject* holder = scene_ops::entry(Fps_Objects, 3);
@@ -119,35 +92,12 @@ void GameController::ObjectiveDialogueOk_Button_Click() {
     Current_Role_Activator();
     scene_ops::show(ObjectiveDialogue, false);
     for (const auto& hud : GeneralCanvas_Objects) scene_ops::show(hud, true);
-    if (All_Levels) All_Levels->Enable_MiniMaps_All_Animals();
-    set_object_active(mini_map, true);
+    if (All_Levels) Play_Started.raise();
+    scene_ops::show_object_of(mini_map, true);
     scene_ops::show(JeepMini_Map, true);
     // The role set-up has already faded once; the start of play fades again.
     FadeAnim();
-
-    auto start_walker = [](const host::Ref<host::GameObject>& vehicle) {
-        if (!vehicle) return;
-        if (auto* walker = vehicle->get<SimpleNavMove>()) walker->set_enabled(true);
-    };
-    switch (role_of(objectives())) {
-        case Role::jeep:
-            start_walker(JeepMover);
-            raise_player("fps");
-            break;
-        case Role::heli:
-            start_walker(Heli_);
-            raise_player("fps");
-            break;
-        case Role::under_water:
-            scene_ops::show(Jungle_Env, false);
-            scene_ops::show(UnderWater_Env, true);
-            raise_player("fps");
-            if (Managers_Audio) Managers_Audio->stop();
-            break;
-        case Role::on_foot:
-            // The view switch of the role set-up has already raised the event.
-            break;
-    }
+    start_role();
 }
 
 void GameController::FadeAnim() {
@@ -216,7 +166,7 @@ void GameController::LevelFailed() {
 
 void GameController::LevelFailedWater() {
     scene_ops::show(MAinCanvas, false);
-    set_object_active(mini_map, false);
+    scene_ops::show_object_of(mini_map, false);
     scene_ops::show(FailDialogue, true);
     set_message(1, kMissedMessage);
     start_routine(Delay());
@@ -238,7 +188,7 @@ void GameController::Character_Death() {
     }
     HideAllControls();
     if (deathSound && All_Levels) {
-        if (auto* source = All_Levels->object().get<host::SoundSource>()) {
+        if (auto* source = All_Levels->get<host::SoundSource>()) {
             source->play_one_shot(deathSound);
         }
     }
@@ -247,7 +197,7 @@ void GameController::Character_Death() {
 
 void GameController::LevelCompleted() {
     Level_End = true;
-    set_object_active(SwitchControl_Btn, false);
+    scene_ops::show_object_of(SwitchControl_Btn, false);
     if (SwitchControl_Btn) SwitchControl_Btn->set_enabled(false);
     if (SwitchControl_Btn_Btn) SwitchControl_Btn_Btn->set_enabled(false);
     start_routine(LevelCompleteDelay());
@@ -286,194 +236,13 @@ host::Routine GameController::LevelCompleteDelay() {
     co_await host::wait(2);
     scene_ops::show(MAinCanvas, false);
     for (const auto& hud : GeneralCanvas_Objects) scene_ops::show(hud, false);
-    set_object_active(mini_map, false);
+    scene_ops::show_object_of(mini_map, false);
     co_await host::wait(2);
     scene_ops::show(FailDialogue, true);
     set_message(2, "Mission Completed!!!");
     save_outcome(prefs_values::complete);
     co_await host::wait(3);
     host::world().load_scene("LevelComplet");
-}
-
-// --- placement, roles and the view switch -------------------------------------------
-
-namespace {
-
-// The level's start slot in fps_pos and jeep_pos; none leaves the players
-// where the scene put them.
-std::optional<std::size_t> placement_slot(int level) {
-    switch (level) {
-        case 5:
-        case 9:
-        case 17:
-            return 0;
-        case 6:
-        case 10:
-        case 18:
-            return 1;
-        case 7:
-        case 13:
-            return 2;
-        case 8:
-        case 14:
-            return 3;
-        default:
-            return std::nullopt;
-    }
-}
-
-// A marker gives its world position, then (optionally) its world rotation,
-// then its rotation angles relative to its own parent.
-void place(host::GameObject* who, const host::GameObject* marker, bool world_rotation) {
-    if (!who || !marker) return;
-    host::Transform& t = who->transform();
-    t.set_position(marker->transform().position());
-    if (world_rotation) t.set_rotation(marker->transform().rotation());
-    t.set_local_euler_angles(marker->transform().local_euler_angles());
-}
-
-}  // namespace
-
-void GameController::LevelPositions() {
-    const auto slot = placement_slot(host::prefs().get_int(prefs_keys::Level));
-    if (!slot) return;
-    place(Fps_Player.get(), scene_ops::entry(fps_pos, *slot), false);
-    place(ThirdpersonPlayer_.get(), scene_ops::entry(fps_pos, *slot), false);
-    place(Jeep.get(), scene_ops::entry(jeep_pos, *slot), false);
-}
-
-void GameController::Current_Role_Activator() {
-    const Levels_Objectives* level = objectives();
-    const Role role = role_of(level);
-    if (role == Role::on_foot) {
-        SwitchControls();
-        set_object_active(SwitchControl_Btn_Btn, true);
-        host::log("switccccc");
-        return;
-    }
-
-    host::GameObject* player = Fps_Player.get();
-    if (role == Role::jeep || role == Role::heli) {
-        host::GameObject* vehicle = (role == Role::jeep ? JeepMover : Heli_).get();
-        scene_ops::show(vehicle, true);
-        // Keeps its world placement at this moment, then rides along.
-        if (player && vehicle) player->set_parent(vehicle, true);
-        if (role == Role::jeep) {
-            place(player, JeepMover_Pos.get(), true);
-        } else {
-            place(player, Heli_Pos.get(), false);
-        }
-    } else {
-        host::scene().set_sky(UnderWater_Sky.name);
-        place(player, Under_Water_Pos.get(), false);
-    }
-    scene_ops::show(MAinCanvas, true);
-    scene_ops::show(scene_ops::entry(Fps_Objects, 5), false);
-    scene_ops::show(scene_ops::entry(Fps_Objects, 6), false);
-    if (host::Camera* camera = fps_camera()) {
-        host::fps::Look* look = scene_ops::entry(Fps_Objects, 3)->get<host::fps::Look>();
-        if (role == Role::heli) {
-            camera->far_clip = 2000;
-            if (look) look->lower_limit = -40;
-        } else if (role == Role::under_water) {
-            if (look) look->upper_limit = 35;
-        }
-        if (look) look->apply();
-    }
-    scene_ops::show(Cross_Hair_Obj, true);
-    FadeAnim();
-    switch (role) {
-        case Role::jeep:
-            host::log("Is_Jeep_On_Way_Level", level->Is_Jeep_On_Way_Level);
-            break;
-        case Role::heli:
-            host::log("Is_Heli_Level", level->Is_Heli_Level);
-            break;
-        default:
-            host::log("Is_UnderWaterLevel", level->Is_UnderWaterLevel);
-            break;
-    }
-}
-
-void GameController::SwitchControls() {
-    if (Is_Character_Or_FPs) {
-        switch_to_character();
-    } else {
-        switch_to_first_person();
-    }
-}
-
-namespace {
-
-// The event's text form in the switch log: its handler type once someone listens.
-const char* event_text(const host::Event<const std::string&>& event) {
-    return event.empty() ? "" : "Player_Info";
-}
-
-}  // namespace
-
-void GameController::switch_to_character() {
-    host::GameObject* rig = scene_ops::entry(Character_Objects, 2);
-    for (const auto& fps : Fps_Objects) {
-        scene_ops::show(fps, false);
-        if (ThirdpersonPlayer_ && Fps_Player) {
-            ThirdpersonPlayer_->transform().set_position(Fps_Player->transform().position());
-            ThirdpersonPlayer_->transform().set_rotation(Fps_Player->transform().rotation());
-        }
-        if (rig && ThirdpersonPlayer_) {
-            rig->transform().set_position(ThirdpersonPlayer_->transform().position());
-            rig->transform().set_rotation(ThirdpersonPlayer_->transform().rotation());
-        }
-    }
-    auto* follow = rig ? rig->get<host::vehicle::FollowCamera>() : nullptr;
-    for (const auto& character : Character_Objects) {
-        scene_ops::show(character, true);
-        if (follow) follow->set_enabled(true);
-    }
-    scene_ops::show(Jeep, true);
-    Is_Character_Or_FPs = false;
-    if (mini_map) mini_map->follow("chrt");
-    if (SwitchControl_Btn) SwitchControl_Btn->sprite = Gun_Image;
-    Player_Updated_Info.raise("chrt");
-    host::log("info", event_text(Player_Updated_Info));
-    scene_ops::show(Cross_Hair_Obj, false);
-    FadeAnim();
-}
-
-void GameController::switch_to_first_person() {
-    for (const auto& character : Character_Objects) scene_ops::show(character, false);
-    for (const auto& fps : Fps_Objects) {
-        if (Fps_Player && ThirdpersonPlayer_) {
-            const host::Transform& from = ThirdpersonPlayer_->transform();
-            Fps_Player->transform().set_position(from.position());
-            Fps_Player->transform().set_rotation(from.rotation());
-            Fps_Player->transform().set_local_euler_angles(from.local_euler_angles());
-        }
-        scene_ops::show(fps, true);
-    }
-    scene_ops::show(Jeep, true);
-    Is_Character_Or_FPs = true;
-    if (mini_map) mini_map->follow("fps");
-    if (SwitchControl_Btn) SwitchControl_Btn->sprite = Character_Image;
-    Player_Updated_Info.raise("fps");
-    scene_ops::show(Cross_Hair_Obj, true);
-    host::log("info", event_text(Player_Updated_Info));
-    FadeAnim();
-}
-
-void GameController::Handle_Switch_Controls_Btn(bool val) {
-    if (!val) {
-        set_object_active(SwitchControl_Btn_Btn, false);
-        return;
-    }
-    // Unlike the role set-up, a missing record does not count as on foot here.
-    const Levels_Objectives* level = objectives();
-    if (level && role_of(level) == Role::on_foot) set_object_active(SwitchControl_Btn_Btn, true);
-}
-
-void GameController::Hide_Or_Display_Controlls() {
-    Controls_On_Off = !Controls_On_Off;
-    scene_ops::show(MAinCanvas, Controls_On_Off);
 }
 
 // --- registration -------------------------------------------------------------------

@@ -8,7 +8,12 @@
 // Endings have no latch: each starts its own delayed routine, nothing cancels
 // one, and the first routine to load "LevelComplet" ends the scene. The
 // result scene sees the last "LevelEnd" written before that load.
+//
+// The objectives call the controller, never the other way round: the current
+// objective record hands over the level's role (Take_Level_Role), and the
+// hunt tally answers Play_Started.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +28,8 @@
 #include "host/scene/reflect.h"
 #include "host/ui/minimap.h"
 #include "host/ui/ui.h"
+#include "play/level_role.h"
 
-class Levels_Objectives;
-class SurvivalLevelsManager;
 namespace host {
 class Camera;
 }
@@ -38,6 +42,10 @@ class GameController : public host::Component {
 public:
     // Raised whenever the active player object changes; outlives the scene.
     static host::Event<const std::string&> Player_Updated_Info;
+    // Raised at the objective's OK, after the HUD shows and before the
+    // minimap does, when the controller names a hunt tally: the tally shows
+    // the level's animals on the minimap. Outlives the scene.
+    static host::Event<> Play_Started;
     // Set by the failure, time-up and completion endings; never cleared by
     // the game (a fresh process, or host::reset_process, starts it false).
     static bool Level_End;
@@ -82,7 +90,7 @@ public:
     host::Sprite Character_Image;                 // switch icon while first person is active
     host::Ref<host::GameObject> JeepMini_Map;     // minimap panel shown at play start
     host::Ref<host::Minimap> mini_map;            // the minimap overlay; follows "fps"/"chrt"
-    host::Ref<SurvivalLevelsManager> All_Levels;  // the hunt tally, may be empty
+    host::Ref<host::GameObject> All_Levels;       // the hunt tally's object, may be empty
     host::Ref<host::GameObject> Cross_Hair_Obj;   // found by name at start, may be absent
     host::Ref<host::GameObject> Jungle_Env;       // land environment
     host::Ref<host::GameObject> UnderWater_Env;   // underwater environment (inactive)
@@ -103,14 +111,19 @@ public:
     void Refresh();
     void LoadHome();
     void HideAllControls();
-    // Endings.
-    void LevelFailed();
+    // Endings. The two the player's health reaches are virtual so that a
+    // stand-in can count them where the whole play scene is not wanted.
+    virtual void LevelFailed();
     void LevelFailedWater();
     void TimesUp();
-    void Character_Death();
+    virtual void Character_Death();
     void LevelCompleted();
     void NextObjective_Message_Display();
     // Placement, roles and the view switch.
+    // The current objective record's role, handed over when the record
+    // becomes current; the OK and the switch button's reload follow it.
+    void Take_Level_Role(LevelRole role) { level_role_ = role; }
+    std::optional<LevelRole> level_role() const { return level_role_; }
     void LevelPositions();
     void Current_Role_Activator();
     void SwitchControls();
@@ -135,18 +148,20 @@ protected:
     void on_start() override;
 
 private:
-    // The current level's objectives, through the tally; may be empty.
-    Levels_Objectives* objectives() const;
     // The camera on Fps_Objects entry 3 or one of its descendants, if any.
     host::Camera* fps_camera() const;
     void set_message(std::size_t child, const char* message);
     void save_outcome(std::string_view outcome);
     void raise_player(const char* key);
+    // The last step of the OK: the route walker, the underwater world or
+    // nothing more, by the role.
+    void start_role();
     void switch_to_character();
     void switch_to_first_person();
 
     host::Ref<host::Button> SwitchControl_Btn_Btn;  // the button beside SwitchControl_Btn
     bool Controls_On_Off = false;                   // whether the controls toggle last showed them
+    std::optional<LevelRole> level_role_;           // none until a record hands its role
 
     static const host::Reflect<GameController> registration;
 };

@@ -3,14 +3,14 @@
 #include "host/core/log.h"
 #include "host/core/object.h"
 #include "host/scene/reflect.h"
-#include "player/PlayControllerCalls.h"
+#include "play/GameController.h"
 
 void FPS_Player_Health::on_start() {
     host::fps::Player& kit = *fps_;
     Hslider->set_max(kit.hit_points);
     hit_val = kit.hit_points;
     Hslider->set_value(hit_val);
-    game_controler = play_controller::on(object());
+    game_controler = object().get<GameController>();
 }
 
 void FPS_Player_Health::DecreaseHealth(float val) {
@@ -32,8 +32,8 @@ void FPS_Player_Health::Normal_Health_Dec() {
     // The bar is the master on this path; the kit's death check is not involved.
     fps_->hit_points = hit_val;
     if (Hslider->value() <= 0.5f) {
-        if (host::Component* controller = game_controler.get()) {
-            play_controller::Character_Death(*controller);
+        if (GameController* controller = game_controler.get()) {
+            controller->Character_Death();
         } else {
             host::log("FPS_Player_Health on \"", object().name(),
                       "\": the character died but this object carries no GameController");
@@ -46,8 +46,7 @@ void FPS_Player_Health::Normal_Health_Dec() {
 void FPS_Player_Health::PickUpBtn(bool val) { PickUpBtn_->set_active(val); }
 
 void FPS_Player_Health::SendFailInfo() {
-    if (host::Component* controller = game_controler.get())
-        play_controller::LevelFailed(*controller);
+    if (GameController* controller = game_controler.get()) controller->LevelFailed();
 }
 
 namespace {

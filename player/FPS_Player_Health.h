@@ -11,6 +11,8 @@
 #include "host/kits/fps_player.h"
 #include "host/ui/ui.h"
 
+class GameController;
+
 class FPS_Player_Health : public host::Component {
 public:
     host::Ref<host::Slider> Hslider;         // the bar; its maximum becomes the kit's hit points
@@ -19,8 +21,8 @@ public:
     host::Ref<host::ClipPlayer> Red_bg;      // red flash on every character bite
 
 private:
-    host::Ref<host::Component> game_controler;  // the play controller on this object, if any
-    float hit_val = 0;                          // the lowest hit points shown so far
+    host::Ref<GameController> game_controler;  // the play controller on this object, if any
+    float hit_val = 0;                         // the lowest hit points shown so far
 
 public:
     // Called by the kit right after its damage lowered the hit points; `val`
@@ -32,7 +34,7 @@ public:
     void SendFailInfo();
 
     float HitVal() const { return hit_val; }
-    host::Component* Controller() const { return game_controler.get(); }
+    GameController* Controller() const { return game_controler.get(); }
 
 protected:
     void on_start() override;

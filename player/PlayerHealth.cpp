@@ -6,7 +6,7 @@
 #include "host/core/world.h"
 #include "host/scene/reflect.h"
 #include "host/store/prefs.h"
-#include "player/PlayControllerCalls.h"
+#include "play/GameController.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ host::Routine PlayerHealth::FailDelay() {
 }
 
 void PlayerHealth::ReportLevelFailed() {
-    if (host::Component* controller = play_controller::on(*LevelManager)) {
-        play_controller::LevelFailed(*controller);
+    if (GameController* controller = LevelManager->get<GameController>()) {
+        controller->LevelFailed();
     }
 }
 

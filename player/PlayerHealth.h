@@ -31,7 +31,7 @@ public:
 
     // Waits 2 seconds, then deactivates this component's object.
     host::Routine Delay();
-    // Waits 1.3 seconds, then calls LevelFailed by name on LevelManager.
+    // Waits 1.3 seconds, then calls LevelFailed on LevelManager's play controller.
     host::Routine FailDelay();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "host/core/log.h"
 #include "host/core/world.h"
+#include "host/kits/fps_ports.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/path_mover.h"
 #include "host/physics/body.h"
@@ -108,7 +109,7 @@ namespace {
 
 using H = Health_Bar_Decreas;
 const host::Reflect<H> reflect_health_bar_decreas =
-    host::Reflect<H>("Health_Bar_Decreas")
+    host::Reflect<H>(H::kTypeName)
         .field("slider_bar", &H::slider_bar)
         .required()
         .field("agent", &H::agent)
@@ -119,12 +120,12 @@ const host::Reflect<H> reflect_health_bar_decreas =
         .field("ObjectName", &H::ObjectName)
         .field("is_CheckPost_Movements", &H::is_CheckPost_Movements)
         .field("Arrow_3d", &H::Arrow_3d)
-        .op("HealthStatus", &H::HealthStatus)
+        .op(H::kHitOperation, &H::HealthStatus)
         .check([](const H& h, host::CheckReport& report) {
-            if (h.object().tag() != "Flesh") {
-                report.push_back(
-                    "the animal's object needs the tag \"Flesh\": the weapon's hits "
-                    "reach HealthStatus only on objects with that tag");
+            if (h.object().tag() != H::kHuntedTag) {
+                report.push_back(std::string("the animal's object needs the tag \"") +
+                                 H::kHuntedTag + "\": the weapon's hits reach " + H::kHitOperation +
+                                 " only on objects with that tag");
             }
             const host::Slider* bar = h.slider_bar.get();
             const host::Canvas* canvas =
@@ -142,5 +143,12 @@ const host::Reflect<H> reflect_health_bar_decreas =
                     "and plays its sounds");
             }
         });
+
+// The weapons' hits reach an animal's health through the kit's hit route, set
+// here like the game's other kit ports.
+const bool hit_route_installed = [] {
+    host::fps::ports().hits = {H::kHuntedTag, H::kTypeName, H::kHitOperation};
+    return true;
+}();
 
 }  // namespace

@@ -33,6 +33,13 @@ class Health_Bar_Decreas : public host::Component {
 public:
     // Below this health (absolute, whatever the slider's range) the animal dies.
     static constexpr float kDeathBelow = 0.05f;
+    // The first-person kit's hit route, installed from these at program
+    // start: on an object tagged kHuntedTag, the weapons' hits call the
+    // operation kHitOperation of the component registered as kTypeName (this
+    // one). The registration uses the same names, so a rename moves both.
+    static constexpr const char* kHuntedTag = "Flesh";
+    static constexpr const char* kTypeName = "Health_Bar_Decreas";
+    static constexpr const char* kHitOperation = "HealthStatus";
 
     host::Ref<host::Slider> slider_bar;  // the health; range and start value from the scene
 private:

@@ -12,19 +12,12 @@
 #include "host/input/joystick.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_player.h"
-#include "host/kits/fps_ports.h"
 #include "host/kits/fps_shots.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/physics/collider.h"
 #include "host/scene/scene.h"
 #include "host/ui/ui.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "play/GameController.h"
-#include "player/InputControl.h"
-#include "wildlife/Health_Bar_Decreas.h"
-#include "wildlife/Rendom_NevMesh.h"
 
 namespace app {
 namespace {
@@ -54,10 +47,6 @@ const char* const kPadY = "V1";
 const char* const kStickX = "Joystick Look X";
 const char* const kStickY = "Joystick Look Y";
 
-bool shown(const host::Ref<host::GameObject>& object) {
-    return object && object->active_in_hierarchy();
-}
-
 // Where to aim at an object: the middle of its solid shape, else a little above its origin.
 host::Vec3 aim_point(const host::GameObject& object) {
     for (const host::Collider* c : object.get_all<host::Collider>()) {
@@ -78,35 +67,26 @@ float body_radius(const host::GameObject& object) {
 
 float flat_distance(host::Vec3 a, host::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-std::string text_under(const host::GameObject* panel, std::size_t child) {
-    const host::GameObject* holder = panel ? panel->child_or_null(child) : nullptr;
-    const host::Text* text = holder ? holder->get_in_children<host::Text>() : nullptr;
-    return text ? text->text : std::string();
-}
-
 }  // namespace
 
 void Hunter::before_frame(host::World& world) {
     host::Scene& scene = world.scene();
     ++frames_;
     find_parts(scene);
-    GameController* controller = controller_.get();
-    if (!controller) return;
-    if (const SurvivalLevelsManager* tally = tally_.get()) {
-        std::copy(tally->total_Hunts.begin(), tally->total_Hunts.end(), kills_.begin());
-    }
-    note_ending(*controller);
+    if (!view_.in_play()) return;
+    if (const auto counts = view_.kills()) kills_ = *counts;
+    note_ending();
     if (ended_) return release(world);
-    if (brief(scene, *controller)) return release(world);
+    if (brief(scene)) return release(world);
     if (trip_.active()) {
         release(world);
-        return trip_.before_frame(world, *controller);
+        return trip_.before_frame(world, view_);
     }
     host::fps::Player* player = player_.get();
     if (!started_play_ || !player || !player->active_and_enabled() || player->restarting()) {
         return release(world);
     }
-    if (keep_first_person(scene, *controller)) return release(world);
+    if (keep_first_person(scene)) return release(world);
     hunt(world, *player);
 }
 
@@ -119,10 +99,7 @@ void Hunter::release(host::World& world) {
 }
 
 void Hunter::find_parts(host::Scene& scene) {
-    if (!controller_) {
-        controller_ = scene.find_first<GameController>();
-        if (controller_) tally_ = controller_->All_Levels;
-    }
+    view_.look(scene);
     if (!player_ || !player_->active_and_enabled()) {
         if (host::fps::Player* p = scene.find_first<host::fps::Player>()) player_ = p;
     }
@@ -136,74 +113,34 @@ void Hunter::find_parts(host::Scene& scene) {
         for (host::Joystick* pad : scene.find_all<host::Joystick>()) {
             if (pad->active_and_enabled() && pad->horizontal_axis == kPadX) look_pad_ = pad;
         }
-        refresh_animals(scene);
+        animals_ = view_.animals(scene);
     }
 }
 
-void Hunter::note_ending(const GameController& controller) {
+void Hunter::note_ending() {
     if (host::fps::Player* p = player_.get(); p && p->dead()) player_killed_ = true;
-    if (ended_ || !shown(controller.FailDialogue)) return;
+    if (ended_ || !view_.result_shown()) return;
     ended_ = true;
-    const host::GameObject* panel = controller.FailDialogue.get();
-    end_message_ = text_under(panel, 2);
-    if (end_message_.empty()) end_message_ = text_under(panel, 1);
+    end_message_ = view_.result_message();
 }
 
-bool Hunter::brief(host::Scene& scene, GameController& controller) {
-    for (const auto* panel : {&controller.Tutorial_First, &controller.Tutorial}) {
-        if (!shown(*panel)) continue;
-        clicks_.click(frames_, scene, "Toturial_Ok_Butten", panel->get());
+bool Hunter::brief(host::Scene& scene) {
+    if (const host::GameObject* panel = view_.tutorial_shown()) {
+        clicks_.click(frames_, scene, "Toturial_Ok_Butten", panel);
         return true;
     }
-    if (!shown(controller.ObjectiveDialogue)) return false;
-    host::Button* ok = controller.ObjectiveDialogue_Ok_Btn.get();
+    if (!view_.objective_dialogue_shown()) return false;
+    host::Button* ok = view_.objective_ok();
     if (ok && ok->accepts_input() && clicks_.click(frames_, *ok)) started_play_ = true;
     // While the dialogue is up the level does not run yet, or only shows a message.
     return !started_play_;
 }
 
-bool Hunter::keep_first_person(host::Scene& scene, GameController& controller) {
-    if (controller.Is_Character_Or_FPs) return false;
+bool Hunter::keep_first_person(host::Scene& scene) {
+    if (view_.first_person()) return false;
     if (clicks_.click(frames_, scene, "SwitchControls")) return true;
     // No switch to press: the hunt goes on with whatever view the level gives.
     return false;
-}
-
-void Hunter::refresh_animals(host::Scene& scene) {
-    animals_.clear();
-    const std::string& tag = host::fps::ports().hits.tag;
-    for (host::GameObject* object : scene.find_all_with_tag(tag)) {
-        Health_Bar_Decreas* health = object->get<Health_Bar_Decreas>();
-        if (!health) continue;
-        Animal animal;
-        animal.object = object;
-        animal.health = health->slider_bar;
-        if (const auto species = objectives::recognise(object->name())) {
-            animal.species = static_cast<int>(objectives::index_of(*species));
-        }
-        if (Rendom_NevMesh* predator = object->get<Rendom_NevMesh>()) {
-            animal.predator = predator;
-            animal.reach = predator->Stoping_Distance + predator->AttackDistance;
-        }
-        animals_.push_back(std::move(animal));
-    }
-}
-
-bool Hunter::alive(const Animal& animal) const {
-    const host::GameObject* object = animal.object.get();
-    if (!object || object->destroying() || !object->active_in_hierarchy()) return false;
-    const host::Slider* health = animal.health.get();
-    return !health || health->value() >= Health_Bar_Decreas::kDeathBelow;
-}
-
-int Hunter::still_needed(int species) const {
-    if (species < 0) return 0;
-    const SurvivalLevelsManager* tally = tally_.get();
-    const Levels_Objectives* record = tally ? tally->levels_objectives_obj.get() : nullptr;
-    if (!record) return 0;
-    const auto s = static_cast<objectives::Species>(species);
-    if (!record->is_target(s)) return 0;
-    return std::max(record->target(s) - tally->total(s), 0);
 }
 
 const Hunter::Animal* Hunter::choose(const host::fps::Player& player, float range) const {
@@ -213,9 +150,9 @@ const Hunter::Animal* Hunter::choose(const host::fps::Player& player, float rang
     float threat_distance = std::numeric_limits<float>::max();
     float quarry_distance = std::numeric_limits<float>::max();
     for (const Animal& animal : animals_) {
-        if (!alive(animal)) continue;
+        if (!PlayView::alive(animal)) continue;
         const float d = distance(animal.object->transform().position(), at);
-        const bool hunting = animal.predator && animal.predator->active_and_enabled();
+        const bool hunting = animal.hunting();
         // A weapon that reaches beyond a predator's engagement deals with it as it comes;
         // a short one only fights back once the predator is at the player.
         const float watch = range > kThreatRadius ? kThreatRadius : animal.reach + kReachMargin;
@@ -232,12 +169,13 @@ const Hunter::Animal* Hunter::choose(const host::fps::Player& player, float rang
 }
 
 void Hunter::hunt(host::World& world, host::fps::Player& player) {
-    const host::fps::WeaponManager* weapons = player.weapons();
-    const host::fps::Weapon* weapon = weapons ? weapons->current() : nullptr;
-    const bool arrow = weapon && weapon->kind == host::fps::WeaponKind::arrow;
-    const float range = weapon ? weapon->range : 0;
+    Arms arms;
+    arms.weapons = player.weapons();
+    arms.weapon = arms.weapons ? arms.weapons->current() : nullptr;
+    arms.arrow = arms.weapon && arms.weapon->kind == host::fps::WeaponKind::arrow;
+    arms.range = arms.weapon ? arms.weapon->range : 0;
 
-    const Animal* chosen = choose(player, range);
+    const Animal* chosen = choose(player, arms.range);
     if (!chosen) {
         if (frames_ % kReportFrames == 0) host::log("autopilot: nothing left to hunt in sight");
         return release(world);
@@ -251,34 +189,48 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     }
     target_ = &prey;
 
-    const host::Vec3 eye = player.aim_origin();
-    const host::Vec3 point = aim_point(prey);
-    host::Vec3 wanted = point - eye;
-    const float ahead = std::hypot(wanted.x, wanted.z);
-    if (arrow && weapon) {
+    const Aim aim = aim_and_fire(world, player, prey, arms);
+    // The vehicle roles carry the player: only look and shoot there.
+    if (view_.rides_a_vehicle()) {
+        walk(world, 0, 0);
+        return;
+    }
+    approach(world, player, *chosen, aim, arms);
+}
+
+Hunter::Aim Hunter::aim_and_fire(host::World& world, const host::fps::Player& player,
+                                 host::GameObject& prey, const Arms& arms) {
+    const host::fps::Weapon* weapon = arms.weapon;
+    Aim aim;
+    aim.eye = player.aim_origin();
+    aim.point = aim_point(prey);
+    host::Vec3 wanted = aim.point - aim.eye;
+    aim.ahead = std::hypot(wanted.x, wanted.z);
+    if (arms.arrow && weapon) {
         const float speed = weapon->arrow_speed;
-        if (const auto up = arrow_elevation(ahead, wanted.y, speed, 9.81f)) {
-            wanted.y = ahead * std::tan(*up * 3.14159265f / 180.f);
+        if (const auto up = arrow_elevation(aim.ahead, wanted.y, speed, 9.81f)) {
+            wanted.y = aim.ahead * std::tan(*up * 3.14159265f / 180.f);
         }
     }
-    const AimError error = aim_error(player.aim_direction(), wanted);
+    aim.error = aim_error(player.aim_direction(), wanted);
+    const AimError& error = aim.error;
 
     // The kit's ray along the aim as it stands now: fire only when it would hit this animal.
     bool on_target = false;
     bool blocked = false;
     if (std::fabs(error.yaw) < kFireCone && std::fabs(error.pitch) < kFireCone && weapon) {
-        if (arrow) {
+        if (arms.arrow) {
             // No ray shows an arrow's arc: it flies when the aim sits well inside the body.
-            const float tolerance = std::atan2(body_radius(prey), ahead) * 180.f / 3.14159265f;
-            on_target = ahead <= std::min(range, kArrowDefaultReach) &&
+            const float tolerance = std::atan2(body_radius(prey), aim.ahead) * 180.f / 3.14159265f;
+            on_target = aim.ahead <= std::min(arms.range, kArrowDefaultReach) &&
                         std::fabs(error.yaw) < tolerance && std::fabs(error.pitch) < tolerance;
-        } else if (auto hit =
-                       host::fps::cast_shot(eye, player.aim_direction(), range, &player.object())) {
+        } else if (auto hit = host::fps::cast_shot(aim.eye, player.aim_direction(), arms.range,
+                                                   &player.object())) {
             on_target = hit->object.get() == &prey;
             blocked = !on_target;
         }
     }
-    const bool reloading = weapons && weapons->reloading();
+    const bool reloading = arms.weapons && arms.weapons->reloading();
     // Held still on the mark before the trigger is pulled: the kit may read the look input a
     // frame late, and the shot must fly along the ray just tested.
     const host::Vec2 turn = on_target ? host::Vec2(0) : look_command(error, player.turn_speed);
@@ -289,25 +241,24 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     if (frames_ % kReportFrames == 0) {
         const host::Vec3 at = player.transform().position();
         host::log("autopilot: at ", static_cast<int>(at.x), " ", static_cast<int>(at.y), " ",
-                  static_cast<int>(at.z), ", \"", prey.name(), "\" ", static_cast<int>(ahead),
+                  static_cast<int>(at.z), ", \"", prey.name(), "\" ", static_cast<int>(aim.ahead),
                   " ahead, off by ", static_cast<int>(error.yaw), " / ",
                   static_cast<int>(error.pitch), " degrees", on_target ? ", firing" : "",
                   blocked ? ", blocked" : "");
     }
+    return aim;
+}
 
-    // The vehicle roles carry the player: only look and shoot there.
-    const GameController* controller = controller_.get();
-    const Levels_Objectives* record = tally_ ? tally_->levels_objectives_obj.get() : nullptr;
-    if (record && (record->Is_Jeep_On_Way_Level || record->Is_Heli_Level)) {
-        walk(world, 0, 0);
-        return;
-    }
-
+void Hunter::approach(host::World& world, host::fps::Player& player, const Animal& chosen,
+                      const Aim& aim, const Arms& arms) {
+    host::GameObject& prey = *chosen.object;
+    const float range = arms.range;
+    const bool arrow = arms.arrow;
     const host::Vec3 at = player.transform().position();
-    const float d = flat_distance(point, at);
-    const bool predator = chosen->predator && chosen->predator->active_and_enabled();
-    const bool melee = weapon && weapon->kind == host::fps::WeaponKind::melee;
-    const float reach = std::max(chosen->reach, 2.f) + kReachMargin;
+    const float d = flat_distance(aim.point, at);
+    const bool predator = chosen.hunting();
+    const bool melee = arms.weapon && arms.weapon->kind == host::fps::WeaponKind::melee;
+    const float reach = std::max(chosen.reach, 2.f) + kReachMargin;
     // Standing inside the animal nothing can hit it; a predator that bites is kept off while the
     // weapon reaches farther than its bite.
     const bool fleeing = predator && d < reach && range > reach;
@@ -320,7 +271,7 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     const float engage = arrow   ? std::min(range, kArrowDefaultReach) * 0.8f
                          : melee ? range
                                  : std::min(range * 0.8f, predator ? kEngageRadius : range);
-    if (!trip_taken_ && controller && JeepTrip::worth_it(*controller, player, point, engage)) {
+    if (!trip_taken_ && view_.in_play() && JeepTrip::worth_it(view_, player, aim.point, engage)) {
         trip_taken_ = true;
         release(world);
         return trip_.start(prey, engage * 0.8f);
@@ -328,11 +279,12 @@ void Hunter::hunt(host::World& world, host::fps::Player& player) {
     // Close enough once a shot along the straight line to the animal would hit it.
     bool in_reach = d <= engage;
     if (!arrow && in_reach) {
-        const auto line = host::fps::cast_shot(eye, point - eye, engage, &player.object());
+        const auto line =
+            host::fps::cast_shot(aim.eye, aim.point - aim.eye, engage, &player.object());
         in_reach = line && line->object.get() == &prey;
     }
-    const bool approach = !in_reach && std::fabs(error.yaw) < kWalkCone;
-    if (!approach) {
+    const bool walk_on = !in_reach && std::fabs(aim.error.yaw) < kWalkCone;
+    if (!walk_on) {
         walking_ = false;
         sprint(world, false);
         walk(world, 0, 0);
@@ -378,8 +330,7 @@ void Hunter::look(host::World& world, host::Vec2 input) {
     in.set_axis(kPadX, 0);
     in.set_axis(kPadY, 0);
     const host::fps::Player* player = player_.get();
-    const InputControl* control = player ? player->object().get<InputControl>() : nullptr;
-    const float deadzone = control ? control->deadzone : 0.25f;
+    const float deadzone = PlayView::stick_deadzone(player);
     const float frame_factor = world.time().smooth_delta * 60;
     const host::Vec2 stick =
         gamepad_stick_for(input, deadzone, frame_factor > 0 ? frame_factor : 1);

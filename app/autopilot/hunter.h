@@ -19,13 +19,16 @@
 // animal far beyond its weapon's reach when the jeep is close by (see JeepTrip).
 //
 // It never reads the game's internals to decide: it uses what the screen shows (which panels
-// are up, the quest counts, where the animals stand, their health bars) and the kit's own aim.
+// are up, the quest counts, where the animals stand, their health bars), all read through
+// PlayView, and the kit's own aim.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/autopilot/aim.h"
 #include "app/autopilot/jeep_trip.h"
+#include "app/autopilot/play_view.h"
 #include "app/autopilot/ui_buttons.h"
 #include "app/session/level_report.h"
 #include "host/core/math.h"
@@ -36,15 +39,13 @@ class Button;
 class GameObject;
 class Joystick;
 class Scene;
-class Slider;
 class World;
 namespace fps {
 class Player;
-}
+class Weapon;
+class WeaponManager;
+}  // namespace fps
 }  // namespace host
-class GameController;
-class Rendom_NevMesh;
-class SurvivalLevelsManager;
 
 namespace app {
 
@@ -63,30 +64,41 @@ public:
     bool player_killed() const { return player_killed_; }
 
 private:
-    struct Animal {
-        host::Ref<host::GameObject> object;  // tagged for hits, carries the health component
-        host::Ref<host::Slider> health;      // its health bar
-        host::Ref<Rendom_NevMesh> predator;  // its predator behaviour, when it has one
-        int species = -1;                    // catalogue index, -1 when no species is recognised
-        float reach = 0;                     // a predator bites closer than this, world units
+    using Animal = PlayView::Animal;
+    // The weapon in hand this frame.
+    struct Arms {
+        const host::fps::WeaponManager* weapons = nullptr;
+        const host::fps::Weapon* weapon = nullptr;  // null while none is drawn
+        bool arrow = false;                         // a bow: the shot flies in an arc
+        float range = 0;                            // world units
+    };
+    // Where the hunter aims this frame and how far off the aim is.
+    struct Aim {
+        host::Vec3 eye{0};    // the kit's aim origin
+        host::Vec3 point{0};  // the point of the animal aimed at
+        float ahead = 0;      // level distance from the eye to that point
+        AimError error;       // of the aim as it stands, degrees
     };
 
     void find_parts(host::Scene& scene);
-    void note_ending(const GameController& controller);
-    bool brief(host::Scene& scene, GameController& controller);
-    bool keep_first_person(host::Scene& scene, GameController& controller);
-    void refresh_animals(host::Scene& scene);
+    void note_ending();
+    bool brief(host::Scene& scene);
+    bool keep_first_person(host::Scene& scene);
     const Animal* choose(const host::fps::Player& player, float range) const;
     void hunt(host::World& world, host::fps::Player& player);
+    // Turns toward the animal and pulls the trigger when the kit's ray would hit it.
+    Aim aim_and_fire(host::World& world, const host::fps::Player& player, host::GameObject& prey,
+                     const Arms& arms);
+    // Walks (or drives) into reach of the animal, or backs off from a predator's bite.
+    void approach(host::World& world, host::fps::Player& player, const Animal& chosen,
+                  const Aim& aim, const Arms& arms);
     void look(host::World& world, host::Vec2 input);
     void walk(host::World& world, float forward, float right);
     void fire(bool wanted);
     void sprint(host::World& world, bool wanted);
-    bool alive(const Animal& animal) const;
-    int still_needed(int species) const;
+    int still_needed(int species) const { return view_.still_needed(species); }
 
-    host::Ref<GameController> controller_;
-    host::Ref<SurvivalLevelsManager> tally_;
+    PlayView view_;
     host::Ref<host::fps::Player> player_;
     host::Ref<host::Button> fire_button_;
     host::Ref<host::Joystick> look_pad_;

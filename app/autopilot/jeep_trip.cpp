@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/autopilot/aim.h"
+#include "app/autopilot/play_view.h"
 #include "app/autopilot/ui_buttons.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
@@ -11,9 +12,6 @@
 #include "host/kits/vehicle_car.h"
 #include "host/scene/scene.h"
 #include "host/ui/ui.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "play/GameController.h"
 
 namespace app {
 namespace {
@@ -27,27 +25,16 @@ double patience(int stage) {
     return kPatience[stage];
 }
 
-host::vehicle::Car* car_of(const GameController& controller) {
-    host::GameObject* jeep = controller.Jeep.get();
-    return jeep && jeep->active_in_hierarchy() ? jeep->get<host::vehicle::Car>() : nullptr;
-}
-
 host::Vec3 flat(host::Vec3 v) { return {v.x, 0, v.z}; }
 
 }  // namespace
 
-bool JeepTrip::worth_it(const GameController& controller, const host::fps::Player& player,
-                        host::Vec3 target, float stop_at) {
-    const SurvivalLevelsManager* tally = controller.All_Levels.get();
-    const Levels_Objectives* record = tally ? tally->levels_objectives_obj.get() : nullptr;
-    if (!record || record->Is_Jeep_On_Way_Level || record->Is_Heli_Level ||
-        record->Is_UnderWaterLevel) {
-        return false;
-    }
-    const host::vehicle::Car* car = car_of(controller);
-    const host::Button* to_character = controller.switch_button();
-    if (!car || !controller.ThirdpersonPlayer_ || !to_character || !to_character->accepts_input())
-        return false;
+bool JeepTrip::worth_it(const PlayView& view, const host::fps::Player& player, host::Vec3 target,
+                        float stop_at) {
+    if (!view.on_foot()) return false;
+    const host::vehicle::Car* car = view.jeep();
+    const host::Button* to_character = view.view_switch();
+    if (!car || !view.character() || !to_character || !to_character->accepts_input()) return false;
     const host::Vec3 at = player.transform().position();
     const float walk = length(flat(target - at)) - stop_at;
     const float to_jeep = length(flat(car->transform().position() - at));
@@ -121,11 +108,11 @@ void JeepTrip::let_go(host::World& world) {
     walk(world, host::Vec2(0));
 }
 
-void JeepTrip::before_frame(host::World& world, GameController& controller) {
+void JeepTrip::before_frame(host::World& world, const PlayView& view) {
     if (!active()) return;
     ++frame_;
     if (stage_since_ < 0) stage_since_ = world.time().time;
-    host::vehicle::Car* car = car_of(controller);
+    host::vehicle::Car* car = view.jeep();
     const host::GameObject* target = target_.get();
     if (world.time().time - stage_since_ > patience(static_cast<int>(stage_))) {
         let_go(world);
@@ -133,15 +120,15 @@ void JeepTrip::before_frame(host::World& world, GameController& controller) {
     }
     if (!car) {
         let_go(world);
-        return enter(controller.Is_Character_Or_FPs ? Stage::over : Stage::to_first_person, world);
+        return enter(view.first_person() ? Stage::over : Stage::to_first_person, world);
     }
     switch (stage_) {
         case Stage::to_character:
-            if (!controller.Is_Character_Or_FPs) return enter(Stage::to_door, world);
+            if (!view.first_person()) return enter(Stage::to_door, world);
             click_now(world, "SwitchControls");
             return;
         case Stage::to_door: {
-            const host::GameObject* character = controller.ThirdpersonPlayer_.get();
+            const host::GameObject* character = view.character();
             if (!character) return give_up(world, "there is no character to drive");
             if (click_now(world, "GetInVehicle")) {
                 walk(world, host::Vec2(0));
@@ -189,7 +176,7 @@ void JeepTrip::before_frame(host::World& world, GameController& controller) {
             click_now(world, "GetOutVehicle");
             return;
         case Stage::to_first_person:
-            if (controller.Is_Character_Or_FPs) {
+            if (view.first_person()) {
                 host::log("autopilot: out of the jeep");
                 let_go(world);
                 return enter(Stage::over, world);

@@ -23,9 +23,10 @@ namespace fps {
 class Player;
 }
 }  // namespace host
-class GameController;
 
 namespace app {
+
+class PlayView;
 
 class JeepTrip {
 public:
@@ -35,13 +36,13 @@ public:
     static constexpr float kJeepWithin = 60;
 
     // Whether driving to `target` (to `stop_at` units from it) beats walking from `player`.
-    static bool worth_it(const GameController& controller, const host::fps::Player& player,
-                         host::Vec3 target, float stop_at);
+    static bool worth_it(const PlayView& view, const host::fps::Player& player, host::Vec3 target,
+                         float stop_at);
 
     void start(host::GameObject& target, float stop_at);
     bool active() const { return stage_ != Stage::off && stage_ != Stage::over; }
     // One frame of the trip, before the world runs it.
-    void before_frame(host::World& world, GameController& controller);
+    void before_frame(host::World& world, const PlayView& view);
 
 private:
     enum class Stage {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/store/prefs.h"
 
@@ -82,6 +83,9 @@ void World::step_frames(int count) {
 }
 
 void World::step(float unscaled_delta) {
+    HUNT_ASSERT(!in_frame_,
+                "World::step from inside a frame would run a frame within a frame; let the "
+                "running frame end");
     in_frame_ = true;
     ++time_.frame;
     time_.unscaled_delta = unscaled_delta;
@@ -140,6 +144,9 @@ void World::load_scene(std::string_view name) {
 }
 
 bool World::load_scene_now(std::string_view name) {
+    HUNT_ASSERT(!in_frame_,
+                "World::load_scene_now during a frame would tear the scene down under the "
+                "running pass; use load_scene, which loads at the end of the frame");
     SceneBuilder builder = find_builder(name);
     if (!builder) {
         last_load_error_ = "scene \"" + std::string(name) + "\" does not exist";

@@ -80,7 +80,8 @@ public:
     float frame_time() const { return config_.frame_time; }
     void set_frame_time(float seconds) { config_.frame_time = seconds; }
 
-    // Runs one frame of the fixed frame time, or of `unscaled_delta` seconds.
+    // Runs one frame of the fixed frame time, or of `unscaled_delta` seconds;
+    // never from inside a frame.
     void step();
     void step(float unscaled_delta);
     void step_frames(int count);

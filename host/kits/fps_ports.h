@@ -37,11 +37,14 @@ struct InputState {
 
 // How hits reach the game: on an object with this tag, the operation of its
 // component registered under this name is called (by name). An object with
-// the tag but without the component is not damaged.
+// the tag but without the component is not damaged. Empty until the game
+// installs its route: until then no hit reaches the game. A route that names
+// a component type or an operation the registry does not know is a
+// programmer error (see fps_shots.h).
 struct HitRoute {
-    std::string tag = "Flesh";
-    std::string component = "Health_Bar_Decreas";
-    std::string operation = "HealthStatus";
+    std::string tag;
+    std::string component;
+    std::string operation;
 };
 
 struct Ports {

@@ -1,5 +1,6 @@
 #include "host/kits/fps_shots.h"
 
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
 #include "host/events/hit_events.h"
@@ -10,9 +11,19 @@
 namespace host::fps {
 namespace {
 
+// A route whose component type or operation the registry does not know
+// would drop every hit without a word.
+bool route_is_known(const HitRoute& route) {
+    const ComponentType* type = Registry::instance().find(route.component);
+    return type && type->op(route.operation);
+}
+
 void hit_flesh(GameObject& target, const char* line) {
     const HitRoute& route = ports().hits;
-    if (target.tag() != route.tag) return;
+    if (route.tag.empty() || target.tag() != route.tag) return;
+    HUNT_ASSERT(route_is_known(route),
+                "the first-person hit route names a component type or operation that is not "
+                "registered; install the route from the health component's own registration");
     if (Component* health = kits::find_component(target, route.component)) {
         kits::call(*health, route.operation);
     }

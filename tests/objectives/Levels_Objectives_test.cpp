@@ -281,3 +281,57 @@ TEST(ObjectiveRecord, SceneDataChecksNameTheMistake) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectiveRecord, ItsRoleIsTheFirstSetRoleFlag) {
+    struct Case {
+        bool jeep, heli, under_water;
+        LevelRole role;
+    };
+    const Case cases[] = {
+        {false, false, false, LevelRole::on_foot}, {true, false, false, LevelRole::jeep},
+        {false, true, false, LevelRole::heli},     {false, false, true, LevelRole::under_water},
+        {true, true, true, LevelRole::jeep},       {false, true, true, LevelRole::heli},
+    };
+    for (const Case& c : cases) {
+        Levels_Objectives record;
+        record.Is_Jeep_On_Way_Level = c.jeep;
+        record.Is_Heli_Level = c.heli;
+        record.Is_UnderWaterLevel = c.under_water;
+        EXPECT_EQ(record.role(), c.role) << c.jeep << c.heli << c.under_water;
+    }
+}
+
+TEST(ObjectiveRecord, HandsItsRoleToTheControllerWhenItBecomesCurrentBeforeAnyDialogue) {
+    PlayWorld play;
+    play.load(0);
+    EXPECT_EQ(play.scene.controller->level_role(), std::nullopt) << "no record, no role";
+
+    Levels_Objectives* follow_up = nullptr;
+    play.load(4, [&](PlayScene& s) {
+        auto& r = s.record(4);
+        ask(r, Species::deer, 1);
+        r.Is_Heli_Level = true;
+        // The extra activity holds the dialogue back; the role is handed over already.
+        r.Is_Start_Activity = true;
+        r.Extra_Act_Off_Time = 5;
+        host::GameObject& next = s.tally_object->scene().create_object("OnFoot", s.tally_object);
+        next.set_active(false);
+        follow_up = &next.add<Levels_Objectives>();
+        follow_up->game_Controller = s.controller;
+        ask(*follow_up, Species::deer, 2);
+        r.isNextObjective = &next;
+    });
+    PlayScene& s = play.scene;
+    EXPECT_FALSE(s.dialogue->active_self());
+    EXPECT_FALSE(s.tutorial_first->active_self());
+    EXPECT_EQ(s.controller->level_role(), LevelRole::heli);
+
+    play.kill("Gazelle");
+    play.world.step();
+    EXPECT_EQ(s.tally->levels_objectives_obj.get(), follow_up);
+    EXPECT_EQ(s.controller->level_role(), LevelRole::on_foot);
+}
+
+}  // namespace

@@ -184,6 +184,33 @@ TEST(HuntTally, MinimapMarkersOfTheLevelsAnimalsAndTheirChildrenAreSwitchedOn) {
     EXPECT_FALSE(a.other_level->enabled());
 }
 
+TEST(HuntTally, TheObjectivesOkShowsTheMarkersWhileTheTallyIsOnAndNamedByTheController) {
+    struct Case {
+        const char* what;
+        bool named, tally_on;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"named and on", true, true, true},
+        {"not named by the controller", false, true, false},
+        {"switched off before the OK", true, false, false},
+    };
+    for (const Case& c : cases) {
+        PlayWorld play;
+        host::MinimapMarker* gazelle = nullptr;
+        play.load(2, [&](PlayScene& s) {
+            host::GameObject& o = s.levels[1]->scene().create_object("Gazelle", s.levels[1]);
+            o.set_tag("Flesh");
+            gazelle = &o.add<host::MinimapMarker>();
+            gazelle->set_enabled(false);
+            if (!c.named) s.controller->All_Levels = nullptr;
+        });
+        if (!c.tally_on) play.scene.tally->set_enabled(false);
+        play.scene.controller->ObjectiveDialogueOk_Button_Click();
+        EXPECT_EQ(gazelle->enabled(), c.shown) << c.what;
+    }
+}
+
 TEST(HuntTally, DeathAndHitSoundsAreChosenByTheWholeName) {
     struct Case {
         const char* name;

@@ -102,6 +102,10 @@ TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
         {"too few level objects", [](PlayScene& s) { s.tally->AllLevels.pop_back(); },
          "/Levels: SurvivalLevelsManager.AllLevels: needs one level object for each of the "
          "levels 1 to 20; it has 19"},
+        {"a controller naming another object as its tally",
+         [](PlayScene& s) { s.controller->All_Levels = s.main_canvas; },
+         "/LevelManager: GameController.All_Levels: names an object without a "
+         "SurvivalLevelsManager"},
     };
     for (const Case& c : cases) {
         const auto found = problems(c.spoil);

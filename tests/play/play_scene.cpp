@@ -194,7 +194,7 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     gc.Character_Image = host::Sprite("character");
     gc.JeepMini_Map = s.jeep_minimap;
     gc.mini_map = s.minimap;
-    gc.All_Levels = &tally;
+    gc.All_Levels = s.tally_object;
     gc.Jungle_Env = s.jungle;
     gc.UnderWater_Env = s.under_water;
     gc.UnderWater_Sky = host::Material("UnderWaterSky");

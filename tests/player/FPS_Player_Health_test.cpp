@@ -8,7 +8,7 @@
 
 #include "host/core/log.h"
 #include "host/kits/fps_pickup.h"
-#include "support/game_doubles.h"
+#include "support/play_controller_probe.h"
 #include "support/play_world.h"
 
 namespace {
@@ -17,7 +17,7 @@ class FpsPlayerHealth : public test_support::PlayWorld {
 protected:
     void build(float hit_points, bool with_controller = true) {
         auto& manager = make("LevelManager");
-        if (with_controller) controller = &manager.add<test_support::PlayControllerDouble>();
+        if (with_controller) controller = &manager.add<test_support::PlayControllerProbe>();
         health = &manager.add<FPS_Player_Health>();
         auto& player_object = make("FPS Player");
         kit = &player_object.add<host::fps::Player>();
@@ -43,7 +43,7 @@ protected:
                                            std::string("play flash")));
     }
 
-    test_support::PlayControllerDouble* controller = nullptr;
+    test_support::PlayControllerProbe* controller = nullptr;
     FPS_Player_Health* health = nullptr;
     host::fps::Player* kit = nullptr;
     host::Slider* bar = nullptr;

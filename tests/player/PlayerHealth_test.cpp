@@ -7,7 +7,7 @@
 #include "host/core/log.h"
 #include "host/kits/fps_player.h"
 #include "player/FPS_Player_Health.h"
-#include "support/game_doubles.h"
+#include "support/play_controller_probe.h"
 #include "support/play_world.h"
 
 namespace {
@@ -16,7 +16,7 @@ class PlayerHealthTest : public test_support::PlayWorld {
 protected:
     PlayerHealthTest() {
         auto& manager = make("LevelManager");
-        controller = &manager.add<test_support::PlayControllerDouble>();
+        controller = &manager.add<test_support::PlayControllerProbe>();
         player = &make("FPS Player");
         kit = &player->add<host::fps::Player>();
         health = &player->add<PlayerHealth>();
@@ -31,7 +31,7 @@ protected:
         world.step();
     }
 
-    test_support::PlayControllerDouble* controller;
+    test_support::PlayControllerProbe* controller;
     host::GameObject* player;
     host::fps::Player* kit;
     PlayerHealth* health;

@@ -7,8 +7,6 @@ namespace {
 
 const host::Reflect<PlayControllerDouble> reflect_play_controller_double =
     host::Reflect<PlayControllerDouble>("PlayControllerDouble")
-        .op("LevelFailed", &PlayControllerDouble::LevelFailed)
-        .op("Character_Death", &PlayControllerDouble::Character_Death)
         .op("Handle_Switch_Controls_Btn", &PlayControllerDouble::Handle_Switch_Controls_Btn);
 
 const host::Reflect<TallyDouble> reflect_tally_double =

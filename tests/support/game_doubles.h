@@ -10,15 +10,12 @@
 
 namespace test_support {
 
-// Offers the play controller's endings and its switch-button operation.
+// Offers the play controller's operation that the first-person kit calls by
+// name: the switch button's.
 class PlayControllerDouble : public host::Component {
 public:
-    int level_failed = 0;
-    int character_death = 0;
     std::vector<bool> switch_button;  // every Handle_Switch_Controls_Btn value, in order
 
-    void LevelFailed() { ++level_failed; }
-    void Character_Death() { ++character_death; }
     void Handle_Switch_Controls_Btn(bool val) { switch_button.push_back(val); }
 };
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <typeindex>
 #include <vector>
 
+#include "host/kits/fps_ports.h"
+#include "host/kits/fps_shots.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/path_mover.h"
 #include "host/physics/body.h"
@@ -91,6 +94,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitsLowerTheHealth,
                                            HitCase{100, 0, {100, 100, 100}, 0},
                                            // exactly 0.05 left is alive; anything less is not
                                            HitCase{0.1f, 0.05f, {0.05f, 0}, 2}));
+
+TEST_F(HealthBarDecreas, TheKitsHitsReachItThroughTheRouteTheGameInstalls) {
+    const host::fps::HitRoute& route = host::fps::ports().hits;
+    const host::ComponentType* type = host::Registry::instance().find(route.component);
+    ASSERT_NE(type, nullptr) << "the hit route names \"" << route.component
+                             << "\", which is not registered";
+    EXPECT_EQ(type, host::Registry::instance().find(std::type_index(typeid(Health_Bar_Decreas))));
+    EXPECT_NE(type->op(route.operation), nullptr) << route.operation;
+    EXPECT_EQ(route.tag, Health_Bar_Decreas::kHuntedTag);
+
+    auto& deer = animal();
+    PerShotDamage::Health_Decrease_Value = 30;
+    world.step();
+    host::fps::bullet_hit(deer.object());
+    EXPECT_FLOAT_EQ(value(deer), 70);
+}
 
 TEST_F(HealthBarDecreas, ZeroDamageStillPlaysTheHitReaction) {
     auto& deer = animal();

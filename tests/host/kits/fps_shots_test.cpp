@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/events/hit_events.h"
 #include "host/kits/fps_arrow.h"
@@ -22,7 +23,7 @@ namespace {
 class FpsShots : public test_support::PlayWorld {
 protected:
     FpsShots() {
-        ports->hits.component = "AnimalHealthDouble";
+        ports->hits = {"Flesh", "AnimalHealthDouble", "HealthStatus"};
         ports->read_input = [this](const host::fps::Player&, host::fps::InputState& in) {
             in = input;
             return true;
@@ -67,11 +68,30 @@ protected:
     host::fps::WeaponManager* manager;
 };
 
-TEST(FpsHitRoute, AnimalsAreReachedThroughFleshAndHealthStatus) {
-    const host::fps::HitRoute route;
-    EXPECT_EQ(route.tag, "Flesh");
-    EXPECT_EQ(route.component, "Health_Bar_Decreas");
-    EXPECT_EQ(route.operation, "HealthStatus");
+TEST_F(FpsShots, UntilTheGameInstallsARouteNoHitReachesTheGame) {
+    ports->hits = {};
+    weapon(7, host::fps::WeaponKind::bullet);
+    auto& deer = target("Deer", "Flesh", 20);
+    world.step();
+    host::LogCapture log;
+    pull_trigger();
+    EXPECT_EQ(hits(deer), 0);
+    EXPECT_FALSE(log.contains("hitting"));
+}
+
+TEST_F(FpsShots, ARouteToAnUnregisteredComponentOrOperationStopsTheProgram) {
+    if (!host::kChecksOn) GTEST_SKIP() << "programmer checks are off in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    weapon(7, host::fps::WeaponKind::bullet);
+    target("Deer", "Flesh", 20);
+    world.step();
+    for (const host::fps::HitRoute& route :
+         {host::fps::HitRoute{"Flesh", "RenamedHealth", "HealthStatus"},
+          host::fps::HitRoute{"Flesh", "AnimalHealthDouble", "RenamedHit"}}) {
+        ports->hits = route;
+        EXPECT_DEATH(pull_trigger(), "programmer error: the first-person hit route names")
+            << route.component << "." << route.operation;
+    }
 }
 
 TEST_F(FpsShots, ABulletOnAFleshObjectCallsTheGameThenLogsHitting) {
