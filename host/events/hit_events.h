@@ -1,7 +1,7 @@
 #pragma once
 // Scene event: runs bound operations each time a weapon of the first-person
 // kit hits this object (a bullet or an arrow that reaches its collider while
-// the object bears the kit's hit tag, "Flesh"). It is how an animal without a
+// the object bears the tag of the hit route the game installs). It is how an animal without a
 // health of its own, such as one on a shared health bar, hears its hits; the
 // calls are checked at load like a button's.
 
