@@ -65,15 +65,53 @@ Loader::Loader(std::string file, std::filesystem::path prefab_folder, Scene& sce
       problems_(problems) {}
 
 void Loader::report(const GameObject* object, std::string field, std::string message,
-                    std::string_view prefab) {
+                    std::string_view prefab, bool always_listed) {
+    if (listed_ >= kMaxProblems && !always_listed) {
+        // Counted, not listed: a file that fans prefabs out must not exhaust memory.
+        ++problem_count_;
+        ++unlisted_;
+        return;
+    }
     if (!prefab.empty()) {
         auto it = prefabs_.find(prefab);
         message += " (in prefab \"" + std::string(prefab) + "\"";
         if (it != prefabs_.end() && !it->second.file.empty()) message += ", " + it->second.file;
         message += ")";
     }
-    problems_.push_back({file_, object ? object_path(*object) : std::string(), std::move(field),
-                         std::move(message)});
+    add_problem({file_, object ? object_path(*object) : std::string(), std::move(field),
+                 std::move(message)},
+                always_listed);
+}
+
+void Loader::add_problem(SceneProblem problem, bool always_listed) {
+    ++problem_count_;
+    if (listed_ >= kMaxProblems && !always_listed) {
+        ++unlisted_;
+        return;
+    }
+    ++listed_;
+    problems_.push_back(std::move(problem));
+}
+
+void Loader::close_problems() {
+    if (unlisted_ == 0) return;
+    problems_.push_back({file_,
+                         {},
+                         {},
+                         "and " + std::to_string(unlisted_) + " more problems (only the first " +
+                             std::to_string(kMaxProblems) + " are listed)",
+                         unlisted_});
+}
+
+bool Loader::within_expansion() {
+    if (entry_count_ > kMaxEntries) return false;
+    if (++entry_count_ <= kMaxEntries) return true;
+    report(nullptr, {},
+           "the scene expands to more than " + std::to_string(kMaxEntries) +
+               " object and component entries (each prefab instance counts its whole content); "
+               "use fewer instances or smaller prefabs",
+           {}, /*always_listed=*/true);
+    return false;
 }
 
 std::string_view Loader::current_prefab() const {
@@ -88,7 +126,8 @@ bool Loader::expect_keys(const Json& json, std::initializer_list<std::string_vie
         for (std::string_view a : allowed) known = known || key == a;
         if (known) continue;
         std::string message = std::string(what) + " has an unknown key \"" + key + "\"";
-        const std::string hint = closest(key, std::vector<std::string_view>(allowed));
+        const std::string hint =
+            listing() ? closest(key, std::vector<std::string_view>(allowed)) : "";
         message +=
             hint.empty() ? " (known keys: " : " (did you mean \"" + hint + "\"? known keys: ";
         bool first = true;
@@ -128,6 +167,7 @@ void Loader::load(const Json& document) {
     set_fields();
     check_rules();
     run_checks();
+    close_problems();
 }
 
 void Loader::read_assets(const Json& assets) {
@@ -198,14 +238,14 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
     }
     auto document = std::make_unique<Json>();
     if (std::string error; !parse(text, *document, error)) {
-        problems_.push_back({shown_path(path), {}, {}, std::move(error)});
+        add_problem({shown_path(path), {}, {}, std::move(error)});
         return &prefab;
     }
     if (!document->is_object()) {
-        problems_.push_back({shown_path(path),
-                             {},
-                             {},
-                             "a prefab file holds one object, not " + describe(*document)});
+        add_problem({shown_path(path),
+                     {},
+                     {},
+                     "a prefab file holds one object, not " + describe(*document)});
         return &prefab;
     }
     prefab.json = document.get();
@@ -221,6 +261,7 @@ GameObject* Loader::build_object(const Json& json, GameObject* parent, int depth
                current_prefab());
         return nullptr;
     }
+    if (!within_expansion()) return nullptr;
     if (depth >= kMaxDepth) {
         report(parent, {}, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels",
                current_prefab());
@@ -433,6 +474,7 @@ void Loader::collect_overrides(std::string_view type, std::vector<const Json*>& 
 
 // The registered type a component entry names; null when the entry is unusable (reported).
 const ComponentType* Loader::component_type(const Json& entry, GameObject& object) {
+    if (!within_expansion()) return nullptr;
     const std::string_view prefab = current_prefab();
     if (!entry.is_object()) {
         report(&object, {}, "a component entry must be a JSON object, not " + describe(entry),
@@ -449,8 +491,9 @@ const ComponentType* Loader::component_type(const Json& entry, GameObject& objec
     const std::string& type_name = type_json->get_ref<const std::string&>();
     const ComponentType* type = Registry::instance().find(type_name);
     if (!type) {
-        report(&object, type_name, "unknown component type" + did_you_mean(type_name, type_names()),
-               prefab);
+        // The hint costs a distance to every type name: only for a problem that is listed.
+        const std::string hint = listing() ? did_you_mean(type_name, type_names()) : "";
+        report(&object, type_name, "unknown component type" + hint, prefab);
         return nullptr;
     }
     if (!type->create) {
@@ -519,8 +562,8 @@ void Loader::read_component_source(const Json& source, bool is_override, const C
         if (!field) {
             std::vector<std::string_view> known;
             for (const FieldInfo& f : type.fields) known.push_back(f.name);
-            report(&object, type.name + "." + name, "unknown field" + did_you_mean(name, known),
-                   prefab);
+            const std::string hint = listing() ? did_you_mean(name, known) : "";
+            report(&object, type.name + "." + name, "unknown field" + hint, prefab);
             failed_components_.insert(&component);
             continue;
         }

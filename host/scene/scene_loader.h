@@ -24,9 +24,13 @@ namespace host::scene_file {
 
 using Json = nlohmann::json;
 
-// Limits that keep a bad or hostile file from exhausting the stack or memory.
-inline constexpr int kMaxDepth = 128;                // object nesting, prefabs included
-inline constexpr std::size_t kMaxObjects = 200'000;  // per scene
+// Limits that keep a bad or hostile file from exhausting the stack, memory or time. A prefab
+// instance counts in full wherever it is used, so a small file that fans prefabs out is
+// measured by what it expands to.
+inline constexpr int kMaxDepth = 128;                  // object nesting, prefabs included
+inline constexpr std::size_t kMaxObjects = 200'000;    // per scene
+inline constexpr std::size_t kMaxEntries = 1'000'000;  // object and component entries built
+inline constexpr std::size_t kMaxProblems = 1'000;     // listed per file; the rest are counted
 
 // "the text \"abc\"", "the number 1.5", "a list", ... for messages.
 std::string describe(const Json& value);
@@ -128,8 +132,16 @@ private:
     void run_checks();
 
     // problems
+    // Lists the problem while fewer than kMaxProblems are listed, else only counts it;
+    // `always_listed` for the one that says why building stopped.
     void report(const GameObject* object, std::string field, std::string message,
-                std::string_view prefab = {});
+                std::string_view prefab = {}, bool always_listed = false);
+    void add_problem(SceneProblem problem, bool always_listed = false);
+    // Whether the next problem is listed (and worth a "did you mean" hint).
+    bool listing() const { return listed_ < kMaxProblems; }
+    void close_problems();
+    // Counts one more entry against kMaxEntries; false, reported once, when it is past it.
+    bool within_expansion();
     bool expect_keys(const Json& json, std::initializer_list<std::string_view> allowed,
                      const GameObject* where, std::string_view what);
     std::string_view current_prefab() const;
@@ -147,6 +159,10 @@ private:
     std::vector<std::string_view> names_;
     std::size_t object_count_ = 0;
     bool too_many_reported_ = false;
+    std::size_t entry_count_ = 0;
+    std::size_t problem_count_ = 0;  // every problem found, listed or not
+    std::size_t listed_ = 0;
+    std::size_t unlisted_ = 0;
 
     std::vector<Pending> pending_;
     std::vector<Built> built_;

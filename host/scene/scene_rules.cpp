@@ -58,9 +58,9 @@ void Loader::check_rules() {
             const FieldRules& rules = field.rules;
             if (!rules.required && rules.min_size == 0 && !rules.starts_inactive) continue;
             if (failed_fields_.count({b.component, &field})) continue;
-            const std::size_t before = problems_.size();
+            const std::size_t before = problem_count_;
             check_field_rules(b, field);
-            if (problems_.size() != before) failed_components_.insert(b.component);
+            if (problem_count_ != before) failed_components_.insert(b.component);
         }
     }
 }
