@@ -60,17 +60,10 @@ private:
     const host::PrefsFile& store_;
 };
 
-// The last line: what the store holds. When saves failed, the levels completed in this run's
-// memory but never saved are not counted as complete.
-std::string progress_line(const host::PrefsFile& store, bool saved) {
-    const int held = levels_complete(host::MemoryPrefs(store.saved_values()));
-    if (saved) return summary_line(held);
-    const int played = levels_complete(store);
-    std::string line = summary_line(held) + " (saved)";
-    if (played > held) {
-        line += "; " + std::to_string(played - held) + " more completed but not saved";
-    }
-    return line;
+// The last line: what the store holds, and what this run completed beyond it when saves failed.
+std::string progress_line(const host::PrefsFile& store) {
+    return summary_line(levels_complete(host::MemoryPrefs(store.saved_values())),
+                        levels_complete(store));
 }
 
 SessionConfig session_config(const GlobalOptions& options) {
@@ -119,7 +112,7 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
         status = kFailed;
     }
     if (timing) session.timing().print(std::cout);
-    if (summary) std::cout << progress_line(store, saved) << '\n';
+    if (summary) std::cout << progress_line(store) << '\n';
     return status;
 }
 

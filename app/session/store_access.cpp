@@ -32,7 +32,9 @@ void write_values(std::ostream& out, const host::PrefValues& values) {
 void install_crash_aids(host::PrefsFile& store) {
     const char* kill_at = std::getenv("HUNT_KILL_AT_COMMIT");
     const char* trace_file = std::getenv("HUNT_STORE_TRACE");
-    const long target = kill_at ? std::strtol(kill_at, nullptr, 10) : 0;
+    char* rest = nullptr;
+    const long target = kill_at ? std::strtol(kill_at, &rest, 10) : 0;
+    const int signal = rest && *rest == ':' ? std::atoi(rest + 1) : SIGKILL;
     if (target <= 0 && !trace_file) return;
     if (trace_file) {
         trace().out.open(trace_file, std::ios::app);
@@ -40,10 +42,10 @@ void install_crash_aids(host::PrefsFile& store) {
         write_values(trace().out, store.saved_values());
         trace().out.flush();
     }
-    store.on_commit([target, commits = 0L]() mutable {
+    store.on_commit([target, signal, commits = 0L]() mutable {
         ++commits;
         if (trace().out.is_open()) trace().out << "commit " << commits << '\n' << std::flush;
-        if (commits == target) raise(SIGKILL);
+        if (commits == target) raise(signal);
     });
 }
 

@@ -5,7 +5,8 @@
 // Two crash-test aids, read from the environment when a store opens, so a harness can kill the
 // real program at every commit of a run and judge what each kill left:
 //   HUNT_KILL_AT_COMMIT=N  the program kills itself with SIGKILL right after the store's Nth
-//                          commit to the file (counted from 1, for this process);
+//                          commit to the file (counted from 1, for this process); N:SIGNAL
+//                          raises that signal number instead (15: a stop request mid-frame);
 //   HUNT_STORE_TRACE=FILE  record_frame() appends the store's values to FILE whenever they
 //                          changed since the last record, as listing lines after a "frame" line;
 //                          each commit appends a "commit N" line.
