@@ -2,8 +2,9 @@
 // the store in turn, must leave progress the game held at the end of some frame of the same run
 // without a kill (a frame ends with every action it started finished).
 //
-// The suite plays one level; scripts/crash-test sets HUNT_CRASH_LEVELS for a whole run (0: all
-// twenty) and prints the figures.
+// The suite plays one level from a fresh store, and one level that makes the weapon screen buy
+// the rifle by itself; scripts/crash-test sets HUNT_CRASH_LEVELS for a whole run from a fresh
+// store (0: all twenty) and prints the figures.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -62,10 +63,33 @@ State saved_state(const std::filesystem::path& store, std::string& warning) {
     return state;
 }
 
-class CrashPoints : public testing::Test {
+// Where a run starts: a fresh store, or one that leads the bot through a given purchase.
+struct Start {
+    const char* name;
+    void (*prepare)(host::Prefs&);
+    int levels;  // 0: HUNT_CRASH_LEVELS decides (1 in the suite)
+};
+
+const Start kStarts[] = {
+    {"a fresh store", [](host::Prefs&) {}, 0},
+    // Level 4 forces the sniper: the weapon screen buys it by itself, charging 1500 coins.
+    {"a sniper level with coins for the rifle and no rifle",
+     [](host::Prefs& p) {
+         p.set_int("First__Time_Cash", 1);
+         p.set_float("TotalCoins", 2000);
+         p.set_int("unlocking_no_pref", 4);
+     },
+     1},
+};
+
+void PrintTo(const Start& start, std::ostream* out) { *out << start.name; }
+
+class CrashPoints : public testing::TestWithParam<Start> {
 protected:
+    // Copies the prepared store to `store` (nothing for a fresh one) and plays on it.
     test_support::ProgramOutcome hunt(const std::filesystem::path& store,
                                       std::vector<std::pair<std::string, std::string>> env) {
+        if (std::filesystem::exists(prepared)) std::filesystem::copy_file(prepared, store);
         std::vector<std::string> args = {"--store", store.string(), "play", "--autopilot"};
         if (levels > 0) args.insert(args.end(), {"--levels", std::to_string(levels)});
         test_support::ProgramOptions options;
@@ -76,10 +100,27 @@ protected:
 
     int levels = 1;
     test_support::TempDir dir;
+    std::filesystem::path prepared = dir / "prepared.db";
 };
 
-TEST_F(CrashPoints, EveryCommitOfARunLeavesProgressTheGameCouldHaveReached) {
-    if (const char* given = std::getenv("HUNT_CRASH_LEVELS")) levels = std::atoi(given);
+TEST_P(CrashPoints, EveryCommitOfARunLeavesProgressTheGameCouldHaveReached) {
+    const Start& start = GetParam();
+    levels = start.levels;
+    if (const char* given = std::getenv("HUNT_CRASH_LEVELS"); given && start.levels == 0) {
+        levels = std::atoi(given);
+    } else if (levels == 0) {
+        levels = 1;
+    }
+    {
+        host::MemoryPrefs probe;
+        start.prepare(probe);
+        if (!probe.values().empty()) {
+            auto opening = host::PrefsFile::open(prepared);
+            ASSERT_TRUE(opening.prefs) << opening.error;
+            start.prepare(*opening.prefs);
+            ASSERT_TRUE(opening.prefs->save());
+        }
+    }
     const std::filesystem::path trace_file = dir / "trace";
     const auto reference = hunt(dir / "reference.db", {{"HUNT_STORE_TRACE", trace_file.string()}});
     ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
@@ -103,9 +144,12 @@ TEST_F(CrashPoints, EveryCommitOfARunLeavesProgressTheGameCouldHaveReached) {
         }
         std::filesystem::remove(store);
     }
-    std::cout << "crash points: " << trace.commits << " kill points (every commit of "
+    std::cout << "crash points from " << start.name << ": " << trace.commits
+              << " kill points (every commit of "
               << (levels > 0 ? std::to_string(levels) + " level(s)" : std::string("the whole run"))
               << "), " << unreachable << " left a state the game could not have reached\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, CrashPoints, testing::ValuesIn(kStarts));
 
 }  // namespace
