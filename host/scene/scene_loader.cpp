@@ -46,6 +46,11 @@ bool read_file(const std::filesystem::path& file, std::string& text) {
 }
 
 bool parse(std::string_view text, Json& document, std::string& error) {
+    if (text.size() > kMaxFileBytes) {
+        error = "the file holds " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes >> 20) + " MB a scene or prefab file may hold";
+        return false;
+    }
     try {
         document = Json::parse(text);
         return true;

@@ -31,6 +31,9 @@ inline constexpr int kMaxDepth = 128;                  // object nesting, prefab
 inline constexpr std::size_t kMaxObjects = 200'000;    // per scene
 inline constexpr std::size_t kMaxEntries = 1'000'000;  // object and component entries built
 inline constexpr std::size_t kMaxProblems = 1'000;     // listed per file; the rest are counted
+// Bytes of one scene or prefab file: the parsed document takes about twenty times its text, and
+// the largest real file is well under a tenth of this.
+inline constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 // "the text \"abc\"", "the number 1.5", "a list", ... for messages.
 std::string describe(const Json& value);
@@ -53,7 +56,7 @@ bool read_float(const Json& value, float& out, std::string& error);
 // The whole content of a scene or prefab file; false when it cannot be read.
 bool read_file(const std::filesystem::path& file, std::string& text);
 // Parses a scene or prefab file's text; on failure `error` says where and why
-// ("parse error at line 3, column 5: ...").
+// ("parse error at line 3, column 5: ..."). A text past kMaxFileBytes is refused unparsed.
 bool parse(std::string_view text, Json& document, std::string& error);
 
 class Loader {

@@ -407,6 +407,19 @@ TEST_F(SceneFileTest, DeepNestingAndRunawayPrefabsAreStoppedNotCrashed) {
               std::string::npos);
 }
 
+// A file too big to be a scene is refused before it is parsed, so its document never fills
+// memory; one just under the bound still loads.
+TEST_F(SceneFileTest, AFileLargerThanTheBoundIsRefusedUnparsed) {
+    const std::string head = R"({"objects": [{"name": "A", "tag": ")";
+    const std::string tail = R"("}]})";
+    const std::size_t fill = host::scene_file::kMaxFileBytes - head.size() - tail.size();
+    EXPECT_EQ(load(head + std::string(fill, 'x') + tail).problems.size(), 0u);
+    const Loaded big = load(head + std::string(fill + 1, 'x') + tail);
+    EXPECT_EQ(big.first(), "scenes/Test.json: the file holds " +
+                               std::to_string(host::scene_file::kMaxFileBytes + 1) +
+                               " bytes, more than the 4 MB a scene or prefab file may hold");
+}
+
 // A small file whose prefabs fan out to a thousand bad entries each: the problems are listed up
 // to a bound and counted past it, and the expansion itself is bounded, with a message that says so.
 TEST_F(SceneFileTest, AFannedOutFileListsABoundedNumberOfProblemsAndCountsTheRest) {
