@@ -1,7 +1,7 @@
 // `hunt prefs`: reads and writes the saved progress by hand.
 //
 //   hunt prefs list                          every key, its type and value, sorted by key
-//   hunt prefs get KEY int|float|string      the value as the game would read it
+//   hunt prefs get KEY int|float|string      the value, when the key holds one of that type
 //   hunt prefs set KEY int|float|string VALUE  writes and saves at once
 //
 // The reading commands (list, get) never create a store: on a path that holds none they say so

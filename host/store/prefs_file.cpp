@@ -322,9 +322,8 @@ int hold_lock(const std::filesystem::path& path, const std::string& shown, const
         // means the file's lock is held elsewhere, and this process has no connection to it
         // unless it opened the same store twice.
         ::close(fd);
-        error = reason == EWOULDBLOCK
-                    ? busy
-                    : "cannot lock " + path.string() + ": " + std::strerror(reason);
+        error =
+            reason == EWOULDBLOCK ? busy : "cannot lock " + shown + ": " + std::strerror(reason);
         return -1;
     }
     return fd;
