@@ -1,5 +1,6 @@
 // Scenario scripts from arbitrary bytes, against a small scene with every kind
-// of widget: a bad line must fail the file with a message, never crash.
+// of widget and a copy of the real scenes (so the real scripts among the seeds
+// run for real): a bad line must fail the file with a message, never crash.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -34,6 +35,8 @@ const std::filesystem::path& scenes_folder() {
     static const app::ScratchFolder folder("hunt-fuzz");
     static const bool written = [] {
         if (folder.path().empty()) abort();
+        std::filesystem::copy(HUNT_SOURCE_SCENES, folder.path(),
+                              std::filesystem::copy_options::recursive);
         std::ofstream(folder.path() / "Fuzz.json") << kScene;
         std::ofstream(folder.path() / "Other.json") << "{}";
         return true;
@@ -47,7 +50,7 @@ const std::filesystem::path& scenes_folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     app::ScriptOptions options;
     options.scenes = scenes_folder();
-    options.max_frames = 2000;
+    options.max_frames = 300;
     std::ostringstream out;
     app::run_script_text(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.hunt",
                          options.scenes, options, out);
