@@ -43,9 +43,14 @@
 
 namespace {
 std::uint64_t g_allocations = 0;
+// HUNT_BENCH_ALLOC_TRAP=1 stops the program at the first allocation inside a
+// measured frame, so a debugger shows who asked.
+bool g_measuring = false;
+const bool g_trap = std::getenv("HUNT_BENCH_ALLOC_TRAP") != nullptr;
 
 void* counted(std::size_t size) {
     ++g_allocations;
+    if (g_measuring && g_trap) __builtin_trap();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -105,7 +110,9 @@ public:
     void time(Fn&& fn) {
         const std::uint64_t before = g_allocations;
         const auto start = std::chrono::steady_clock::now();
+        g_measuring = true;
         fn();
+        g_measuring = false;
         const auto end = std::chrono::steady_clock::now();
         allocations_ += g_allocations - before;
         ++frames_;
