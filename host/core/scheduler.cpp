@@ -49,9 +49,31 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
-FreeFrame*& free_frames(std::size_t size_class) {
-    thread_local FreeFrame* lists[kFrameClasses] = {};
+struct FreeList {
+    FreeFrame* first = nullptr;
+    std::size_t count = 0;
+};
+
+FreeList& free_frames(std::size_t size_class) {
+    thread_local FreeList lists[kFrameClasses] = {};
     return lists[size_class];
+}
+
+// Frames of the common sizes kept ready whenever a scene goes, so the first
+// bite or delay of the next scene's play does not ask the heap.
+constexpr std::size_t kReadyClasses = 8;  // up to 512 bytes
+constexpr std::size_t kReadyFrames = 32;
+
+void keep_frames_ready() {
+#if !defined(__SANITIZE_ADDRESS__)
+    for (std::size_t size_class = 1; size_class <= kReadyClasses; ++size_class) {
+        FreeList& list = free_frames(size_class);
+        while (list.count < kReadyFrames) {
+            list.first = new (::operator new(size_class* kFrameGrain)) FreeFrame{list.first};
+            ++list.count;
+        }
+    }
+#endif
 }
 
 std::size_t frame_class(std::size_t size) {
@@ -68,9 +90,10 @@ std::size_t frame_class(std::size_t size) {
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t size_class = frame_class(size);
     if (size_class >= kFrameClasses) return ::operator new(size);
-    FreeFrame*& list = free_frames(size_class);
-    if (FreeFrame* frame = list) {
-        list = frame->next;
+    FreeList& list = free_frames(size_class);
+    if (FreeFrame* frame = list.first) {
+        list.first = frame->next;
+        --list.count;
         return frame;
     }
     return ::operator new(size_class* kFrameGrain);
@@ -82,8 +105,9 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         ::operator delete(frame);
         return;
     }
-    FreeFrame*& list = free_frames(size_class);
-    list = new (frame) FreeFrame{list};
+    FreeList& list = free_frames(size_class);
+    list.first = new (frame) FreeFrame{list.first};
+    ++list.count;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -98,6 +122,8 @@ void WaitSeconds::await_suspend(Routine::Handle handle) const noexcept {
 void WaitFrame::await_suspend(Routine::Handle handle) const noexcept {
     handle.promise().scheduler->suspend_for_frame(handle.promise().task);
 }
+
+Scheduler::Scheduler() { keep_frames_ready(); }
 
 Scheduler::~Scheduler() { clear(); }
 
@@ -357,6 +383,7 @@ void Scheduler::clear() {
     timed_count_ = 0;
     next_frame_.clear();
     not_yet_.clear();
+    keep_frames_ready();
 }
 
 }  // namespace host

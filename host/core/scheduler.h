@@ -17,7 +17,7 @@ public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
     static constexpr double kBucketsPerSecond = 256;  // a power of two
 
-    Scheduler() = default;
+    Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
