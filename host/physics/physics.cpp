@@ -48,6 +48,8 @@ void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
     for (auto it = triggers_.begin(); it != triggers_.end();) {
         if (ends(it->second)) {
             ended.emplace_back(it->first, it->second);
+            --hot_[static_cast<std::size_t>(it->second.a->slot_)].overlaps;
+            --hot_[static_cast<std::size_t>(it->second.b->slot_)].overlaps;
             it = triggers_.erase(it);
         } else {
             ++it;
@@ -129,11 +131,19 @@ void Physics::remove(Body& body) {
     body.slot_ = -1;
 }
 
+// Walks the object's own branch rather than every collider: a dying animal
+// must not cost a pass over the whole scene.
 void Physics::motion_sources_changed(GameObject& object) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const GameObject& o = *hot_[i].object;
-        if (&o == &object || o.is_descendant_of(object)) entries_[i].roles_known = false;
-    }
+    auto visit = [this](auto& self, const GameObject& o) -> void {
+        for (const auto& c : o.components()) {
+            const auto* collider = dynamic_cast<const Collider*>(c.get());
+            if (collider && collider->slot_ >= 0 && hot_[collider->slot_].object == &o) {
+                entries_[static_cast<std::size_t>(collider->slot_)].roles_known = false;
+            }
+        }
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    visit(visit, object);
 }
 
 void Physics::learn_roles(std::size_t slot) {
@@ -191,6 +201,7 @@ void Physics::reserve_scratch() {
 
 void Physics::scene_unloading() {
     triggers_.clear();
+    for (Hot& h : hot_) h.overlaps = 0;
     contacts_.clear();
     queue_.clear();
     collision_candidates_.clear();
@@ -418,7 +429,10 @@ void Physics::consider(std::size_t i, std::size_t j) {
     const auto pair = std::pair{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
     if (x.trigger || y.trigger) {
         // Two colliders that cannot move only matter when they already overlap.
-        if (!x.mobile && !y.mobile && !triggers_.contains(key(x.serial, y.serial))) return;
+        if (!x.mobile && !y.mobile &&
+            (x.overlaps == 0 || y.overlaps == 0 || !triggers_.contains(key(x.serial, y.serial)))) {
+            return;
+        }
         trigger_candidates_.push_back(pair);
     } else if (x.dynamic || y.dynamic) {
         collision_candidates_.push_back(pair);
@@ -515,6 +529,8 @@ void Physics::update_triggers() {
             continue;
         }
         triggers_.emplace(k, Pair{x.collider, y.collider, stamp, true});
+        ++hot_[i].overlaps;
+        ++hot_[j].overlaps;
         enters.push_back({Event::Kind::Enter,
                           Ref<Collider>(x.collider),
                           Ref<Collider>(y.collider),

@@ -124,7 +124,8 @@ private:
         const GameObject* object = nullptr;
         const GameObject* rig = nullptr;  // object of the nearest body or mover, or null
         std::uint32_t serial = 0;
-        std::uint32_t moves = 0;  // the object's transform moves() when the shape was taken
+        std::uint32_t moves = 0;     // the object's transform moves() when the shape was taken
+        std::uint32_t overlaps = 0;  // trigger pairs it is in
         bool mobile = false;
         bool trigger = false;
         bool dynamic = false;  // under a body the physics moves
