@@ -17,8 +17,10 @@ host::Routine Auto_Unlock::delay() {
     host::Prefs& prefs = host::prefs();
     const float balance = prefs.get_float(prefs_keys::TotalCoins);
     if (balance < item->cost_ || item->Item_Status) co_return;
-    item->Auto_Unlock_();
+    // The charge and the unlock are one save: a crash between two saves would leave the rifle
+    // unlocked and never paid for.
     prefs.set_float(prefs_keys::TotalCoins, balance - item->cost_);
+    item->mark_bought();
     prefs.save();
     if (host::Text* text = currency_text.get()) text->text = host::text(balance - item->cost_);
     scene_ops::show(AllItems, false);

@@ -59,8 +59,12 @@ void Items_::GetFree_Coins_Video_simple() {
 }
 
 void Items_::Auto_Unlock_() {
-    host::prefs().set_int(prefs_keys::Item_Cash(object().name()), 1);
+    mark_bought();
     host::prefs().save();
+}
+
+void Items_::mark_bought() {
+    host::prefs().set_int(prefs_keys::Item_Cash(object().name()), 1);
     set_unlocked(true);
 }
 

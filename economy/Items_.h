@@ -38,6 +38,8 @@ public:
     void GetFree_Coins_Video_simple();
     // Unlocks the item as bought, without charging (the caller charges); flushed.
     void Auto_Unlock_();
+    // The same, not flushed: for a caller that charges in the same save.
+    void mark_bought();
 
     // Sets Item_Status; the lock images show exactly while the item is locked.
     void set_unlocked(bool unlocked);

@@ -55,23 +55,22 @@ void LevelCompleteScript::complete_level() {
     scene_ops::show(CompleteText, true);
     scene_ops::show(NextButton, true);
 
+    // The unlock and the payout are one save: a crash between two saves would leave the next
+    // level unlocked and the coins gone for good (the screen never pays the level again).
     // Only completing the highest unlocked level unlocks; a replay does not.
     const int unlocked = prefs.get_int(prefs_keys::unlocking_no_pref);
     if (unlocked == prefs.get_int(prefs_keys::Level)) {
         prefs.set_int(prefs_keys::unlocking_no_pref,
                       unlocked < kHighestLevel ? unlocked + 1 : kHighestLevel);
-        prefs.save();
     }
-
     const float coins = payout(prefs.get_int(prefs_keys::Level));
-    if (coins <= 0) return;
     // A gate, not a ceiling: a balance below it gets the whole amount.
     const float balance = prefs.get_float(prefs_keys::TotalCoins);
-    if (balance < kPayoutGate) {
+    if (coins > 0 && balance < kPayoutGate)
         prefs.set_float(prefs_keys::TotalCoins, balance + coins);
-        // Flushed at once: quitting from this screen must not lose the coins.
-        prefs.save();
-    }
+    // Flushed at once: quitting from this screen must not lose the unlock or the coins.
+    prefs.save();
+    if (coins <= 0) return;
     // Shown even when the gate kept the coins back.
     start_routine(Update_Coin_Donor(coins));
 }

@@ -87,7 +87,11 @@ void Autopilot::before_frame(host::World& world) {
 }
 
 bool Autopilot::after_frame(host::World& world) {
-    (void)world;
+    // The result screen unlocks and pays in its first frame; its line is printed in that same
+    // frame, so no signal can come between the save and the line that tells of it.
+    if (!done_ && scene_name_ == "LevelComplet" && frames_on_screen_ >= 1 && !reported_) {
+        settle_result(world);
+    }
     return !done_;
 }
 
@@ -178,27 +182,29 @@ void Autopilot::report(host::World& world, bool complete) {
     out_ << level_line(result) << '\n' << std::flush;
 }
 
+void Autopilot::settle_result(host::World& world) {
+    reported_ = true;
+    const host::Prefs& prefs = world.prefs();
+    const bool complete = prefs.get_string(prefs_keys::LevelEnd) != prefs_values::GameOver;
+    report(world, complete);
+    if (complete) {
+        ++completed_;
+        attempt_ = 0;
+        const bool all = levels_complete(prefs) == kLevelCount;
+        if (plan_.only_level != 0 || all || (plan_.levels > 0 && completed_ >= plan_.levels)) {
+            finish();
+        }
+    } else if (attempt_ >= plan_.attempts) {
+        finish("level " + std::to_string(level_) + " failed " + std::to_string(attempt_) +
+               " times");
+    }
+}
+
 void Autopilot::on_result(host::World& world) {
     if (on_screen(world) > plan_.patience) return finish("the result screen never led on");
-    // The screen builds its view, unlocks and pays in its first frame.
+    // The screen builds its view, unlocks and pays in its first frame (settle_result).
     if (frames_on_screen_ < 2) return;
-    host::Prefs& prefs = world.prefs();
-    const bool complete = prefs.get_string(prefs_keys::LevelEnd) != prefs_values::GameOver;
-    if (!reported_) {
-        reported_ = true;
-        report(world, complete);
-        if (complete) {
-            ++completed_;
-            attempt_ = 0;
-            const bool all = levels_complete(prefs) == kLevelCount;
-            if (plan_.only_level != 0 || all || (plan_.levels > 0 && completed_ >= plan_.levels)) {
-                return finish();
-            }
-        } else if (attempt_ >= plan_.attempts) {
-            return finish("level " + std::to_string(level_) + " failed " +
-                          std::to_string(attempt_) + " times");
-        }
-    }
+    const bool complete = world.prefs().get_string(prefs_keys::LevelEnd) != prefs_values::GameOver;
     host::Scene& scene = world.scene();
     // The rate dialogue covers the result panel until it is answered.
     if (clicked(scene, "RateDialogNoButton_NoButton_OnClickListener")) return;

@@ -60,6 +60,8 @@ private:
     void on_result(host::World& world);
     void finish(std::string failure = {});
     void report(host::World& world, bool complete);
+    // Prints the result screen's line and counts the level, once per result screen.
+    void settle_result(host::World& world);
     double on_screen(const host::World& world) const;
     bool clicked(host::Scene& scene, std::string_view op);
 

@@ -51,8 +51,9 @@ int check_scenes(const std::vector<std::filesystem::path>& files_given,
         }
     }
     for (const auto& problem : problems) out << problem.text() << "\n";
+    const std::size_t count = host::count_problems(problems);
     out << files.size() << (files.size() == 1 ? " scene file" : " scene files") << " checked, "
-        << problems.size() << (problems.size() == 1 ? " problem" : " problems") << "\n";
+        << count << (count == 1 ? " problem" : " problems") << "\n";
     return problems.empty() ? 0 : 1;
 }
 

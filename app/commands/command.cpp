@@ -36,7 +36,13 @@ int run(int argc, char** argv) {
     cli.require_subcommand(0, 1);
 
     GlobalOptions options;
-    cli.add_option("--store", options.store, "the saved-progress file to use")->type_name("PATH");
+    // An empty path is refused rather than read as "the default store": a script whose variable
+    // came out empty must not play on, or list, the player's own progress.
+    cli.add_option("--store", options.store, "the saved-progress file to use")
+        ->type_name("PATH")
+        ->check([](const std::string& path) {
+            return path.empty() ? std::string("an empty path names no store") : std::string();
+        });
     cli.add_option("--scenes", options.scenes, "the folder of scene files to use")
         ->type_name("DIR");
     cli.add_flag("--verbose", options.verbose, "print the host log as it happens");

@@ -43,6 +43,29 @@ struct PlayOptions {
     std::string weapon;
 };
 
+// The autopilot, with the store's values recorded after each frame for a crash-test harness
+// (HUNT_STORE_TRACE; nothing otherwise).
+class TracedDriver final : public FrameDriver {
+public:
+    TracedDriver(FrameDriver& inner, const host::PrefsFile& store) : inner_(inner), store_(store) {}
+    void before_frame(host::World& world) override { inner_.before_frame(world); }
+    bool after_frame(host::World& world) override {
+        const bool go_on = inner_.after_frame(world);
+        record_frame(store_);
+        return go_on;
+    }
+
+private:
+    FrameDriver& inner_;
+    const host::PrefsFile& store_;
+};
+
+// The last line: what the store holds, and what this run completed beyond it when saves failed.
+std::string progress_line(const host::PrefsFile& store) {
+    return summary_line(levels_complete(host::MemoryPrefs(store.saved_values())),
+                        levels_complete(store));
+}
+
 SessionConfig session_config(const GlobalOptions& options) {
     SessionConfig config;
     config.scenes = scenes_folder(options);
@@ -62,19 +85,26 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
         return kFailed;
     }
     Autopilot pilot(plan, std::cout);
+    TracedDriver driver(pilot, store);
     FixedPacer pacer;
     watch_stop_signals();
-    const GameSession::End end = session.run(pilot, pacer, &stop_requested());
+    const GameSession::End end = session.run(driver, pacer, &stop_requested());
     unwatch_stop_signals();
     // Whatever the game left pending is made durable before the program ends.
     const bool saved = store.save();
 
     int status = 0;
     if (end == GameSession::End::stopped) {
-        std::cout << "stopped by signal " << stop_signal() << "; the progress is saved\n";
+        std::cout << "stopped by signal " << stop_signal() << "; the progress is "
+                  << (saved ? "saved" : "not all saved") << '\n';
         status = 128 + stop_signal();
     } else if (!pilot.succeeded()) {
-        std::cout << "the autopilot stopped: " << pilot.failure() << '\n';
+        // A scene that would not load is why the screens stopped leading on: its own problem
+        // comes first, and what the bot saw after it second.
+        const std::string load_error = session.world().last_load_error();
+        if (!load_error.empty()) std::cout << "the autopilot stopped: " << load_error << '\n';
+        std::cout << (load_error.empty() ? "the autopilot stopped: " : "then: ") << pilot.failure()
+                  << '\n';
         status = kFailed;
     }
     if (!saved) {
@@ -82,7 +112,7 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
         status = kFailed;
     }
     if (timing) session.timing().print(std::cout);
-    if (summary) std::cout << summary_line(levels_complete(store)) << '\n';
+    if (summary) std::cout << progress_line(store) << '\n';
     return status;
 }
 

@@ -4,9 +4,12 @@
 //   hunt prefs get KEY int|float|string      the value as the game would read it
 //   hunt prefs set KEY int|float|string VALUE  writes and saves at once
 //
-// Reads follow the game's rules: an absent key, or one stored with another type, prints 0, 0 or
-// an empty line. A bad type word or a value that does not parse as a whole is refused with exit
-// status 2 before the store is touched; a store that cannot be opened or saved gives status 1.
+// The reading commands (list, get) never create a store: on a path that holds none they say so
+// and exit with status 1. `get` prints the value only when the key holds one of the type asked
+// for; an absent key says "not set", a key of another type what it is stored as, both with
+// status 1 (the game itself would read them as 0, 0 or ""). A bad type word or a value that does
+// not parse as a whole is refused with exit status 2 before the store is touched; a store that
+// cannot be opened or saved gives status 1.
 
 #include <charconv>
 #include <cmath>
@@ -43,12 +46,6 @@ std::optional<ValueType> parse_type_or_report(std::string_view word) {
     return type;
 }
 
-const char* type_word(const host::PrefValue& value) {
-    if (std::holds_alternative<int>(value)) return "int";
-    if (std::holds_alternative<float>(value)) return "float";
-    return "string";
-}
-
 // Parses the whole text or nothing: "12x" is not 12.
 std::optional<host::PrefValue> parse_value(ValueType type, const std::string& text,
                                            std::string& error) {
@@ -83,36 +80,6 @@ std::optional<host::PrefValue> parse_value(ValueType type, const std::string& te
     return text;
 }
 
-std::string format(const host::PrefValue& value) {
-    if (const int* integer = std::get_if<int>(&value)) return host::text(*integer);
-    if (const float* real = std::get_if<float>(&value)) return host::text(*real);
-    return std::get<std::string>(value);
-}
-
-// Keys and strings come from scene object names and may hold anything; a tab or a line break
-// must not split a line of the listing.
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 struct Arguments {
     std::string key;
     std::string type;
@@ -120,32 +87,34 @@ struct Arguments {
 };
 
 int list_keys(const GlobalOptions& options) {
-    const auto prefs = open_store_or_report(options, std::cerr);
+    const auto prefs = open_store_or_report(options, std::cerr, host::PrefsFile::Mode::existing);
     if (!prefs) return store_error;
-    for (const auto& [key, value] : prefs->values()) {
-        std::cout << escaped(key) << '\t' << type_word(value) << '\t' << escaped(format(value))
-                  << '\n';
-    }
+    for (const auto& [key, value] : prefs->values()) std::cout << listing_line(key, value) << '\n';
     return 0;
+}
+
+const char* type_word(ValueType type) {
+    static constexpr const char* words[] = {"int", "float", "string"};
+    return words[static_cast<int>(type)];
 }
 
 int get_key(const GlobalOptions& options, const Arguments& arguments) {
     const auto type = parse_type_or_report(arguments.type);
     if (!type) return usage_error;
-    const auto prefs = open_store_or_report(options, std::cerr);
+    const auto prefs = open_store_or_report(options, std::cerr, host::PrefsFile::Mode::existing);
     if (!prefs) return store_error;
-    switch (*type) {
-        case ValueType::integer:
-            std::cout << host::text(prefs->get_int(arguments.key));
-            break;
-        case ValueType::real:
-            std::cout << host::text(prefs->get_float(arguments.key));
-            break;
-        case ValueType::text:
-            std::cout << prefs->get_string(arguments.key);
-            break;
+    const auto found = prefs->values().find(arguments.key);
+    if (found == prefs->values().end()) {
+        std::cerr << "hunt prefs: \"" << arguments.key << "\" is not set\n";
+        return store_error;
     }
-    std::cout << '\n';
+    const char* stored = app::type_word(found->second);
+    if (std::string_view(stored) != type_word(*type)) {
+        std::cerr << "hunt prefs: \"" << arguments.key << "\" is stored as " << stored << ", not "
+                  << type_word(*type) << '\n';
+        return store_error;
+    }
+    std::cout << value_text(found->second) << '\n';
     return 0;
 }
 

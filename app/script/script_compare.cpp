@@ -1,15 +1,10 @@
 #include "app/script/script_compare.h"
 
-// GCC 12 reports libstdc++'s own <regex> internals as maybe uninitialized when
-// the sanitizers are on; the report is about the library, not this file.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include <re2/re2.h>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <regex>
 
 #include "host/core/object.h"
 #include "host/core/text.h"
@@ -56,6 +51,22 @@ std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 std::string number_text(double value) {
     const float f = static_cast<float>(value);
     return static_cast<double>(f) == value ? host::text(f) : host::text(value);
+}
+
+// `=~`: whether `pattern` matches anywhere in `text`. RE2 matches in time linear in the text and
+// never recurses on it, so no script's text or pattern can exhaust the stack or the clock; a
+// pattern too big for its memory budget does not compile and is reported like any other.
+bool regex_search(const std::string& text, const std::string& pattern, bool& found,
+                  std::string& error) {
+    RE2::Options options;
+    options.set_log_errors(false);
+    const RE2 compiled(pattern, options);
+    if (!compiled.ok()) {
+        error = in_quotes(pattern) + " is not a regular expression (" + compiled.error() + ")";
+        return false;
+    }
+    found = RE2::PartialMatch(text, compiled);
+    return true;
 }
 
 std::string vector_text(const float* v, int n) {
@@ -179,12 +190,7 @@ bool compare_text(const std::string& what, const std::string& actual, const Word
     bool ok = false;
     double a = 0, e = 0;
     if (op == Op::Match) {
-        try {
-            ok = std::regex_search(actual, std::regex(want, std::regex::ECMAScript));
-        } catch (const std::regex_error&) {
-            error = in_quotes(want) + " is not a regular expression";
-            return false;
-        }
+        if (!regex_search(actual, want, ok, error)) return false;
     } else if (read_number(actual, a) && read_number(want, e)) {
         ok = op == Op::Near ? std::fabs(a - e) <= 0.001 : holds(op, a, e);
     } else if (op == Op::Near) {
@@ -215,69 +221,86 @@ bool compare_number(const std::string& what, double actual, const Word& op_word,
     return false;
 }
 
-bool compare_field(const std::string& what, const host::FieldInfo& field,
-                   const host::FieldValue& actual, const Word& op, const Word& expected,
-                   std::string& error) {
+namespace {
+
+bool compare_bool(const std::string& what, bool have, const Word& op, const Word& expected,
+                  std::string& error) {
+    bool want = false;
+    Op o;
+    if (!read_op(op, o, error)) return false;
+    if ((o != Op::Eq && o != Op::Ne) || !read_bool(expected.text, want)) {
+        return error = what + " is a bool: compare it with == or != true|false", false;
+    }
+    if ((have == want) == (o == Op::Eq)) return true;
+    error = "expected " + what + " " + op.text + " " + expected.text + ", got " +
+            (have ? "true" : "false");
+    return false;
+}
+
+// An enumeration compares by number with a number, else by its name.
+bool compare_enum(const std::string& what, const host::FieldInfo& field, int value, const Word& op,
+                  const Word& expected, std::string& error) {
+    double number = 0;
+    if (read_number(expected.text, number)) return compare_number(what, value, op, expected, error);
+    const std::string* name = field.type.enum_info ? field.type.enum_info->name_of(value) : nullptr;
+    return compare_text(what, name ? *name : std::to_string(value), op, expected, error);
+}
+
+// How a value other than a number or a bool reads for a comparison: the text itself, an
+// object's path ("null" for none), a vector as "(x, y, z)"; nothing for a list or a binding.
+bool value_text(host::FieldKind kind, const host::FieldValue& actual, std::string& out) {
     const auto& v = actual.value;
-    switch (field.type.kind) {
-        case host::FieldKind::Bool: {
-            bool want = false;
-            Op o;
-            if (!read_op(op, o, error)) return false;
-            if ((o != Op::Eq && o != Op::Ne) || !read_bool(expected.text, want)) {
-                return error = what + " is a bool: compare it with == or != true|false", false;
-            }
-            const bool have = std::get<bool>(v);
-            if ((have == want) == (o == Op::Eq)) return true;
-            error = "expected " + what + " " + op.text + " " + expected.text + ", got " +
-                    (have ? "true" : "false");
-            return false;
-        }
-        case host::FieldKind::Int:
-            return compare_number(what, std::get<int>(v), op, expected, error);
-        case host::FieldKind::Float:
-            return compare_number(what, std::get<float>(v), op, expected, error);
-        case host::FieldKind::Enum: {
-            const int value = std::get<int>(v);
-            double number = 0;
-            if (read_number(expected.text, number))
-                return compare_number(what, value, op, expected, error);
-            const std::string* name =
-                field.type.enum_info ? field.type.enum_info->name_of(value) : nullptr;
-            return compare_text(what, name ? *name : std::to_string(value), op, expected, error);
-        }
+    switch (kind) {
         case host::FieldKind::String:
         case host::FieldKind::Sprite:
         case host::FieldKind::Clip:
         case host::FieldKind::Material: {
             const auto* s = std::get_if<std::string>(&v);
-            return compare_text(what, s ? *s : std::string(), op, expected, error);
+            return out = s ? *s : std::string(), true;
         }
         case host::FieldKind::Object:
         case host::FieldKind::Component: {
             const host::GameObject* o = nullptr;
             if (auto* p = std::get_if<host::GameObject*>(&v)) o = *p;
             if (auto* c = std::get_if<host::Component*>(&v); c && *c) o = &(*c)->object();
-            return compare_text(what, o ? host::object_path(*o) : "null", op, expected, error);
+            return out = o ? host::object_path(*o) : "null", true;
         }
-        case host::FieldKind::Vec2: {
-            const host::Vec2 x = std::get<host::Vec2>(v);
-            return compare_text(what, vector_text(&x.x, 2), op, expected, error);
-        }
-        case host::FieldKind::Vec3: {
-            const host::Vec3 x = std::get<host::Vec3>(v);
-            return compare_text(what, vector_text(&x.x, 3), op, expected, error);
-        }
-        case host::FieldKind::Color: {
-            const host::Color c = std::get<host::Color>(v);
-            return compare_text(what, vector_text(&c.r, 4), op, expected, error);
-        }
+        case host::FieldKind::Vec2:
+            return out = vector_text(&std::get<host::Vec2>(v).x, 2), true;
+        case host::FieldKind::Vec3:
+            return out = vector_text(&std::get<host::Vec3>(v).x, 3), true;
+        case host::FieldKind::Color:
+            return out = vector_text(&std::get<host::Color>(v).r, 4), true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool compare_field(const std::string& what, const host::FieldInfo& field,
+                   const host::FieldValue& actual, const Word& op, const Word& expected,
+                   std::string& error) {
+    const auto& v = actual.value;
+    switch (field.type.kind) {
+        case host::FieldKind::Bool:
+            return compare_bool(what, std::get<bool>(v), op, expected, error);
+        case host::FieldKind::Int:
+            return compare_number(what, std::get<int>(v), op, expected, error);
+        case host::FieldKind::Float:
+            return compare_number(what, std::get<float>(v), op, expected, error);
+        case host::FieldKind::Enum:
+            return compare_enum(what, field, std::get<int>(v), op, expected, error);
         case host::FieldKind::List:
             error = what + " is a list of " + std::to_string(std::get<host::FieldList>(v).size()) +
                     " entries; compare an entry with [i]";
             return false;
-        case host::FieldKind::Binding:
+        default:
             break;
+    }
+    std::string shown;
+    if (value_text(field.type.kind, actual, shown)) {
+        return compare_text(what, shown, op, expected, error);
     }
     error = what + " cannot be compared";
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // Reading values from script words and comparing what the game shows with
 // what a script expects. OP is one of == != < <= > >= ~= =~; numbers compare
-// as numbers, ~= within 0.001, =~ is an ECMAScript search.
+// as numbers, ~= within 0.001, =~ is a regular-expression search
+// (RE2: linear in the text, whatever the pattern).
 
 #include <string>
 #include <string_view>

@@ -191,175 +191,221 @@ bool split_field(const Word& path, Word& head, std::string& field, std::string& 
     return true;
 }
 
+namespace {
+
+// One step of a path: the word, where the step starts, and the path found so far.
+struct Walk {
+    const Word& w;
+    std::size_t i = 0;
+    Found& found;
+    std::string& error;
+
+    const std::string& text() const { return w.text; }
+    std::string shown_to(std::size_t end) const { return w.text.substr(0, end); }
+    bool fail(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+};
+
+// @Type: the scene's first component of that type.
+bool head_type(Walk& walk, const host::Scene& scene) {
+    std::string name;
+    bool quoted = false;
+    walk.i = read_name(walk.w, 1, name, quoted);
+    const host::ComponentType* type = find_type(name);
+    if (!type) return walk.fail("no component type is named \"" + name + "\"");
+    host::Component* first = nullptr;
+    scene.visit([&](host::GameObject& o) {
+        first = component_of(o, *type);
+        return first == nullptr;
+    });
+    if (!first) return walk.fail("the scene has no " + name);
+    walk.found = {Found::Kind::Component, &first->object(), first, {}, {}, "@" + name};
+    return true;
+}
+
+// Name: any object of that name; Name/...: the root object of that name.
+bool head_object(Walk& walk, const host::Scene& scene) {
+    std::string name;
+    bool quoted = false;
+    const std::string& t = walk.text();
+    walk.i = read_name(walk.w, 0, name, quoted);
+    const std::size_t i = walk.i;
+    if (name.empty()) return walk.fail("\"" + t + "\" does not start with @Type or an object name");
+    host::GameObject* object = nullptr;
+    const bool rooted = i + 1 < t.size() && t[i] == '/' && !walk.w.quoted[i] && t[i + 1] != '/';
+    if (rooted) {
+        for (const auto& root : scene.roots()) {
+            if (root->name() == name) {
+                object = root.get();
+                break;
+            }
+        }
+        if (!object) return walk.fail("no root object is named \"" + name + "\"");
+    } else {
+        object = scene.find_including_inactive(name);
+        if (!object) return walk.fail("no object is named \"" + name + "\"");
+    }
+    walk.found = {Found::Kind::Object, object, nullptr, {}, {}, t.substr(0, i)};
+    return true;
+}
+
+// .field: the field's value, or what it refers to.
+bool step_field(Walk& walk) {
+    std::string name;
+    bool quoted = false;
+    walk.i = read_name(walk.w, walk.i + 1, name, quoted);
+    if (name.empty()) return walk.fail("an empty field name in \"" + walk.text() + "\"");
+    if (walk.found.kind == Found::Kind::Value) {
+        return walk.fail(walk.found.shown + " is a value; it has no field \"" + name + "\"");
+    }
+    const host::FieldInfo* field = nullptr;
+    host::Component* owner = nullptr;
+    if (!need_field(walk.found, name, owner, field, walk.error)) return false;
+    return from_value(field->get(*owner), field->type, walk.shown_to(walk.i), walk.found,
+                      walk.error);
+}
+
+// [i]: an entry of a list value.
+bool step_index(Walk& walk) {
+    const std::string& t = walk.text();
+    long index = 0;
+    bool ok = false;
+    walk.i = read_number(walk.w, walk.i + 1, index, ok);
+    if (!ok || walk.i >= t.size() || t[walk.i] != ']') {
+        return walk.fail("\"" + t + "\": [ takes a list index, [0], [1], ...");
+    }
+    ++walk.i;
+    Found& found = walk.found;
+    const auto* list = found.kind == Found::Kind::Value
+                           ? std::get_if<host::FieldList>(&found.value.value)
+                           : nullptr;
+    if (!list) return walk.fail(found.shown + " is not a list");
+    if (static_cast<std::size_t>(index) >= list->size()) {
+        return walk.fail(found.shown + " has " + std::to_string(list->size()) + " entries, no [" +
+                         std::to_string(index) + "]");
+    }
+    const host::FieldType element = found.type.element ? *found.type.element : host::FieldType{};
+    host::FieldValue value = (*list)[static_cast<std::size_t>(index)];
+    return from_value(std::move(value), element, walk.shown_to(walk.i), found, walk.error);
+}
+
+// #N: the object's child number N.
+bool step_child_number(Walk& walk) {
+    long index = 0;
+    bool ok = false;
+    walk.i = read_number(walk.w, walk.i + 1, index, ok);
+    if (!ok) return walk.fail("\"" + walk.text() + "\": # takes a child number, #0, #1, ...");
+    host::GameObject* object = nullptr;
+    if (!need_object(walk.found, object, walk.error)) return false;
+    host::GameObject* child = object->child_or_null(static_cast<std::size_t>(index));
+    if (!child) {
+        return walk.fail(shown_object(*object) + " has " + std::to_string(object->child_count()) +
+                         " children, no #" + std::to_string(index));
+    }
+    walk.found = {Found::Kind::Object, child, nullptr, {}, {}, walk.shown_to(walk.i)};
+    return true;
+}
+
+// :Type: the object's component of that type.
+bool step_component(Walk& walk) {
+    std::string name;
+    bool quoted = false;
+    walk.i = read_name(walk.w, walk.i + 1, name, quoted);
+    const host::ComponentType* type = find_type(name);
+    if (!type) return walk.fail("no component type is named \"" + name + "\"");
+    host::GameObject* object = nullptr;
+    if (!need_object(walk.found, object, walk.error)) return false;
+    host::Component* comp = component_of(*object, *type);
+    if (!comp) return walk.fail(shown_object(*object) + " has no " + name);
+    walk.found = {Found::Kind::Component, object, comp, {}, {}, walk.shown_to(walk.i)};
+    return true;
+}
+
+// //Type or //Name: the first descendant with such a component, or of that name. A quoted
+// name is always a name.
+bool step_descendant(Walk& walk) {
+    std::string name;
+    bool quoted = false;
+    walk.i = read_name(walk.w, walk.i + 2, name, quoted);
+    if (name.empty()) return walk.fail("\"" + walk.text() + "\": // takes a type or a name");
+    host::GameObject* object = nullptr;
+    if (!need_object(walk.found, object, walk.error)) return false;
+    const std::string shown = walk.shown_to(walk.i);
+    if (const host::ComponentType* type = quoted ? nullptr : find_type(name)) {
+        host::GameObject* holder = first_descendant(
+            *object, [&](const host::GameObject& o) { return component_of(o, *type); });
+        if (!holder) {
+            return walk.fail("no descendant of " + shown_object(*object) + " has a " + name);
+        }
+        walk.found = {Found::Kind::Component, holder, component_of(*holder, *type), {}, {}, shown};
+        return true;
+    }
+    host::GameObject* named =
+        first_descendant(*object, [&](const host::GameObject& o) { return o.name() == name; });
+    if (!named) {
+        return walk.fail("no descendant of " + shown_object(*object) + " is named \"" + name +
+                         "\"");
+    }
+    walk.found = {Found::Kind::Object, named, nullptr, {}, {}, shown};
+    return true;
+}
+
+// /Name: the object's child of that name.
+bool step_child(Walk& walk) {
+    std::string name;
+    bool quoted = false;
+    walk.i = read_name(walk.w, walk.i + 1, name, quoted);
+    if (name.empty()) return walk.fail("an empty name in \"" + walk.text() + "\"");
+    host::GameObject* object = nullptr;
+    if (!need_object(walk.found, object, walk.error)) return false;
+    for (const auto& child : object->children()) {
+        if (child->name() == name) {
+            walk.found = {Found::Kind::Object, child.get(), nullptr, {}, {}, walk.shown_to(walk.i)};
+            return true;
+        }
+    }
+    return walk.fail(shown_object(*object) + " has no child named \"" + name + "\"");
+}
+
+// The step that starts at walk.i, by its punctuation.
+bool step(Walk& walk) {
+    const std::string& t = walk.text();
+    const std::size_t i = walk.i;
+    switch (t[i]) {
+        case '.':
+            return step_field(walk);
+        case '[':
+            return step_index(walk);
+        case '#':
+            return step_child_number(walk);
+        case ':':
+            return step_component(walk);
+        case '/':
+            if (i + 1 < t.size() && t[i + 1] == '/' && !walk.w.quoted[i + 1]) {
+                return step_descendant(walk);
+            }
+            return step_child(walk);
+        default:
+            return walk.fail("\"" + t + "\": unexpected '" + std::string(1, t[i]) + "'");
+    }
+}
+
+}  // namespace
+
 bool resolve_path(const Word& w, const host::Scene& scene, Found& found, std::string& error) {
-    const std::string& t = w.text;
-    if (t.empty()) {
+    if (w.text.empty()) {
         error = "an empty path";
         return false;
     }
-    std::size_t i = 0;
-    std::string name;
-    bool quoted = false;
-
-    // The head: @Type, Name, or the root of A/B/C.
-    if (t[0] == '@' && !w.quoted[0]) {
-        i = read_name(w, 1, name, quoted);
-        const host::ComponentType* type = find_type(name);
-        if (!type) {
-            error = "no component type is named \"" + name + "\"";
-            return false;
-        }
-        host::Component* first = nullptr;
-        scene.visit([&](host::GameObject& o) {
-            first = component_of(o, *type);
-            return first == nullptr;
-        });
-        if (!first) {
-            error = "the scene has no " + name;
-            return false;
-        }
-        found = {Found::Kind::Component, &first->object(), first, {}, {}, "@" + name};
-    } else {
-        i = read_name(w, 0, name, quoted);
-        if (name.empty()) {
-            error = "\"" + t + "\" does not start with @Type or an object name";
-            return false;
-        }
-        host::GameObject* object = nullptr;
-        const bool rooted = i + 1 < t.size() && t[i] == '/' && !w.quoted[i] && t[i + 1] != '/';
-        if (rooted) {
-            for (const auto& root : scene.roots()) {
-                if (root->name() == name) {
-                    object = root.get();
-                    break;
-                }
-            }
-            if (!object) {
-                error = "no root object is named \"" + name + "\"";
-                return false;
-            }
-        } else {
-            object = scene.find_including_inactive(name);
-            if (!object) {
-                error = "no object is named \"" + name + "\"";
-                return false;
-            }
-        }
-        found = {Found::Kind::Object, object, nullptr, {}, {}, t.substr(0, i)};
-    }
-
-    while (i < t.size()) {
-        const char c = t[i];
-        const std::size_t step_start = i;
-        auto shown_to = [&](std::size_t end) { return t.substr(0, end); };
-        if (c == '.') {
-            i = read_name(w, i + 1, name, quoted);
-            if (name.empty()) return error = "an empty field name in \"" + t + "\"", false;
-            const host::FieldInfo* field = nullptr;
-            host::Component* owner = nullptr;
-            if (found.kind == Found::Kind::Value) {
-                error = found.shown + " is a value; it has no field \"" + name + "\"";
-                return false;
-            }
-            if (!need_field(found, name, owner, field, error)) return false;
-            if (!from_value(field->get(*owner), field->type, shown_to(i), found, error))
-                return false;
-        } else if (c == '[') {
-            long index = 0;
-            bool ok = false;
-            i = read_number(w, i + 1, index, ok);
-            if (!ok || i >= t.size() || t[i] != ']') {
-                error = "\"" + t + "\": [ takes a list index, [0], [1], ...";
-                return false;
-            }
-            ++i;
-            const auto* list = found.kind == Found::Kind::Value
-                                   ? std::get_if<host::FieldList>(&found.value.value)
-                                   : nullptr;
-            if (!list) return error = found.shown + " is not a list", false;
-            if (static_cast<std::size_t>(index) >= list->size()) {
-                error = found.shown + " has " + std::to_string(list->size()) + " entries, no [" +
-                        std::to_string(index) + "]";
-                return false;
-            }
-            const host::FieldType element =
-                found.type.element ? *found.type.element : host::FieldType{};
-            host::FieldValue value = (*list)[static_cast<std::size_t>(index)];
-            if (!from_value(std::move(value), element, shown_to(i), found, error)) return false;
-        } else if (c == '#') {
-            long index = 0;
-            bool ok = false;
-            i = read_number(w, i + 1, index, ok);
-            if (!ok) return error = "\"" + t + "\": # takes a child number, #0, #1, ...", false;
-            host::GameObject* object = nullptr;
-            if (!need_object(found, object, error)) return false;
-            host::GameObject* child = object->child_or_null(static_cast<std::size_t>(index));
-            if (!child) {
-                error = shown_object(*object) + " has " + std::to_string(object->child_count()) +
-                        " children, no #" + std::to_string(index);
-                return false;
-            }
-            found = {Found::Kind::Object, child, nullptr, {}, {}, shown_to(i)};
-        } else if (c == ':') {
-            i = read_name(w, i + 1, name, quoted);
-            const host::ComponentType* type = find_type(name);
-            if (!type) return error = "no component type is named \"" + name + "\"", false;
-            host::GameObject* object = nullptr;
-            if (!need_object(found, object, error)) return false;
-            host::Component* comp = component_of(*object, *type);
-            if (!comp) return error = shown_object(*object) + " has no " + name, false;
-            found = {Found::Kind::Component, object, comp, {}, {}, shown_to(i)};
-        } else if (c == '/' && i + 1 < t.size() && t[i + 1] == '/' && !w.quoted[i + 1]) {
-            i = read_name(w, i + 2, name, quoted);
-            if (name.empty()) return error = "\"" + t + "\": // takes a type or a name", false;
-            host::GameObject* object = nullptr;
-            if (!need_object(found, object, error)) return false;
-            const host::ComponentType* type = quoted ? nullptr : find_type(name);
-            if (type) {
-                host::GameObject* holder = first_descendant(
-                    *object, [&](const host::GameObject& o) { return component_of(o, *type); });
-                if (!holder) {
-                    error = "no descendant of " + shown_object(*object) + " has a " + name;
-                    return false;
-                }
-                found = {Found::Kind::Component,
-                         holder,
-                         component_of(*holder, *type),
-                         {},
-                         {},
-                         shown_to(i)};
-            } else {
-                host::GameObject* named = first_descendant(
-                    *object, [&](const host::GameObject& o) { return o.name() == name; });
-                if (!named) {
-                    error =
-                        "no descendant of " + shown_object(*object) + " is named \"" + name + "\"";
-                    return false;
-                }
-                found = {Found::Kind::Object, named, nullptr, {}, {}, shown_to(i)};
-            }
-        } else if (c == '/') {
-            i = read_name(w, i + 1, name, quoted);
-            if (name.empty()) return error = "an empty name in \"" + t + "\"", false;
-            host::GameObject* object = nullptr;
-            if (!need_object(found, object, error)) return false;
-            host::GameObject* child = nullptr;
-            for (const auto& ch : object->children()) {
-                if (ch->name() == name) {
-                    child = ch.get();
-                    break;
-                }
-            }
-            if (!child) {
-                error = shown_object(*object) + " has no child named \"" + name + "\"";
-                return false;
-            }
-            found = {Found::Kind::Object, child, nullptr, {}, {}, shown_to(i)};
-        } else {
-            error = "\"" + t + "\": unexpected '" + std::string(1, c) + "'";
-            return false;
-        }
-        if (i == step_start) return error = "\"" + t + "\" cannot be read", false;
+    Walk walk{w, 0, found, error};
+    const bool type_head = w.text[0] == '@' && !w.quoted[0];
+    if (!(type_head ? head_type(walk, scene) : head_object(walk, scene))) return false;
+    while (walk.i < w.text.size()) {
+        const std::size_t step_start = walk.i;
+        if (!step(walk)) return false;
+        if (walk.i == step_start) return walk.fail("\"" + w.text + "\" cannot be read");
     }
     return true;
 }

@@ -91,4 +91,10 @@ std::string summary_line(int complete) {
     return std::to_string(complete) + " of " + std::to_string(kLevelCount) + " levels complete";
 }
 
+std::string summary_line(int saved, int completed) {
+    if (completed <= saved) return summary_line(saved);
+    return summary_line(saved) + " (saved); " + std::to_string(completed - saved) +
+           " more completed but not saved";
+}
+
 }  // namespace app

@@ -51,5 +51,8 @@ std::string level_line(const LevelResult& result);
 int levels_complete(const host::Prefs& prefs);
 // "N of 20 levels complete".
 std::string summary_line(int complete);
+// The same for `saved` levels the store holds; when this run completed more that could not be
+// saved, "N of 20 levels complete (saved); K more completed but not saved".
+std::string summary_line(int saved, int completed);
 
 }  // namespace app

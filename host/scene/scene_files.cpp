@@ -17,6 +17,12 @@ std::string SceneProblem::text() const {
     return out;
 }
 
+std::size_t count_problems(const SceneProblems& problems) {
+    std::size_t count = 0;
+    for (const SceneProblem& p : problems) count += p.more > 0 ? p.more : 1;
+    return count;
+}
+
 std::string object_path(const GameObject& object) { return "/" + object.path(); }
 
 std::string shown_path(const std::filesystem::path& file) {
@@ -106,9 +112,8 @@ SceneSource SceneFiles::source() const {
             SceneProblems problems;
             if (files.build(scene_name, scene, problems)) return true;
             error = problems.front().text();
-            if (problems.size() > 1) {
-                error += " (and " + std::to_string(problems.size() - 1) +
-                         " more; `hunt check` lists them all)";
+            if (const std::size_t count = count_problems(problems); count > 1) {
+                error += " (and " + std::to_string(count - 1) + " more; `hunt check` lists them)";
             }
             return false;
         };

@@ -25,11 +25,16 @@ struct SceneProblem {
     std::string object;   // "/Canvas/FailDialogue", or empty for the file as a whole
     std::string field;    // "GameController.FailDialogue", "GameController", or empty
     std::string message;  // what is wrong and, where it helps, how to fix it
+    // > 0: not a problem itself but the closing "and N more problems" line of a file that had
+    // too many to list; stands for that many.
+    std::size_t more = 0;
 
     // "FILE: OBJECT: FIELD: MESSAGE", leaving out the empty parts.
     std::string text() const;
 };
 using SceneProblems = std::vector<SceneProblem>;
+// How many problems the records stand for: each record one, an "and N more" line N.
+std::size_t count_problems(const SceneProblems& problems);
 
 class SceneFiles {
 public:

@@ -65,15 +65,53 @@ Loader::Loader(std::string file, std::filesystem::path prefab_folder, Scene& sce
       problems_(problems) {}
 
 void Loader::report(const GameObject* object, std::string field, std::string message,
-                    std::string_view prefab) {
+                    std::string_view prefab, bool always_listed) {
+    if (listed_ >= kMaxProblems && !always_listed) {
+        // Counted, not listed: a file that fans prefabs out must not exhaust memory.
+        ++problem_count_;
+        ++unlisted_;
+        return;
+    }
     if (!prefab.empty()) {
         auto it = prefabs_.find(prefab);
         message += " (in prefab \"" + std::string(prefab) + "\"";
         if (it != prefabs_.end() && !it->second.file.empty()) message += ", " + it->second.file;
         message += ")";
     }
-    problems_.push_back({file_, object ? object_path(*object) : std::string(), std::move(field),
-                         std::move(message)});
+    add_problem({file_, object ? object_path(*object) : std::string(), std::move(field),
+                 std::move(message)},
+                always_listed);
+}
+
+void Loader::add_problem(SceneProblem problem, bool always_listed) {
+    ++problem_count_;
+    if (listed_ >= kMaxProblems && !always_listed) {
+        ++unlisted_;
+        return;
+    }
+    ++listed_;
+    problems_.push_back(std::move(problem));
+}
+
+void Loader::close_problems() {
+    if (unlisted_ == 0) return;
+    problems_.push_back({file_,
+                         {},
+                         {},
+                         "and " + std::to_string(unlisted_) + " more problems (only the first " +
+                             std::to_string(kMaxProblems) + " are listed)",
+                         unlisted_});
+}
+
+bool Loader::within_expansion() {
+    if (entry_count_ > kMaxEntries) return false;
+    if (++entry_count_ <= kMaxEntries) return true;
+    report(nullptr, {},
+           "the scene expands to more than " + std::to_string(kMaxEntries) +
+               " object and component entries (each prefab instance counts its whole content); "
+               "use fewer instances or smaller prefabs",
+           {}, /*always_listed=*/true);
+    return false;
 }
 
 std::string_view Loader::current_prefab() const {
@@ -88,7 +126,8 @@ bool Loader::expect_keys(const Json& json, std::initializer_list<std::string_vie
         for (std::string_view a : allowed) known = known || key == a;
         if (known) continue;
         std::string message = std::string(what) + " has an unknown key \"" + key + "\"";
-        const std::string hint = closest(key, std::vector<std::string_view>(allowed));
+        const std::string hint =
+            listing() ? closest(key, std::vector<std::string_view>(allowed)) : "";
         message +=
             hint.empty() ? " (known keys: " : " (did you mean \"" + hint + "\"? known keys: ";
         bool first = true;
@@ -128,6 +167,7 @@ void Loader::load(const Json& document) {
     set_fields();
     check_rules();
     run_checks();
+    close_problems();
 }
 
 void Loader::read_assets(const Json& assets) {
@@ -198,14 +238,14 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
     }
     auto document = std::make_unique<Json>();
     if (std::string error; !parse(text, *document, error)) {
-        problems_.push_back({shown_path(path), {}, {}, std::move(error)});
+        add_problem({shown_path(path), {}, {}, std::move(error)});
         return &prefab;
     }
     if (!document->is_object()) {
-        problems_.push_back({shown_path(path),
-                             {},
-                             {},
-                             "a prefab file holds one object, not " + describe(*document)});
+        add_problem({shown_path(path),
+                     {},
+                     {},
+                     "a prefab file holds one object, not " + describe(*document)});
         return &prefab;
     }
     prefab.json = document.get();
@@ -221,6 +261,7 @@ GameObject* Loader::build_object(const Json& json, GameObject* parent, int depth
                current_prefab());
         return nullptr;
     }
+    if (!within_expansion()) return nullptr;
     if (depth >= kMaxDepth) {
         report(parent, {}, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels",
                current_prefab());
@@ -285,9 +326,9 @@ GameObject* Loader::build_instance(const Json& json, GameObject* parent, int dep
     return root;
 }
 
-GameObject* Loader::build_definition(const Json& json, GameObject* parent, int depth,
-                                     const std::vector<const Json*>& chain) {
-    // The outermost instance that names the object wins; the chain runs outer to inner.
+// The outermost instance that names the object wins; the chain runs outer to inner.
+const Json* Loader::object_name(const Json& json, GameObject* parent,
+                                const std::vector<const Json*>& chain) {
     const Json* name = nullptr;
     for (const Json* instance : chain) {
         if (auto it = instance->find("name"); it != instance->end()) {
@@ -308,6 +349,13 @@ GameObject* Loader::build_definition(const Json& json, GameObject* parent, int d
                current_prefab());
         return nullptr;
     }
+    return name;
+}
+
+GameObject* Loader::build_definition(const Json& json, GameObject* parent, int depth,
+                                     const std::vector<const Json*>& chain) {
+    const Json* name = object_name(json, parent, chain);
+    if (!name) return nullptr;
     GameObject& object = scene_.create_object(name->get<std::string>(), parent);
     ++object_count_;
     names_.push_back(object.name());
@@ -424,92 +472,108 @@ void Loader::collect_overrides(std::string_view type, std::vector<const Json*>& 
     }
 }
 
-void Loader::build_component(const Json& entry, GameObject& object) {
+// The registered type a component entry names; null when the entry is unusable (reported).
+const ComponentType* Loader::component_type(const Json& entry, GameObject& object) {
+    if (!within_expansion()) return nullptr;
     const std::string_view prefab = current_prefab();
     if (!entry.is_object()) {
         report(&object, {}, "a component entry must be a JSON object, not " + describe(entry),
                prefab);
-        return;
+        return nullptr;
     }
     expect_keys(entry, {"type", "enabled", "fields"}, &object, "the component");
     auto type_json = entry.find("type");
     if (type_json == entry.end() || !type_json->is_string()) {
         report(&object, {}, "a component needs a \"type\" naming a registered component type",
                prefab);
-        return;
+        return nullptr;
     }
     const std::string& type_name = type_json->get_ref<const std::string&>();
     const ComponentType* type = Registry::instance().find(type_name);
     if (!type) {
-        report(&object, type_name, "unknown component type" + did_you_mean(type_name, type_names()),
-               prefab);
-        return;
+        // The hint costs a distance to every type name: only for a problem that is listed.
+        const std::string hint = listing() ? did_you_mean(type_name, type_names()) : "";
+        report(&object, type_name, "unknown component type" + hint, prefab);
+        return nullptr;
     }
     if (!type->create) {
         report(&object, type_name, "this component type cannot be created from a scene file",
                prefab);
-        return;
+        return nullptr;
     }
+    return type;
+}
 
+void Loader::build_component(const Json& entry, GameObject& object) {
+    const ComponentType* type = component_type(entry, object);
+    if (!type) return;
     std::vector<const Json*> sources{&entry};
-    collect_overrides(type_name, sources);
+    collect_overrides(type->name, sources);
 
-    std::unique_ptr<Component> created = type->create();
-    Component& component = object.attach(std::move(created));
-    built_.push_back({&component, type, prefab});
+    Component& component = object.attach(type->create());
+    built_.push_back({&component, type, current_prefab()});
 
     // Later sources replace earlier values field by field.
-    std::vector<std::pair<const FieldInfo*, const Json*>> fields;
+    FieldSources fields;
     for (std::size_t s = 0; s < sources.size(); ++s) {
-        const Json& source = *sources[s];
-        if (s > 0) {
-            if (!source.is_object()) {
-                report(&object, type_name,
-                       "an override expects {\"enabled\": ..., \"fields\": {...}}, got " +
-                           describe(source),
-                       prefab);
-                continue;
-            }
-            expect_keys(source, {"enabled", "fields"}, &object, "the override");
-        }
-        if (auto it = source.find("enabled"); it != source.end()) {
-            if (it->is_boolean()) {
-                component.set_enabled(it->get<bool>());
-            } else {
-                report(&object, type_name + ".enabled",
-                       "expects true or false, got " + describe(*it), prefab);
-            }
-        }
-        auto values = source.find("fields");
-        if (values == source.end()) continue;
-        if (!values->is_object()) {
-            report(&object, type_name, "\"fields\" expects an object, got " + describe(*values),
-                   prefab);
-            continue;
-        }
-        for (const auto& [name, value] : values->items()) {
-            const FieldInfo* field = type->field(name);
-            if (!field) {
-                std::vector<std::string_view> known;
-                for (const FieldInfo& f : type->fields) known.push_back(f.name);
-                report(&object, type_name + "." + name, "unknown field" + did_you_mean(name, known),
-                       prefab);
-                failed_components_.insert(&component);
-                continue;
-            }
-            bool replaced = false;
-            for (auto& [f, v] : fields) {
-                if (f == field) v = &value, replaced = true;
-            }
-            if (!replaced) fields.emplace_back(field, &value);
-        }
+        read_component_source(*sources[s], s > 0, *type, component, fields);
     }
     // In the order the type declares its fields, not the file's: a slider's range comes
     // before its value, so the value is clamped to the range the file gives.
     std::sort(fields.begin(), fields.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [field, value] : fields) {
-        pending_.push_back({&component, type, field, value, prefab});
+        pending_.push_back({&component, type, field, value, current_prefab()});
+    }
+}
+
+// One source of a component's values: its entry, or an instance's override of it.
+void Loader::read_component_source(const Json& source, bool is_override, const ComponentType& type,
+                                   Component& component, FieldSources& fields) {
+    const std::string_view prefab = current_prefab();
+    GameObject& object = component.object();
+    if (is_override) {
+        if (!source.is_object()) {
+            report(&object, type.name,
+                   "an override expects {\"enabled\": ..., \"fields\": {...}}, got " +
+                       describe(source),
+                   prefab);
+            return;
+        }
+        expect_keys(source, {"enabled", "fields"}, &object, "the override");
+    }
+    if (auto it = source.find("enabled"); it != source.end()) {
+        if (it->is_boolean()) {
+            component.set_enabled(it->get<bool>());
+        } else {
+            report(&object, type.name + ".enabled", "expects true or false, got " + describe(*it),
+                   prefab);
+        }
+    }
+    auto values = source.find("fields");
+    if (values == source.end()) return;
+    if (!values->is_object()) {
+        report(&object, type.name, "\"fields\" expects an object, got " + describe(*values),
+               prefab);
+        return;
+    }
+    for (const auto& [name, value] : values->items()) {
+        const FieldInfo* field = type.field(name);
+        if (!field) {
+            std::vector<std::string_view> known;
+            for (const FieldInfo& f : type.fields) known.push_back(f.name);
+            const std::string hint = listing() ? did_you_mean(name, known) : "";
+            report(&object, type.name + "." + name, "unknown field" + hint, prefab);
+            failed_components_.insert(&component);
+            continue;
+        }
+        auto same = std::find_if(fields.begin(), fields.end(),
+                                 [&](const auto& entry) { return entry.first == field; });
+        if (same != fields.end()) {
+            same->second = &value;
+        } else {
+            fields.emplace_back(field, &value);
+        }
     }
 }
 

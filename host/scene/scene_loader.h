@@ -1,8 +1,9 @@
 #pragma once
-// The scene file loader's inside, shared by its two source files: building
-// objects and components (scene_loader.cpp), and turning field values and
-// references into the registry's values (scene_values.cpp). Use
-// host/scene/scene_files.h instead.
+// The scene file loader's inside, shared by its source files: building objects
+// and components (scene_loader.cpp), turning plain field values into the
+// registry's values (scene_values.cpp), resolving references and bindings
+// (scene_references.cpp), and the rules and checks that run once every value
+// is in place (scene_rules.cpp). Use host/scene/scene_files.h instead.
 
 #include <cstddef>
 #include <filesystem>
@@ -23,9 +24,13 @@ namespace host::scene_file {
 
 using Json = nlohmann::json;
 
-// Limits that keep a bad or hostile file from exhausting the stack or memory.
-inline constexpr int kMaxDepth = 128;                // object nesting, prefabs included
-inline constexpr std::size_t kMaxObjects = 200'000;  // per scene
+// Limits that keep a bad or hostile file from exhausting the stack, memory or time. A prefab
+// instance counts in full wherever it is used, so a small file that fans prefabs out is
+// measured by what it expands to.
+inline constexpr int kMaxDepth = 128;                  // object nesting, prefabs included
+inline constexpr std::size_t kMaxObjects = 200'000;    // per scene
+inline constexpr std::size_t kMaxEntries = 1'000'000;  // object and component entries built
+inline constexpr std::size_t kMaxProblems = 1'000;     // listed per file; the rest are counted
 
 // "the text \"abc\"", "the number 1.5", "a list", ... for messages.
 std::string describe(const Json& value);
@@ -35,6 +40,15 @@ std::string closest(std::string_view name, const std::vector<std::string_view>& 
 std::string did_you_mean(std::string_view name, const std::vector<std::string_view>& candidates);
 // Every registered component type's name.
 std::vector<std::string_view> type_names();
+// "a, b, c", or "none" for no names.
+std::string list_names(const std::vector<std::string_view>& names);
+
+// A JSON number that is a whole number (1, 1.0, not 1.5 or 1e300).
+bool whole_number(const Json& value, long long& out);
+// A whole number that fits an int; otherwise false and `error` says why.
+bool read_int(const Json& value, int& out, std::string& error);
+// A finite number that fits a float; otherwise false and `error` says why.
+bool read_float(const Json& value, float& out, std::string& error);
 
 // The whole content of a scene or prefab file; false when it cannot be read.
 bool read_file(const std::filesystem::path& file, std::string& text);
@@ -85,17 +99,25 @@ private:
                                std::vector<const Json*>& chain);
     GameObject* build_definition(const Json& json, GameObject* parent, int depth,
                                  const std::vector<const Json*>& chain);
+    const Json* object_name(const Json& json, GameObject* parent,
+                            const std::vector<const Json*>& chain);
     void apply_properties(const Json& json, GameObject& object);
     void apply_transform(const Json& json, GameObject& object);
+    using FieldSources = std::vector<std::pair<const FieldInfo*, const Json*>>;
+    const ComponentType* component_type(const Json& entry, GameObject& object);
     void build_component(const Json& entry, GameObject& object);
+    void read_component_source(const Json& source, bool is_override, const ComponentType& type,
+                               Component& component, FieldSources& fields);
     void collect_overrides(std::string_view type, std::vector<const Json*>& out);
 
-    // pass 2: values, rules, checks (scene_values.cpp)
-    void set_fields();
-    void check_rules();
-    void run_checks();
+    // pass 2: values (scene_values.cpp)
     bool convert(const FieldType& type, const Json& value, GameObject& owner, FieldValue& out,
                  std::string& error);
+    bool convert_asset(const FieldType& type, const Json& value, FieldValue& out,
+                       std::string& error);
+    bool convert_list(const FieldType& type, const Json& value, GameObject& owner, FieldValue& out,
+                      std::string& error);
+    // references and bindings (scene_references.cpp)
     bool convert_reference(const FieldType& type, const Json& value, GameObject& owner,
                            FieldValue& out, std::string& error);
     bool convert_binding(const Json& value, GameObject& owner, FieldValue& out, std::string& error);
@@ -103,10 +125,23 @@ private:
                  Component*& component, std::string& error);
     GameObject* resolve_path(std::string_view path, GameObject& owner, std::string& error);
     GameObject* child_named(GameObject* parent, std::string_view name, std::string& error);
+    // rules and checks (scene_rules.cpp)
+    void set_fields();
+    void check_rules();
+    void check_field_rules(const Built& built, const FieldInfo& field);
+    void run_checks();
 
     // problems
+    // Lists the problem while fewer than kMaxProblems are listed, else only counts it;
+    // `always_listed` for the one that says why building stopped.
     void report(const GameObject* object, std::string field, std::string message,
-                std::string_view prefab = {});
+                std::string_view prefab = {}, bool always_listed = false);
+    void add_problem(SceneProblem problem, bool always_listed = false);
+    // Whether the next problem is listed (and worth a "did you mean" hint).
+    bool listing() const { return listed_ < kMaxProblems; }
+    void close_problems();
+    // Counts one more entry against kMaxEntries; false, reported once, when it is past it.
+    bool within_expansion();
     bool expect_keys(const Json& json, std::initializer_list<std::string_view> allowed,
                      const GameObject* where, std::string_view what);
     std::string_view current_prefab() const;
@@ -124,6 +159,10 @@ private:
     std::vector<std::string_view> names_;
     std::size_t object_count_ = 0;
     bool too_many_reported_ = false;
+    std::size_t entry_count_ = 0;
+    std::size_t problem_count_ = 0;  // every problem found, listed or not
+    std::size_t listed_ = 0;
+    std::size_t unlisted_ = 0;
 
     std::vector<Pending> pending_;
     std::vector<Built> built_;

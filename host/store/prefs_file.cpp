@@ -301,11 +301,63 @@ std::string describe(const Check& check, const std::filesystem::path& file,
            " and the game starts with fresh progress";
 }
 
+// An exclusive lock held for as long as the returned descriptor stays open; -1 with the reason
+// in `error`. `busy` is the message for a lock another opener holds. A file that cannot be
+// written is locked through a read-only descriptor: the lock is the same, and the saves will say
+// what is wrong with it.
+// `shown` names the file in other messages.
+int hold_lock(const std::filesystem::path& path, const std::string& shown, const std::string& busy,
+              std::string& error) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        error = "cannot open " + shown + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        // Closing drops this process's record locks on the file: harmless, as a refused opener
+        // means the file's lock is held elsewhere, and this process has no connection to it
+        // unless it opened the same store twice.
+        ::close(fd);
+        error = reason == EWOULDBLOCK
+                    ? busy
+                    : "cannot lock " + path.string() + ": " + std::strerror(reason);
+        return -1;
+    }
+    return fd;
+}
+
+// Both locks of a store: PATH.lock (the name), and the database file itself (the file, whatever
+// path or hard link reaches it). The name's lock lives in its own file because SQLite's own
+// locks on the database are record locks, released and retaken around every transaction; the
+// file's is a whole-file flock, which Linux keeps apart from record locks.
+bool lock_store(const std::filesystem::path& file, int& lock_fd, int& file_fd, std::string& error) {
+    const std::string in_use = "the saved progress at " + file.string() +
+                               " is in use by another copy of the game; close that copy first";
+    const std::filesystem::path lock_path = with_suffix(file, ".lock");
+    lock_fd = hold_lock(lock_path, lock_path.string(), in_use, error);
+    if (lock_fd < 0) return false;
+    file_fd = hold_lock(file, "the saved progress at " + file.string(),
+                        "the saved progress at " + file.string() +
+                            " is in use by another copy of the game through another path or "
+                            "link to the same file; close that copy first",
+                        error);
+    if (file_fd >= 0) return true;
+    ::close(lock_fd);
+    return false;
+}
+
 }  // namespace
 
-PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSink warn) {
+PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSink warn, Mode mode) {
     if (file.empty()) return {nullptr, "no place for the saved progress is known (set HOME)"};
     std::error_code ec;
+    if (mode == Mode::existing && !std::filesystem::exists(file, ec)) {
+        return {nullptr, "there is no saved progress at " + file.string()};
+    }
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) {
@@ -313,23 +365,13 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
                                  " for the saved progress: " + ec.message()};
         }
     }
-
-    // The lock lives in its own file: SQLite's own locks on the database are released and
-    // retaken around every transaction, and must not be mixed with a lock held for a whole run.
-    const std::filesystem::path lock_path = with_suffix(file, ".lock");
-    const int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock_fd < 0) {
-        return {nullptr, "cannot open " + lock_path.string() + ": " + std::strerror(errno)};
-    }
-    if (flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    int lock_fd = -1, file_fd = -1;
+    if (std::string error; !lock_store(file, lock_fd, file_fd, error)) return {nullptr, error};
+    const auto refuse = [&](std::string error) {
+        ::close(file_fd);
         ::close(lock_fd);
-        if (error == EWOULDBLOCK) {
-            return {nullptr, "the saved progress at " + file.string() +
-                                 " is in use by another copy of the game; close that copy first"};
-        }
-        return {nullptr, "cannot lock " + lock_path.string() + ": " + std::strerror(error)};
-    }
+        return Opening{nullptr, std::move(error)};
+    };
 
     sqlite3* db = nullptr;
     PrefValues values;
@@ -338,31 +380,35 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
         const std::filesystem::path aside = aside_name(file);
         std::string error;
         if (!set_aside(file, aside, error)) {
-            ::close(lock_fd);
-            return {nullptr, "the saved progress at " + file.string() + " cannot be read (" +
-                                 check.reason + ") and could not be moved aside (" + error +
-                                 "); it was left as it is"};
+            return refuse("the saved progress at " + file.string() + " cannot be read (" +
+                          check.reason + ") and could not be moved aside (" + error +
+                          "); it was left as it is");
         }
         if (warn) warn(describe(check, file, aside));
+        // The file's lock went aside with it; the fresh file gets its own.
+        ::close(file_fd);
+        file_fd = hold_lock(file, "the saved progress at " + file.string(),
+                            "the saved progress at " + file.string() + " was taken", error);
+        if (file_fd < 0) return refuse(error);
         check = open_database(file, db, values);
     }
     if (check.verdict != Verdict::usable) {
-        ::close(lock_fd);
-        return {nullptr,
-                "cannot open the saved progress at " + file.string() + ": " + check.reason};
+        return refuse("cannot open the saved progress at " + file.string() + ": " + check.reason);
     }
     return {std::unique_ptr<PrefsFile>(
-                new PrefsFile(file, std::move(warn), lock_fd, db, std::move(values))),
+                new PrefsFile(file, std::move(warn), lock_fd, file_fd, db, std::move(values))),
             {}};
 }
 
-PrefsFile::PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, sqlite3* db,
-                     PrefValues values)
+PrefsFile::PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, int file_fd,
+                     sqlite3* db, PrefValues values)
     : path_(std::move(path)),
       warn_(std::move(warn)),
       lock_fd_(lock_fd),
+      file_fd_(file_fd),
       db_(db),
-      values_(std::move(values)) {
+      values_(values),
+      saved_(std::move(values)) {
     sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
                        SQLITE_PREPARE_PERSISTENT, &write_, nullptr);
 }
@@ -370,7 +416,9 @@ PrefsFile::PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, 
 PrefsFile::~PrefsFile() {
     if (!pending_.empty()) {
         std::string reason;
-        if (!write_pending(reason)) {
+        if (write_pending(reason)) {
+            committed();
+        } else {
             const std::size_t count = pending_.size();
             warn("the last " + std::to_string(count) + (count == 1 ? " change" : " changes") +
                  " could not be saved to " + path_.string() + " and " +
@@ -379,6 +427,9 @@ PrefsFile::~PrefsFile() {
     }
     sqlite3_finalize(write_);
     sqlite3_close(db_);
+    // Only after SQLite has closed: closing a descriptor of the database file drops every
+    // record lock this process holds on it.
+    ::close(file_fd_);
     ::close(lock_fd_);
 }
 
@@ -405,7 +456,7 @@ bool PrefsFile::save() {
     if (pending_.empty()) return true;
     std::string reason;
     if (write_pending(reason)) {
-        pending_.clear();
+        committed();
         failure_reported_ = false;
         return true;
     }
@@ -451,6 +502,21 @@ bool PrefsFile::write_pending(std::string& reason) {
         if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     }
     return ok;
+}
+
+void PrefsFile::committed() {
+    for (const std::string& key : pending_) {
+        const PrefValue& value = values_.values().find(key)->second;
+        if (const int* integer = std::get_if<int>(&value)) {
+            saved_.set_int(key, *integer);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            saved_.set_float(key, *real);
+        } else {
+            saved_.set_string(key, std::get<std::string>(value));
+        }
+    }
+    pending_.clear();
+    if (on_commit_) on_commit_();
 }
 
 void PrefsFile::warn(std::string_view message) const {

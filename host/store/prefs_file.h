@@ -8,13 +8,16 @@
 //   once until a save succeeds again, and the next save tries again.
 // - Destroying the store saves what is pending; the writes are lost only if that save fails,
 //   and the warning sink is told.
-// - One copy of the game at a time: the store holds an exclusive lock on PATH.lock for as long as
-//   it is open; a second opener is refused with a clear message.
+// - One copy of the game at a time: the store holds an exclusive lock on PATH.lock, and one on
+//   the database file itself, for as long as it is open; a second opener is refused with a clear
+//   message, even when it names the same file by another path or through a hard link (the file's
+//   lock goes with the file, not its name).
 // - A file that is damaged, or is some other program's file, is reported once, moved aside to
 //   PATH.damaged-<UTC time> (never deleted) and replaced by a fresh store.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,9 +37,14 @@ public:
         std::string error;                 // why, in plain words, when prefs is null
     };
 
-    // Opens `file`, creating it and its folders when missing. `warn` hears about files set aside
-    // and failed saves, for as long as the store lives.
-    static Opening open(const std::filesystem::path& file, WarningSink warn = {});
+    enum class Mode {
+        create,    // a missing file (and its folders) is created: for a game that will save
+        existing,  // a missing file is an error and nothing is created: for reading it
+    };
+    // Opens `file`. `warn` hears about files set aside and failed saves, for as long as the
+    // store lives.
+    static Opening open(const std::filesystem::path& file, WarningSink warn = {},
+                        Mode mode = Mode::create);
 
     ~PrefsFile() override;
     PrefsFile(const PrefsFile&) = delete;
@@ -55,21 +63,29 @@ public:
     const PrefValues& values() const { return values_.values(); }
     // Keys written since the last successful save.
     std::size_t pending() const { return pending_.size(); }
+    // Every value as the file holds it: what the last successful save made durable.
+    const PrefValues& saved_values() const { return saved_.values(); }
+    // Heard after every successful commit to the file, the closing one included.
+    void on_commit(std::function<void()> listener) { on_commit_ = std::move(listener); }
 
 private:
-    PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, sqlite3* db,
+    PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, int file_fd, sqlite3* db,
               PrefValues values);
     void mark_pending(std::string_view key);
     bool write_pending(std::string& reason);
+    void committed();
     void warn(std::string_view message) const;
 
     std::filesystem::path path_;
     WarningSink warn_;
     int lock_fd_;                    // holds the exclusive lock on path_ + ".lock"
+    int file_fd_;                    // holds the exclusive lock on the database file itself
     sqlite3* db_;                    // open for as long as the store lives
     sqlite3_stmt* write_ = nullptr;  // the prepared upsert of one key
     MemoryPrefs values_;
+    MemoryPrefs saved_;
     std::set<std::string, std::less<>> pending_;
+    std::function<void()> on_commit_;
     bool failure_reported_ = false;  // a failed save was reported and none has succeeded since
 };
 

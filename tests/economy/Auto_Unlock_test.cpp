@@ -43,7 +43,13 @@ TEST(Auto_Unlock, BuysALockedItemOnceTheBalanceCoversIt) {
         a.world.step();  // its start
         a.world.step_frames(12);
         EXPECT_FLOAT_EQ(a.prefs.get_float("TotalCoins"), c.balance);
+        const int saves_before = a.prefs.saves;
         a.world.step();  // 0.2 s after the start
+        // The charge and the unlock in one save: no crash can keep the rifle without the charge.
+        EXPECT_EQ(a.prefs.saves - saves_before, c.bought ? 1 : 0) << c.balance;
+        if (c.bought) {
+            EXPECT_EQ(a.prefs.durable.get_int("Pickup_Sniper_Item_Cash"), 1);
+        }
         EXPECT_FLOAT_EQ(a.prefs.get_float("TotalCoins"), c.left) << c.balance;
         EXPECT_EQ(a.items[0]->Item_Status, c.bought || c.owned) << c.balance;
         EXPECT_EQ(a.list->active_self(), !c.bought) << c.balance;

@@ -199,3 +199,46 @@ TEST(CurrentCash, WithoutABridgeAVideoRequestOnlyClicks) {
 }
 
 }  // namespace
+
+// Every way to buy writes its keys in one save: a crash between two saves could keep the item
+// without the charge, or the charge without the item.
+TEST(CurrentCash, EveryPurchasePathIsOneSave) {
+    struct Case {
+        const char* path;
+        Items_::Item_to_Pick kind;
+        void (*buy)(Wallet&);
+        float balance_after;
+        const char* key;  // the unlock key that must be durable with the balance
+    };
+    const Case cases[] = {
+        {"unlock button", Items_::coins,
+         [](Wallet& w) {
+             w.items[0]->Button_Click();
+             w.wallet->Unlock_Button();
+         },
+         700, "M19_Item_Cash"},
+        {"video for a coins item", Items_::coins,
+         [](Wallet& w) {
+             w.wallet->HidingObject_Name(w.items[0]->current_item());
+             w.wallet->Rewarding_Player(true);
+         },
+         1000, "M19_Item_Cash"},
+        {"video for a video item", Items_::rewarded,
+         [](Wallet& w) {
+             w.wallet->HidingObject_Name(w.items[0]->current_item());
+             w.wallet->Rewarding_Player(true);
+         },
+         1000, "M19_Item_video"},
+    };
+    for (const Case& c : cases) {
+        Wallet w(1000);
+        w.start({{.name = "M19", .kind = c.kind, .cost = 300}});
+        w.prefs.save();
+        const int saves_before = w.prefs.saves;
+        c.buy(w);
+        EXPECT_EQ(w.prefs.saves - saves_before, 1) << c.path;
+        EXPECT_FALSE(w.prefs.has_pending()) << c.path;
+        EXPECT_EQ(w.prefs.durable.get_int(c.key), 1) << c.path;
+        EXPECT_FLOAT_EQ(w.prefs.durable.get_float("TotalCoins"), c.balance_after) << c.path;
+    }
+}

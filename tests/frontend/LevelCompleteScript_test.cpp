@@ -70,8 +70,13 @@ TEST(LevelCompleteScript, ACompletionUnlocksTheNextLevelAndPaysByTheTable) {
     for (const Case& c : cases) {
         Result r("complete", c.level, c.unlocked, c.balance);
         host::LogCapture log;
+        const int saves_before = r.prefs.saves;
         r.start();
         const std::string label = "level " + std::to_string(c.level);
+        // The unlock and the payout in one save: no crash can keep one without the other.
+        EXPECT_LE(r.prefs.saves - saves_before, 1) << label;
+        EXPECT_EQ(r.prefs.durable.get_int("unlocking_no_pref"), c.unlocked_after) << label;
+        EXPECT_FLOAT_EQ(r.prefs.durable.get_float("TotalCoins"), c.balance_after) << label;
 
         EXPECT_TRUE(r.complete->active_self()) << label;
         EXPECT_TRUE(r.next->active_self()) << label;

@@ -24,10 +24,14 @@ protected:
     // Runs `hunt ARGS...` with the fixture scenes and the data folder inside the test's folder.
     // `on_line` sees each line of standard output as it comes, with the child's id.
     Outcome hunt(std::vector<std::string> args,
-                 std::function<void(const std::string&, pid_t)> on_line = {}) {
+                 std::function<void(const std::string&, pid_t)> on_line = {},
+                 std::vector<std::pair<std::string, std::string>> environment = {},
+                 rlim_t file_size_cap = RLIM_INFINITY) {
         args.insert(args.begin(), {"--scenes", kScenes});
         test_support::ProgramOptions options;
-        options.environment = {{"XDG_DATA_HOME", (dir / "data").string()}};
+        options.environment = std::move(environment);
+        options.environment.emplace_back("XDG_DATA_HOME", (dir / "data").string());
+        options.file_size_cap = file_size_cap;
         options.on_line = std::move(on_line);
         return test_support::run_program(HUNT_BINARY, std::move(args), dir.path(), options);
     }
@@ -113,6 +117,46 @@ TEST_F(PlayCommand, ASignalEndsTheRunAndTheProgressStays) {
     EXPECT_EQ(l[l.size() - 2], "stopped by signal 15; the progress is saved");
     EXPECT_TRUE(l.back().ends_with(" of 20 levels complete")) << l.back();
     EXPECT_GE(stored_int(prefs_keys::unlocking_no_pref), 2);
+}
+
+// A stop request at any commit of the store ends the run after that frame: when the store then
+// holds level 1 complete, the run's output says so too.
+TEST_F(PlayCommand, NoSignalCanHideASavedCompletionFromTheOutput) {
+    int checked = 0;
+    for (int commit = 1; commit <= 40; ++commit) {
+        std::filesystem::remove(store);
+        const Outcome o = hunt({"--store", store.string(), "play", "--autopilot", "--levels", "1"},
+                               {}, {{"HUNT_KILL_AT_COMMIT", std::to_string(commit) + ":15"}});
+        if (o.status == 0) break;  // past the run's last commit
+        ASSERT_EQ(o.status, 128 + SIGTERM) << commit << ": " << o.out << o.err;
+        ++checked;
+        const bool saved = stored_int(prefs_keys::unlocking_no_pref) >= 2;
+        EXPECT_EQ(o.out.find("level 1 complete") != std::string::npos, saved)
+            << "stopped at commit " << commit << ":\n"
+            << o.out;
+    }
+    EXPECT_GT(checked, 3);
+}
+
+// A scene that does not load is why the bot got stuck: its problem is the first line.
+TEST_F(PlayCommand, ABrokenSceneSaysItsOwnProblemFirst) {
+    const auto scenes = dir / "scenes";
+    std::filesystem::copy(kScenes, scenes, std::filesystem::copy_options::recursive);
+    std::string text = test_support::read_file(scenes / "CarChooseScene.json");
+    const std::string good = "\"SoundSource\"";
+    text.replace(text.find(good), good.size(), "\"SoundSauce\"");
+    test_support::write_file(scenes / "CarChooseScene.json", text);
+    const Outcome o = test_support::run_program(
+        HUNT_BINARY,
+        {"--scenes", scenes.string(), "--store", store.string(), "play", "--autopilot"},
+        dir.path());
+    EXPECT_EQ(o.status, 1);
+    const auto l = lines(o.out);
+    ASSERT_GE(l.size(), 2u) << o.out;
+    EXPECT_TRUE(l[0].starts_with("the autopilot stopped: ")) << l[0];
+    EXPECT_NE(l[0].find("CarChooseScene.json: "), std::string::npos) << l[0];
+    EXPECT_NE(l[0].find("SoundSauce: unknown component type"), std::string::npos) << l[0];
+    EXPECT_EQ(l[1], "then: the level grid never led on");  // where the bot was left
 }
 
 TEST_F(PlayCommand, LevelChecksItsArguments) {

@@ -47,25 +47,29 @@ TEST_F(PrefsCommand, SetValuesReadBackAndListSortedWithTheirTypes) {
         EXPECT_EQ(run.err, "");
     }
 
+    // A value of the type asked is printed; an absent key or one of another type says so and
+    // fails, where the game itself would quietly read 0, 0 or "".
     struct Read {
         const char* key;
         const char* type;
         const char* printed;
+        const char* said;  // on standard error
     };
     const Read reads[] = {
-        {"Level", "int", "7\n"},
-        {"TotalCoins", "float", "1500.5\n"},
-        {"SelectedCArs", "string", "Pickup_Sniper\n"},
-        {"unlocking_no_pref", "int", "-3\n"},
-        {"Level", "float", "0\n"},
-        {"TotalCoins", "int", "0\n"},
-        {"Level", "string", "\n"},
-        {"level", "int", "0\n"},
+        {"Level", "int", "7\n", ""},
+        {"TotalCoins", "float", "1500.5\n", ""},
+        {"SelectedCArs", "string", "Pickup_Sniper\n", ""},
+        {"unlocking_no_pref", "int", "-3\n", ""},
+        {"Level", "float", "", "hunt prefs: \"Level\" is stored as int, not float\n"},
+        {"TotalCoins", "int", "", "hunt prefs: \"TotalCoins\" is stored as float, not int\n"},
+        {"Level", "string", "", "hunt prefs: \"Level\" is stored as int, not string\n"},
+        {"level", "int", "", "hunt prefs: \"level\" is not set\n"},
     };
     for (const auto& r : reads) {
         const Outcome run = hunt({"prefs", "get", r.key, r.type});
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, *r.said ? 1 : 0) << r.key << " as " << r.type;
         EXPECT_EQ(run.out, r.printed) << r.key << " as " << r.type;
+        EXPECT_EQ(run.err, r.said) << r.key << " as " << r.type;
     }
 
     const Outcome list = hunt({"prefs", "list"});
@@ -106,6 +110,35 @@ TEST_F(PrefsCommand, ABadTypeWordOrValueIsRefusedWithStatus2AndNothingIsWritten)
         EXPECT_EQ(run.out, "") << shown;
     }
     EXPECT_EQ(hunt({"prefs", "list"}).out, "Level\tint\t5\n");
+}
+
+// A mistyped path must not become an empty store: the reading commands say there is none and
+// leave the folder as it was; an empty path is a usage error, not the default store.
+TEST_F(PrefsCommand, ReadingAStoreThatDoesNotExistSaysSoAndCreatesNothing) {
+    const auto missing = dir_ / "typo" / "progres.db";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--store", missing.string(), "prefs", "list"}, 1, "there is no saved progress at "},
+        {{"--store", missing.string(), "prefs", "get", "Level", "int"},
+         1,
+         "there is no saved progress at "},
+        {{"--store", "", "prefs", "list"}, 2, "an empty path names no store"},
+        {{"--store", "", "prefs", "set", "Level", "int", "3"}, 2, "an empty path names no store"},
+        {{"--store", "", "play", "--autopilot"}, 2, "an empty path names no store"},
+    };
+    const auto data = dir_ / "data";
+    for (const Case& c : cases) {
+        const Outcome run = hunt(c.args, false, {{"XDG_DATA_HOME", data}});
+        EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+    EXPECT_FALSE(std::filesystem::exists(data));
 }
 
 TEST_F(PrefsCommand, WithoutStoreOptionTheUsersDataFolderIsUsed) {

@@ -283,7 +283,7 @@ const BadLine kBadLines[] = {
     {"expect enabled Manager.count true", "Manager.count is a value, not a component"},
     {"expect text Panel/One == \"Kill 4 deer\"",
      "expected text of /Panel/One == \"Kill 4 deer\", got \"Kill 3 deer\""},
-    {"expect text Panel/One =~ \"[\"", "\"[\" is not a regular expression"},
+    {"expect text Panel/One =~ \"[\"", "\"[\" is not a regular expression (missing ]: [)"},
     {"expect text Panel/One is \"x\"", "expected an operator (== != < <= > >= ~= =~), not \"is\""},
     {"expect text Pad == x", "no Text on /Pad or below it"},
     {"expect value Bar == 4", "expected value of /Bar:Slider == 4, got 4.25"},

@@ -95,4 +95,19 @@ TEST(LevelReport, LevelsCompleteFromTheSavedProgress) {
     EXPECT_EQ(app::summary_line(7), "7 of 20 levels complete");
 }
 
+// When saves failed the line never claims more than the store holds.
+TEST(LevelReport, TheLastLineCountsTheSavedLevelsAndSaysWhatWasNotSaved) {
+    struct Case {
+        int saved, completed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {3, 3, "3 of 20 levels complete"},
+        {1, 3, "1 of 20 levels complete (saved); 2 more completed but not saved"},
+        {0, 1, "0 of 20 levels complete (saved); 1 more completed but not saved"},
+        {4, 2, "4 of 20 levels complete"},  // nothing claimed beyond the store
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::summary_line(c.saved, c.completed), c.line);
+}
+
 }  // namespace

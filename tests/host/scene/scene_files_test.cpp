@@ -11,6 +11,7 @@
 #include "host/core/log.h"
 #include "host/core/world.h"
 #include "host/scene/reflect.h"
+#include "host/scene/scene_loader.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -406,6 +407,53 @@ TEST_F(SceneFileTest, DeepNestingAndRunawayPrefabsAreStoppedNotCrashed) {
               std::string::npos);
 }
 
+// A small file whose prefabs fan out to a thousand bad entries each: the problems are listed up
+// to a bound and counted past it, and the expansion itself is bounded, with a message that says so.
+TEST_F(SceneFileTest, AFannedOutFileListsABoundedNumberOfProblemsAndCountsTheRest) {
+    const auto fan = [](int leaves, int bad_per_leaf) {
+        std::string json = R"({"prefabs": {"Leaf": {"name": "L", "components": [)";
+        for (int i = 0; i < bad_per_leaf; ++i)
+            json += (i ? "," : "") + std::string(R"({"type": "Nope"})");
+        json += R"(]}, "Fan": {"name": "F", "children": [)";
+        for (int i = 0; i < leaves; ++i)
+            json += (i ? "," : "") + std::string(R"({"prefab": "Leaf"})");
+        return json + R"(]}}, "objects": [{"prefab": "Fan"}]})";
+    };
+    struct Case {
+        int leaves, bad_per_leaf;
+        std::size_t found;  // problems the records stand for
+        bool expansion_stopped;
+    };
+    const Case cases[] = {
+        {10, 50, 500, false},         // under the bound: every problem listed
+        {500, 1000, 500'000, false},  // listed up to the bound, the rest counted
+        {1000, 1000, 0, true},        // past the bound of entries: stopped, and said so
+    };
+    for (const Case& c : cases) {
+        const Loaded loaded = load(fan(c.leaves, c.bad_per_leaf));
+        const std::string label = std::to_string(c.leaves) + " x " + std::to_string(c.bad_per_leaf);
+        const std::size_t count = host::count_problems(loaded.problems);
+        EXPECT_LE(loaded.problems.size(), host::scene_file::kMaxProblems + 2) << label;
+        if (c.found) {
+            EXPECT_EQ(count, c.found) << label;
+        }
+        if (count > host::scene_file::kMaxProblems) {
+            const host::SceneProblem& last = loaded.problems.back();
+            EXPECT_EQ(last.more, count - loaded.problems.size() + 1) << label;
+            EXPECT_EQ(last.text(), "scenes/Test.json: and " + std::to_string(last.more) +
+                                       " more problems (only the first 1000 are listed)")
+                << label;
+        }
+        bool said = false;
+        for (const auto& p : loaded.problems) {
+            said = said || p.message.find(
+                               "expands to more than 1000000 object and component "
+                               "entries") != std::string::npos;
+        }
+        EXPECT_EQ(said, c.expansion_stopped) << label;
+    }
+}
+
 // --- scene files on disk, through the world ---------------------------------------
 
 class SceneFolder : public ::testing::Test {
@@ -445,7 +493,7 @@ TEST_F(SceneFolder, ABrokenSceneIsNotLoadedAndTheOldSceneStays) {
     EXPECT_NE(world.scene().find("Keep"), nullptr);
     EXPECT_TRUE(
         log.contains("Bad.json: /X: Nope: unknown component type (and 1 more; `hunt check` "
-                     "lists them all); staying in \"Good\""))
+                     "lists them); staying in \"Good\""))
         << (log.lines().empty() ? "" : log.lines().back());
     world.load_scene("Bad");
     world.step();

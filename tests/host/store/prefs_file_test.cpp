@@ -273,6 +273,62 @@ TEST_F(PrefsFileTest, ASecondCopyOfTheGameIsRefusedWhileTheFirstHasTheStore) {
     EXPECT_EQ(later->get_int("Level"), 4);
 }
 
+// The lock goes with the file, not its name: a hard link, a symbolic link or another spelling of
+// the path reaches the same file, and is refused while the first copy has it.
+TEST_F(PrefsFileTest, ASecondCopyIsRefusedWhateverPathOrLinkReachesTheSameFile) {
+    auto first = open();
+    first->set_int("Level", 4);
+    ASSERT_TRUE(first->save());
+    std::filesystem::create_directory(dir_ / "elsewhere");
+    std::filesystem::create_hard_link(file_, dir_ / "elsewhere" / "hard.db");
+    std::filesystem::create_symlink(file_, dir_ / "soft.db");
+    const std::filesystem::path paths[] = {dir_ / "elsewhere" / "hard.db", dir_ / "soft.db",
+                                           dir_ / "elsewhere" / ".." / "progress.db"};
+    for (const auto& path : paths) {
+        auto second = host::PrefsFile::open(path);
+        EXPECT_FALSE(second.prefs) << path;
+        EXPECT_NE(second.error.find("is in use by another copy of the game"), std::string::npos)
+            << second.error;
+        const int status = in_child([&path] { _exit(host::PrefsFile::open(path).prefs ? 0 : 7); });
+        EXPECT_EQ(WEXITSTATUS(status), 7) << path << ": another process must be refused too";
+    }
+    first.reset();
+    auto through_link = host::PrefsFile::open(dir_ / "elsewhere" / "hard.db");
+    ASSERT_TRUE(through_link.prefs) << through_link.error;
+    EXPECT_EQ(through_link.prefs->get_int("Level"), 4);
+}
+
+// For reading it: a store that is not there is an error, and nothing is made in its place.
+TEST_F(PrefsFileTest, OpeningAnExistingStoreThatIsMissingCreatesNothing) {
+    const auto missing = dir_ / "no" / "such" / "progress.db";
+    auto opening = host::PrefsFile::open(missing, {}, host::PrefsFile::Mode::existing);
+    EXPECT_FALSE(opening.prefs);
+    EXPECT_EQ(opening.error, "there is no saved progress at " + missing.string());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "no"));
+
+    open()->set_int("Level", 2);
+    auto existing = host::PrefsFile::open(file_, {}, host::PrefsFile::Mode::existing);
+    ASSERT_TRUE(existing.prefs) << existing.error;
+    EXPECT_EQ(existing.prefs->get_int("Level"), 2);
+}
+
+// What the file holds is told apart from what is only in memory, and each commit is heard.
+TEST_F(PrefsFileTest, SavedValuesFollowTheCommitsOnly) {
+    auto prefs = open();
+    int commits = 0;
+    prefs->on_commit([&commits] { ++commits; });
+    prefs->set_int("unlocking_no_pref", 3);
+    EXPECT_EQ(prefs->saved_values().count("unlocking_no_pref"), 0u);
+    ASSERT_TRUE(prefs->save());
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(prefs->saved_values().at("unlocking_no_pref"), host::PrefValue(3));
+    EXPECT_TRUE(prefs->save());  // nothing pending: no commit
+    EXPECT_EQ(commits, 1);
+    prefs->set_float("TotalCoins", 500.f);
+    prefs.reset();  // the closing save commits too
+    EXPECT_EQ(commits, 2);
+}
+
 // Caps the size of any file this process writes, as a full disk would; restores it when done.
 class FileSizeCap {
 public:
