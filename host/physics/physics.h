@@ -32,7 +32,9 @@
 // a step over thousands of colliders reads memory in order. A collider whose
 // object did not move and whose centre and sizes did not change keeps the
 // world shape it had; a query between steps takes a moved collider's shape
-// from its placement at the time of asking.
+// from its placement at the time of asking. Sizes, centre or trigger flag
+// changed by hand on a collider that has been through a step reach the
+// queries at the next step (the step itself always compares them).
 
 #include <cstdint>
 #include <memory_resource>
