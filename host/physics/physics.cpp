@@ -258,11 +258,14 @@ void Physics::sweep() {
     };
     if (sweep_dirty_ || sweep_.size() != count) {
         sweep_.resize(count);
-        for (std::uint32_t i = 0; i < count; ++i) sweep_[i] = {boxes_[i], i};
+        for (std::uint32_t i = 0; i < count; ++i) sweep_[i] = {boxes_[i], i, roles_of(hot_[i])};
         std::sort(sweep_.begin(), sweep_.end(), by_min_x);
         sweep_dirty_ = false;
     } else {
-        for (SweepItem& item : sweep_) item.box = boxes_[item.entry];
+        for (SweepItem& item : sweep_) {
+            item.box = boxes_[item.entry];
+            item.roles = roles_of(hot_[item.entry]);
+        }
         // Nearly sorted from the last step: insertion sort is linear then.
         for (std::size_t i = 1; i < sweep_.size(); ++i) {
             const SweepItem moving = sweep_[i];
@@ -290,6 +293,26 @@ void Physics::sweep() {
             consider(sweep_[a].entry, sweep_[b].entry);
         }
     }
+}
+
+namespace {
+
+constexpr std::uint32_t kTrigger = 1, kDynamic = 2, kMobile = 4, kOverlapping = 8;
+
+}  // namespace
+
+std::uint32_t Physics::roles_of(const Hot& h) {
+    return (h.trigger ? kTrigger : 0) | (h.dynamic ? kDynamic : 0) | (h.mobile ? kMobile : 0) |
+           (h.overlaps > 0 ? kOverlapping : 0);
+}
+
+// The same decisions consider() takes from the roles alone: a trigger pair
+// needs a mobile side or two sides already overlapping something, any other
+// pair a dynamic side.
+bool Physics::may_pair(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t either = x | y;
+    if (either & kTrigger) return (either & kMobile) || (x & y & kOverlapping);
+    return either & kDynamic;
 }
 
 namespace {
@@ -390,9 +413,12 @@ void Physics::sweep_grid() {
     for (std::uint32_t a = 0; a < count; ++a) {
         const Aabb& box = sweep_[a].box;
         const Span& s = spans_[a];
+        const std::uint32_t roles = sweep_[a].roles;
         if (s.x0 < 0) {
             for (std::uint32_t b = a + 1; b < count; ++b) {
-                if (sweep_pair(box, sweep_[b].box)) consider(sweep_[a].entry, sweep_[b].entry);
+                if (may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
+                    consider(sweep_[a].entry, sweep_[b].entry);
+                }
             }
             continue;
         }
@@ -409,12 +435,15 @@ void Physics::sweep_grid() {
                     // of their first cells).
                     const Span& t = spans_[*it];
                     if (std::max(s.x0, t.x0) != x || std::max(s.z0, t.z0) != z) continue;
+                    if (!may_pair(roles, sweep_[*it].roles)) continue;
                     if (sweep_pair(box, sweep_[*it].box)) near_.push_back(*it);
                 }
             }
         }
         for (std::uint32_t b : wide_) {
-            if (b > a && sweep_pair(box, sweep_[b].box)) near_.push_back(b);
+            if (b > a && may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
+                near_.push_back(b);
+            }
         }
         std::sort(near_.begin(), near_.end());
         for (std::uint32_t b : near_) consider(sweep_[a].entry, sweep_[b].entry);

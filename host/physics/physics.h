@@ -184,7 +184,12 @@ private:
     struct SweepItem {
         Aabb box;
         std::uint32_t entry;
+        std::uint32_t roles;  // kTrigger | kDynamic | kMobile | kOverlapping of the entry
     };
+    static std::uint32_t roles_of(const Hot& h);
+    // Whether consider() could keep a pair of these roles; the grid drops the
+    // rest before testing their boxes.
+    static bool may_pair(std::uint32_t x, std::uint32_t y);
     std::vector<SweepItem> sweep_;  // kept sorted by box.min.x, compact for the sweep
     bool sweep_dirty_ = true;
     // The grid of sweep_grid, rebuilt every step: for each cell the sweep
