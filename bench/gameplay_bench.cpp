@@ -1,15 +1,20 @@
 // The frame budget of real play: the per-frame cost of the whole game logic
 // and host (starts, physics steps, frame calls, agents, movers, routines) in
-// each level of "GamePlay" once its briefing is done, the same for a stress
-// scene of 2,000 animals built from prefab files, heap allocations per frame
-// in steady state, and the load time of "GamePlay".
+// each level of "GamePlay" once its briefing is done, the same for stress
+// scenes of 500 to 8,000 animals built from prefab files at one density, heap
+// allocations per frame in steady state, and the load time of "GamePlay".
 //
-// Targets, one core: the heaviest level's median frame under 50 us with zero
-// allocations per frame; 2,000 animals under 2 ms a frame; "GamePlay" loads
-// in under 30 ms.
+// Targets, one core: the heaviest level's median frame under 50 us; the cost
+// of a frame linear in the animals: 2,000 under 1 ms, 8,000 under 4 ms (at
+// most 0.5 us an animal); "GamePlay" loads in under 30 ms.
+//
+// Steady frames must not touch the heap: a level or stress size whose
+// measured frames allocate at all fails its run with the count (the figures
+// are in the message, since a failed run prints no counters).
 //
 // The counters: median_us and p99_us of single frames, allocs_per_frame (every
-// operator new during the measured frames, divided by their number).
+// operator new during the measured frames, divided by their number), and for
+// the stress scenes us_per_animal (the median frame over the animals).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,9 +43,14 @@
 
 namespace {
 std::uint64_t g_allocations = 0;
+// HUNT_BENCH_ALLOC_TRAP=1 stops the program at the first allocation inside a
+// measured frame, so a debugger shows who asked.
+bool g_measuring = false;
+const bool g_trap = std::getenv("HUNT_BENCH_ALLOC_TRAP") != nullptr;
 
 void* counted(std::size_t size) {
     ++g_allocations;
+    if (g_measuring && g_trap) __builtin_trap();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -100,7 +110,9 @@ public:
     void time(Fn&& fn) {
         const std::uint64_t before = g_allocations;
         const auto start = std::chrono::steady_clock::now();
+        g_measuring = true;
         fn();
+        g_measuring = false;
         const auto end = std::chrono::steady_clock::now();
         allocations_ += g_allocations - before;
         ++frames_;
@@ -113,11 +125,15 @@ public:
     void report(benchmark::State& state) {
         if (samples_.empty()) return;
         std::sort(samples_.begin(), samples_.end());
-        state.counters["median_us"] = samples_[samples_.size() / 2];
+        state.counters["median_us"] = median_us();
         state.counters["p99_us"] = samples_[samples_.size() * 99 / 100];
         state.counters["allocs_per_frame"] =
             static_cast<double>(allocations_) / static_cast<double>(frames_);
     }
+    // After report(), which sorts the samples.
+    double median_us() const { return samples_.empty() ? 0 : samples_[samples_.size() / 2]; }
+    std::uint64_t allocations() const { return allocations_; }
+    std::uint64_t frames() const { return frames_; }
 
 private:
     std::vector<float> samples_;
@@ -221,12 +237,15 @@ constexpr int kPlayWindow = 2 * 60 * 60;
 // Measures frames of play, one per iteration; an ending, or the end of the
 // play window, starts the level again untimed, `settle` running after every
 // start.
+// Returns the median frame in microseconds, 0 when the run failed; a run whose
+// frames allocated fails with the figures.
 template <class Settle>
-void measure_play(benchmark::State& state, LevelRun& run, Settle settle) {
+double measure_play(benchmark::State& state, LevelRun& run, Settle settle,
+                    const std::string& label) {
     std::string error;
     if (!run.start(error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return 0;
     }
     settle(run.world());
     FrameClock clock(1 << 20);
@@ -240,7 +259,7 @@ void measure_play(benchmark::State& state, LevelRun& run, Settle settle) {
             ++restarts;
             if (!run.start(error)) {
                 state.SkipWithError(error.c_str());
-                break;
+                return 0;
             }
             settle(run.world());
             state.ResumeTiming();
@@ -249,11 +268,22 @@ void measure_play(benchmark::State& state, LevelRun& run, Settle settle) {
     clock.report(state);
     state.counters["restarts"] = restarts;
     state.counters["objects"] = static_cast<double>(run.world().scene().object_count());
+    if (clock.allocations() > 0) {
+        const std::string failure = label + ": " + std::to_string(clock.allocations()) +
+                                    " heap allocations in " + std::to_string(clock.frames()) +
+                                    " steady frames (median " + std::to_string(clock.median_us()) +
+                                    " us); steady frames must not allocate";
+        state.SkipWithError(failure.c_str());
+        return 0;
+    }
+    return clock.median_us();
 }
 
 void GamePlayFrame(benchmark::State& state) {
-    LevelRun run(play_folder(), static_cast<int>(state.range(0)));
-    measure_play(state, run, [](host::World&) {});
+    const int level = static_cast<int>(state.range(0));
+    LevelRun run(play_folder(), level);
+    measure_play(
+        state, run, [](host::World&) {}, "level " + std::to_string(level));
 }
 // HUNT_BENCH_FRAMES=N measures exactly N frames per run, for profilers.
 benchmark::internal::Benchmark* frames(benchmark::internal::Benchmark* b) {
@@ -289,7 +319,7 @@ void GamePlayLoad(benchmark::State& state) {
 }
 BENCHMARK(GamePlayLoad)->Unit(benchmark::kMillisecond);
 
-// --- 2,000 animals ------------------------------------------------------------------
+// --- the stress scenes ---------------------------------------------------------------
 
 std::string read_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -298,9 +328,13 @@ std::string read_file(const fs::path& file) {
 
 Json at(float x, float z) { return {{"position", {x, 0, z}}}; }
 
+// The ground a stress scene spreads over: 1,000 units wide for 2,000 animals,
+// and as wide again for every fourfold, so every size has the same density.
+float stress_width(int count) { return 1000.f * std::sqrt(static_cast<float>(count) / 2000.f); }
+
 // The play scene with `count` animals of the game's own prefabs added in
-// groups of six on a square of ground 1,000 units wide round the player's
-// start (at the origin), keeping clear of it: a predator in its
+// groups of six on a square of ground stress_width(count) wide round the
+// player's start (at the origin), keeping clear of it: a predator in its
 // territory, a gazelle with its flight points, a running zebra, and three
 // walkers (a herd of two and a buffalo) with their loop.
 std::string stress_scene(const fs::path& folder, int count) {
@@ -310,12 +344,13 @@ std::string stress_scene(const fs::path& folder, int count) {
     // empty, so play begins in peace.
     const int groups = (count + 5) / 6;
     const int side = static_cast<int>(std::ceil(std::sqrt(groups + 16)));
-    const float spacing = 1000.f / static_cast<float>(side);
+    const float width = stress_width(count);
+    const float spacing = width / static_cast<float>(side);
     Json herds = Json::array();
     int animals = 0;
     for (int g = 0; g < side * side && animals < count; ++g) {
-        const float x = (static_cast<float>(g % side) + 0.5f) * spacing - 500;
-        const float z = (static_cast<float>(g / side) + 0.5f) * spacing - 500;
+        const float x = (static_cast<float>(g % side) + 0.5f) * spacing - width / 2;
+        const float z = (static_cast<float>(g / side) + 0.5f) * spacing - width / 2;
         if (std::hypot(x, z) < 80) continue;
         Json members = Json::array();
         auto room = [&] { return animals < count; };
@@ -373,9 +408,10 @@ std::string stress_scene(const fs::path& folder, int count) {
     return scene.dump();
 }
 
-// The player walks a long loop through the herds, so predators engage and
-// prey flee as it passes.
-void walk_the_player(host::World& world) {
+// The player walks a long loop through the herds (four fifths of the ground's
+// width on a side), so predators engage and prey flee as it passes.
+void walk_the_player(host::World& world, float width) {
+    const float r = width * 0.4f;
     GameController* controller = world.scene().find_first<GameController>();
     for (host::GameObject* player :
          {controller->Fps_Player.get(), controller->ThirdpersonPlayer_.get()}) {
@@ -383,7 +419,7 @@ void walk_the_player(host::World& world) {
         auto& mover = player->add<host::PathMover>();
         mover.speed = 6;
         mover.face_motion = false;
-        mover.positions = {{-400, 0, -400}, {400, 0, -400}, {400, 0, 400}, {-400, 0, 400}};
+        mover.positions = {{-r, 0, -r}, {r, 0, -r}, {r, 0, r}, {-r, 0, r}};
     }
 }
 
@@ -392,13 +428,22 @@ void StressFrame(benchmark::State& state) {
     const fs::path folder = play_folder();
     LevelRun run(folder, 1);
     run.replace_scene(stress_scene(folder, count), folder / "prefabs");
-    measure_play(state, run, [](host::World& world) {
-        walk_the_player(world);
-        world.step_frames(60);
-    });
-    state.counters["animals"] =
-        static_cast<double>(run.world().scene().find_all<Health_Bar_Decreas>().size());
+    const float width = stress_width(count);
+    const double median = measure_play(
+        state, run,
+        [width](host::World& world) {
+            walk_the_player(world, width);
+            world.step_frames(60);
+        },
+        std::to_string(count) + " animals");
+    const auto animals = run.world().scene().find_all<Health_Bar_Decreas>().size();
+    state.counters["animals"] = static_cast<double>(animals);
+    if (median > 0 && animals > 0) {
+        state.counters["us_per_animal"] = median / static_cast<double>(animals);
+    }
 }
-BENCHMARK(StressFrame)->Arg(2000)->Apply([](auto* b) { frames(b); });
+BENCHMARK(StressFrame)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Apply([](auto* b) {
+    frames(b);
+});
 
 }  // namespace

@@ -3,6 +3,9 @@
 // GameController_roles.cpp.
 #include "play/GameController.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/core/log.h"
@@ -38,6 +41,14 @@ void GameController::on_create() {
         SwitchControl_Btn ? SwitchControl_Btn->object().get<host::Button>() : nullptr;
     if (SwitchControl_Btn) SwitchControl_Btn->set_enabled(true);
     if (SwitchControl_Btn_Btn) SwitchControl_Btn_Btn->set_enabled(true);
+    // Room for the ending messages now, so a level that ends in play does not
+    // ask the heap for it.
+    for (std::size_t child : {1, 2}) {
+        host::GameObject* holder = FailDialogue ? FailDialogue->child_or_null(child) : nullptr;
+        host::Text* text = holder ? holder->get_in_children<host::Text>() : nullptr;
+        if (text)
+            text->text.reserve(std::max(std::strlen(kFailedMessage), std::strlen(kMissedMessage)));
+    }
 }
 
 void GameController::on_start() {

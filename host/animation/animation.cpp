@@ -9,15 +9,57 @@
 
 namespace host {
 
+namespace {
+
+// Names a game uses are few and short (inside a string's own buffer), so the
+// table is a list searched front to back, reserved for more than any game has.
+constexpr std::size_t kNamesReserved = 64;
+
+std::vector<std::string>& interned_names() {
+    static std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        v.reserve(kNamesReserved);
+        return v;
+    }();
+    return names;
+}
+
+}  // namespace
+
+std::uint32_t StateMachine::intern(std::string_view parameter) {
+    std::vector<std::string>& names = interned_names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == parameter) return static_cast<std::uint32_t>(i);
+    }
+    names.emplace_back(parameter);
+    return static_cast<std::uint32_t>(names.size() - 1);
+}
+
+void StateMachine::on_create() {
+    bools_.reserve(std::max(kNamesReserved, interned_names().size()));
+}
+
 void StateMachine::set_bool(std::string_view parameter, bool value) {
-    auto it = bools_.find(parameter);
-    if (it == bools_.end()) it = bools_.emplace(std::string(parameter), false).first;
-    it->second = value;
+    const std::uint32_t id = intern(parameter);
+    if (id >= bools_.size()) bools_.resize(id + 1, kUnset);
+    bools_[id] = value ? kTrue : kFalse;
 }
 
 bool StateMachine::get_bool(std::string_view parameter) const {
-    auto it = bools_.find(parameter);
-    return it != bools_.end() && it->second;
+    const std::vector<std::string>& names = interned_names();
+    for (std::size_t i = 0; i < names.size() && i < bools_.size(); ++i) {
+        if (names[i] == parameter) return bools_[i] == kTrue;
+    }
+    return false;
+}
+
+std::map<std::string, bool, std::less<>> StateMachine::bools() const {
+    std::map<std::string, bool, std::less<>> out;
+    const std::vector<std::string>& names = interned_names();
+    for (std::size_t i = 0; i < bools_.size(); ++i) {
+        if (bools_[i] != kUnset) out.emplace(names[i], bools_[i] == kTrue);
+    }
+    return out;
 }
 
 void StateMachine::set_trigger(std::string_view trigger) { triggers_.emplace_back(trigger); }

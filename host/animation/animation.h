@@ -2,7 +2,13 @@
 // Animation stand-ins: a state machine driven by bool parameters and
 // triggers, and a clip player. Nothing is drawn; both keep their state and
 // what they were asked, for the game, scripts and tests.
+//
+// Parameter names are interned: every name gets a small number the first time
+// any machine meets it, and a machine keeps its bools in a flat table by that
+// number, reserved when it is created. Setting a bool in play, even one the
+// machine has never had, therefore never touches the heap.
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -23,10 +29,18 @@ public:
     const std::vector<std::string>& triggers() const { return triggers_; }
     // Whether the trigger was set since the last time this was asked.
     bool take_trigger(std::string_view trigger);
-    const std::map<std::string, bool, std::less<>>& bools() const { return bools_; }
+    // Every bool set so far, by name; a copy, for scripts and tests.
+    std::map<std::string, bool, std::less<>> bools() const;
+
+    // The number of a parameter name, the same in every machine.
+    static std::uint32_t intern(std::string_view parameter);
+
+protected:
+    void on_create() override;
 
 private:
-    std::map<std::string, bool, std::less<>> bools_;
+    enum : unsigned char { kUnset, kFalse, kTrue };
+    std::vector<unsigned char> bools_;  // by interned number
     std::vector<std::string> triggers_;
     std::size_t checked_ = 0;
 };

@@ -8,20 +8,40 @@ namespace host {
 
 // --- Transform --------------------------------------------------------------
 
-Vec3 Transform::world_scale() const {
+void Transform::mark_stale() {
+    stale_ = true;
+    ++moves_;
+    for (const auto& child : object_->children()) child->transform().moved();
+}
+
+// The walk up the parents, in the order every world value has always been
+// computed in, so the cached values are the same numbers bit for bit.
+void Transform::recompute() const {
+    const GameObject* parent = object_->parent();
+    if (parent) parent->transform().refresh();
+    Vec3 position = local_position_;
+    Quat rotation = local_rotation_;
     Vec3 scale = local_scale_;
-    for (const GameObject* p = object_->parent(); p; p = p->parent()) {
-        scale *= p->transform().local_scale_;
+    for (const GameObject* p = parent; p; p = p->parent()) {
+        const Transform& t = p->transform();
+        position = t.local_position_ + t.local_rotation_ * (t.local_scale_ * position);
+        rotation = t.local_rotation_ * rotation;
+        scale *= t.local_scale_;
     }
-    return scale;
+    world_position_ = position;
+    world_rotation_ = rotation;
+    world_scale_ = scale;
+    stale_ = false;
+}
+
+Vec3 Transform::world_scale() const {
+    refresh();
+    return world_scale_;
 }
 
 Quat Transform::rotation() const {
-    Quat rotation = local_rotation_;
-    for (const GameObject* p = object_->parent(); p; p = p->parent()) {
-        rotation = p->transform().local_rotation_ * rotation;
-    }
-    return rotation;
+    refresh();
+    return world_rotation_;
 }
 
 Vec3 Transform::to_world_point(Vec3 local_point) const {
@@ -41,20 +61,21 @@ Vec3 Transform::to_local_point(Vec3 world_point) const {
 }
 
 Vec3 Transform::position() const {
-    const GameObject* parent = object_->parent();
-    if (!parent) return local_position_;
-    return parent->transform().to_world_point(local_position_);
+    refresh();
+    return world_position_;
 }
 
 void Transform::set_position(Vec3 world) {
     const GameObject* parent = object_->parent();
     local_position_ = parent ? parent->transform().to_local_point(world) : world;
+    moved();
 }
 
 void Transform::set_rotation(Quat world) {
     const GameObject* parent = object_->parent();
     const Quat parent_rotation = parent ? parent->transform().rotation() : identity_rotation();
     local_rotation_ = glm::normalize(glm::inverse(parent_rotation) * world);
+    moved();
 }
 
 void Transform::look_at(Vec3 world_point, Vec3 up) {
@@ -65,6 +86,7 @@ void Transform::look_at(Vec3 world_point, Vec3 up) {
 
 void Transform::rotate(Vec3 euler_degrees) {
     local_rotation_ = glm::normalize(local_rotation_ * from_euler(euler_degrees));
+    moved();
 }
 
 void Transform::translate(Vec3 local_delta) { set_position(position() + rotation() * local_delta); }
@@ -118,6 +140,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     from.erase(it);
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+    transform_.moved();
 
     if (keep_world) {
         transform_.set_position(world_position);

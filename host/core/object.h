@@ -2,6 +2,7 @@
 // Game objects: named, tagged nodes of a scene with a transform, ordered
 // children and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ class Scene;
 // Placement of an object. Local values are relative to the parent; world
 // values are computed through the parents (scale is applied per axis and
 // does not shear).
+//
+// The world placement is cached: reading it walks the parents only after a
+// change of this object or an ancestor, and gives the very same numbers the
+// walk gives. A change marks the object and its descendants, stopping at any
+// already marked (a marked object's descendants are all marked, because a
+// refresh refreshes the ancestors first). `moves()` counts those marks, so a
+// caller that kept a world value can tell whether it is still current.
 class Transform {
 public:
     explicit Transform(GameObject& object) : object_(&object) {}
@@ -34,13 +42,25 @@ public:
     void set_euler_angles(Vec3 degrees) { set_rotation(from_euler(degrees)); }
 
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 local) { local_position_ = local; }
+    void set_local_position(Vec3 local) {
+        local_position_ = local;
+        moved();
+    }
     Quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(Quat local) { local_rotation_ = glm::normalize(local); }
+    void set_local_rotation(Quat local) {
+        local_rotation_ = glm::normalize(local);
+        moved();
+    }
     Vec3 local_euler_angles() const { return to_euler(local_rotation_); }
-    void set_local_euler_angles(Vec3 degrees) { local_rotation_ = from_euler(degrees); }
+    void set_local_euler_angles(Vec3 degrees) {
+        local_rotation_ = from_euler(degrees);
+        moved();
+    }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 scale) { local_scale_ = scale; }
+    void set_local_scale(Vec3 scale) {
+        local_scale_ = scale;
+        moved();
+    }
     // The product of the scales of this object and its parents.
     Vec3 world_scale() const;
 
@@ -59,11 +79,31 @@ public:
     Vec3 to_world_point(Vec3 local_point) const;
     Vec3 to_local_point(Vec3 world_point) const;
 
+    // Grows whenever the world placement may have changed.
+    std::uint32_t moves() const { return moves_; }
+
 private:
+    friend class GameObject;
+
+    // This object's or an ancestor's placement changed.
+    void moved() {
+        if (!stale_) mark_stale();
+    }
+    void mark_stale();
+    void refresh() const {
+        if (stale_) recompute();
+    }
+    void recompute() const;
+
     GameObject* object_;
     Vec3 local_position_{0};
     Quat local_rotation_ = identity_rotation();
     Vec3 local_scale_{1};
+    mutable bool stale_ = true;
+    std::uint32_t moves_ = 0;
+    mutable Vec3 world_position_{0};
+    mutable Quat world_rotation_ = identity_rotation();
+    mutable Vec3 world_scale_{1};
 };
 
 class GameObject : public Tracked {

@@ -35,6 +35,8 @@ std::uint64_t key_of(double deadline) {
 
 }  // namespace
 
+double Scheduler::Timed::deadline() const { return std::bit_cast<double>(key); }
+
 namespace {
 
 // Routine frames in size classes of kFrameGrain bytes; larger ones go
@@ -47,9 +49,31 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
-FreeFrame*& free_frames(std::size_t size_class) {
-    thread_local FreeFrame* lists[kFrameClasses] = {};
+struct FreeList {
+    FreeFrame* first = nullptr;
+    std::size_t count = 0;
+};
+
+FreeList& free_frames(std::size_t size_class) {
+    thread_local FreeList lists[kFrameClasses] = {};
     return lists[size_class];
+}
+
+// Frames of the common sizes kept ready whenever a scene goes, so the first
+// bite or delay of the next scene's play does not ask the heap.
+constexpr std::size_t kReadyClasses = 8;  // up to 512 bytes
+constexpr std::size_t kReadyFrames = 32;
+
+void keep_frames_ready() {
+#if !defined(__SANITIZE_ADDRESS__)
+    for (std::size_t size_class = 1; size_class <= kReadyClasses; ++size_class) {
+        FreeList& list = free_frames(size_class);
+        while (list.count < kReadyFrames) {
+            list.first = new (::operator new(size_class* kFrameGrain)) FreeFrame{list.first};
+            ++list.count;
+        }
+    }
+#endif
 }
 
 std::size_t frame_class(std::size_t size) {
@@ -66,9 +90,10 @@ std::size_t frame_class(std::size_t size) {
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t size_class = frame_class(size);
     if (size_class >= kFrameClasses) return ::operator new(size);
-    FreeFrame*& list = free_frames(size_class);
-    if (FreeFrame* frame = list) {
-        list = frame->next;
+    FreeList& list = free_frames(size_class);
+    if (FreeFrame* frame = list.first) {
+        list.first = frame->next;
+        --list.count;
         return frame;
     }
     return ::operator new(size_class* kFrameGrain);
@@ -80,8 +105,9 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         ::operator delete(frame);
         return;
     }
-    FreeFrame*& list = free_frames(size_class);
-    list = new (frame) FreeFrame{list};
+    FreeList& list = free_frames(size_class);
+    list.first = new (frame) FreeFrame{list.first};
+    ++list.count;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -97,6 +123,8 @@ void WaitFrame::await_suspend(Routine::Handle handle) const noexcept {
     handle.promise().scheduler->suspend_for_frame(handle.promise().task);
 }
 
+Scheduler::Scheduler() { keep_frames_ready(); }
+
 Scheduler::~Scheduler() { clear(); }
 
 std::uint32_t Scheduler::allocate(Component* owner) {
@@ -107,6 +135,7 @@ std::uint32_t Scheduler::allocate(Component* owner) {
     } else {
         index = static_cast<std::uint32_t>(tasks_.size());
         tasks_.emplace_back();
+        calls_.emplace_back();
     }
     Task& task = tasks_[index];
     task.in_use = true;
@@ -135,7 +164,7 @@ void Scheduler::release(std::uint32_t index) {
     }
     if (task.routine) task.routine.destroy();
     task.routine = {};
-    task.call = nullptr;
+    if (calls_[index]) calls_[index] = nullptr;
     task.owner = nullptr;
     task.in_use = false;
     ++task.generation;
@@ -173,7 +202,7 @@ void Scheduler::call_later(Component* owner, double seconds, std::function<void(
     now_ = now;
     frame_ = frame;
     const std::uint32_t index = allocate(owner);
-    tasks_[index].call = std::move(call);
+    calls_[index] = std::move(call);
     push_timed(index, now + std::max(0.0, seconds), frame + 1);
 }
 
@@ -181,12 +210,12 @@ void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t r
     Task& task = tasks_[index];
     ++task.generation;
     task.deadline = deadline;
-    insert({key_of(deadline), task.order, deadline, ready_frame, index, task.generation});
+    insert({key_of(deadline), task.order, ready_frame, index, task.generation});
 }
 
 void Scheduler::insert(const Timed& entry) {
     ++timed_count_;
-    const auto bucket = std::max<std::int64_t>(cursor_, bucket_of(entry.deadline));
+    const auto bucket = std::max<std::int64_t>(cursor_, bucket_of(entry.deadline()));
     if (bucket - cursor_ >= static_cast<std::int64_t>(kBuckets)) {
         far_.push_back(entry);
         std::push_heap(far_.begin(), far_.end(), later);
@@ -198,7 +227,7 @@ void Scheduler::insert(const Timed& entry) {
         list = std::move(spare_.back());
         spare_.pop_back();
     }
-    if (!list.empty() && later(list.back(), entry)) bucket_sorted_[slot] = false;
+    if (!list.empty() && later(list.back(), entry)) bucket_sorted_[slot] = 0;
     list.push_back(entry);
 }
 
@@ -262,11 +291,11 @@ void Scheduler::run_due(double now, std::uint64_t frame) {
         for (; cursor_ <= last; ++cursor_) {
             if (timed_count_ == far_.size() && !far_.empty()) {
                 // Only far deadlines wait: skip the empty buckets before them.
-                const auto first_far = bucket_of(far_.front().deadline);
+                const auto first_far = bucket_of(far_.front().deadline());
                 cursor_ = std::max(cursor_, std::min(last, first_far));
             }
             // Bring far deadlines that the ring now reaches into their buckets.
-            while (!far_.empty() && bucket_of(far_.front().deadline) - cursor_ <
+            while (!far_.empty() && bucket_of(far_.front().deadline()) - cursor_ <
                                         static_cast<std::int64_t>(kBuckets)) {
                 std::pop_heap(far_.begin(), far_.end(), later);
                 const Timed entry = far_.back();
@@ -298,10 +327,10 @@ void Scheduler::run_bucket(std::vector<Timed>& bucket, double now, std::uint64_t
         if (!bucket_sorted_[slot]) {
             std::sort(bucket.begin() + static_cast<std::ptrdiff_t>(i), bucket.end(),
                       [](const Timed& a, const Timed& b) { return later(b, a); });
-            bucket_sorted_[slot] = true;
+            bucket_sorted_[slot] = 1;
         }
         const Timed entry = bucket[i];
-        if (entry.deadline > now + kEpsilon) break;
+        if (entry.deadline() > now + kEpsilon) break;
         ++i;
         --timed_count_;
         if (!valid(entry.task, entry.generation)) continue;
@@ -313,14 +342,14 @@ void Scheduler::run_bucket(std::vector<Timed>& bucket, double now, std::uint64_t
         if (task.routine) {
             resume(entry.task, true);
         } else {
-            auto call = std::move(task.call);
+            auto call = std::move(calls_[entry.task]);
             release(entry.task);
             call();
         }
     }
     bucket.erase(bucket.begin(), bucket.begin() + static_cast<std::ptrdiff_t>(i));
     if (bucket.empty()) {
-        bucket_sorted_[slot] = true;
+        bucket_sorted_[slot] = 1;
         if (bucket.capacity() > 0 && spare_.size() < 4) spare_.push_back(std::move(bucket));
         bucket = {};
     }
@@ -349,11 +378,12 @@ void Scheduler::clear() {
         if (tasks_[i].in_use) cancel(i);
     }
     for (auto& bucket : buckets_) bucket.clear();
-    bucket_sorted_.assign(kBuckets, true);
+    bucket_sorted_.assign(kBuckets, 1);
     far_.clear();
     timed_count_ = 0;
     next_frame_.clear();
     not_yet_.clear();
+    keep_frames_ready();
 }
 
 }  // namespace host

@@ -17,7 +17,7 @@ public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
     static constexpr double kBucketsPerSecond = 256;  // a power of two
 
-    Scheduler() = default;
+    Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
@@ -46,16 +46,18 @@ public:
     void suspend_for_frame(std::uint32_t task);
 
 private:
+    // What a resume and a wait touch, packed in 48 bytes so ten thousand
+    // waiting routines stay in cache; a delayed call's function lives apart,
+    // in calls_.
     struct Task {
         Routine::Handle routine;
-        std::function<void()> call;
+        double deadline = 0;
+        std::uint64_t order = 0;  // start order
         Component* owner = nullptr;
         // Changes at every suspension and release; queue entries that carry an
         // older value are stale and skipped.
         std::uint32_t generation = 0;
         std::uint32_t prev = kNone, next = kNone;  // the owner's task list
-        std::uint64_t order = 0;                   // start order
-        double deadline = 0;
         bool in_use = false;
         bool running = false;
         bool cancelled = false;
@@ -64,10 +66,10 @@ private:
     struct Timed {
         std::uint64_t key;  // the deadline's bits: non-negative doubles order like them
         std::uint64_t order;
-        double deadline;
         std::uint64_t ready_frame;
         std::uint32_t task;
         std::uint32_t generation;
+        double deadline() const;
     };
     struct Queued {
         std::uint32_t task;
@@ -92,9 +94,10 @@ private:
     static_assert((kBuckets & (kBuckets - 1)) == 0);
 
     std::vector<Task> tasks_;
+    std::vector<std::function<void()>> calls_;  // by task; empty for a routine
     std::vector<std::uint32_t> free_;
     std::vector<std::vector<Timed>> buckets_ = std::vector<std::vector<Timed>>(kBuckets);
-    std::vector<bool> bucket_sorted_ = std::vector<bool>(kBuckets, true);
+    std::vector<unsigned char> bucket_sorted_ = std::vector<unsigned char>(kBuckets, 1);
     std::int64_t cursor_ = 0;  // the earliest bucket that may hold entries
     std::vector<Timed> far_;   // a binary heap, earliest first
     // Storage of emptied buckets, reused so the ring does not keep a full

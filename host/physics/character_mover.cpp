@@ -43,7 +43,7 @@ void CharacterMover::move(Vec3 delta) {
     const Vec3 reach(glm::length(delta) + 1);
     region.min = glm::min(region.min, region.min + delta) - reach;
     region.max = glm::max(region.max, region.max + delta) + reach;
-    const auto blockers = physics->blockers(*this, region);
+    const auto& blockers = physics->blockers(*this, region);
     const float ground_cos = std::cos(glm::radians(std::clamp(slope_limit, 0.f, 90.f)));
 
     const float step_length = std::max(shape.radius, 0.02f) * 0.5f;

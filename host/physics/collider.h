@@ -39,6 +39,10 @@ public:
     // The shape in world space, as the physics tests it.
     WorldShape world_shape() const { return shape_at(world_frame(object())); }
     virtual WorldShape shape_at(const Frame& frame) const = 0;
+    // The shape's own sizes (size, radius and height, ...) packed in one
+    // vector: with the centre and the object's placement they fix the shape,
+    // so the physics takes a new world shape only when one of them changed.
+    virtual Vec3 shape_sizes() const = 0;
 
 protected:
     void on_enable() override;
@@ -54,6 +58,7 @@ public:
     Vec3 size{1};  // edge lengths along the object's axes, local units, >= 0
 
     WorldShape shape_at(const Frame& frame) const override;
+    Vec3 shape_sizes() const override { return size; }
 };
 
 class SphereVolume : public Collider {
@@ -61,6 +66,7 @@ public:
     float radius = 0.5f;  // local units (scaled by the object's largest scale), >= 0
 
     WorldShape shape_at(const Frame& frame) const override;
+    Vec3 shape_sizes() const override { return {radius, 0, 0}; }
 };
 
 // Upright along the object's y axis.
@@ -70,6 +76,7 @@ public:
     float height = 2;     // end to end, caps included, local units, >= 2 × radius
 
     WorldShape shape_at(const Frame& frame) const override;
+    Vec3 shape_sizes() const override { return {radius, height, 0}; }
 };
 
 // A one-sided surface through the object's origin (plus centre) facing the
@@ -80,6 +87,7 @@ public:
     Vec2 size{0};  // lengths along the object's x and z axes, local units; 0 = unbounded
 
     WorldShape shape_at(const Frame& frame) const override;
+    Vec3 shape_sizes() const override { return {size.x, size.y, 0}; }
 };
 
 }  // namespace host

@@ -48,6 +48,8 @@ void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
     for (auto it = triggers_.begin(); it != triggers_.end();) {
         if (ends(it->second)) {
             ended.emplace_back(it->first, it->second);
+            --hot_[static_cast<std::size_t>(it->second.a->slot_)].overlaps;
+            --hot_[static_cast<std::size_t>(it->second.b->slot_)].overlaps;
             it = triggers_.erase(it);
         } else {
             ++it;
@@ -67,32 +69,50 @@ void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
 
 void Physics::add(Collider& collider) {
     if (collider.slot_ >= 0) return;
-    collider.slot_ = static_cast<std::int32_t>(entries_.size());
-    Entry& e = entries_.emplace_back();
-    e.collider = &collider;
-    e.serial = next_serial_++;
-    refresh(e);
+    const std::size_t slot = entries_.size();
+    collider.slot_ = static_cast<std::int32_t>(slot);
+    entries_.emplace_back().collider = &collider;
+    Hot& h = hot_.emplace_back();
+    h.object = &collider.object();
+    h.serial = next_serial_++;
+    boxes_.emplace_back();
+    refresh(slot);
+    // Fields set right after adding (size, radius) are read at the next step.
+    hot_[slot].current = false;
     sweep_dirty_ = true;
 }
 
 void Physics::remove(Collider& collider) {
     if (collider.slot_ < 0) return;
-    std::vector<Event> exits;
-    end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; }, exits);
+    // Exits are scratch shared with any removal their reports cause, each
+    // removal working on its own tail of it.
+    const std::size_t first = removal_exits_.size();
+    end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; },
+                 removal_exits_);
+    const std::size_t last = removal_exits_.size();
     std::erase_if(contacts_, [&](const auto& kv) {
         return kv.second.a == &collider || kv.second.b == &collider;
     });
     const auto slot = static_cast<std::size_t>(collider.slot_);
     if (slot + 1 != entries_.size()) {
         entries_[slot] = std::move(entries_.back());
+        hot_[slot] = hot_.back();
+        boxes_[slot] = boxes_.back();
         entries_[slot].collider->slot_ = static_cast<std::int32_t>(slot);
     }
     entries_.pop_back();
+    hot_.pop_back();
+    boxes_.pop_back();
     collider.slot_ = -1;
     sweep_dirty_ = true;
     collision_candidates_.clear();
     trigger_candidates_.clear();
-    for (auto& exit : exits) post(std::move(exit));
+    for (std::size_t k = first; k < last; ++k) {
+        Event exit = removal_exits_[k];
+        post(std::move(exit));
+    }
+    removal_exits_.erase(removal_exits_.begin() + static_cast<std::ptrdiff_t>(first),
+                         removal_exits_.end());
 }
 
 void Physics::add(Body& body) {
@@ -111,32 +131,77 @@ void Physics::remove(Body& body) {
     body.slot_ = -1;
 }
 
+// Walks the object's own branch rather than every collider: a dying animal
+// must not cost a pass over the whole scene.
 void Physics::motion_sources_changed(GameObject& object) {
-    for (Entry& e : entries_) {
-        GameObject& o = e.collider->object();
-        if (&o == &object || o.is_descendant_of(object)) e.roles_known = false;
-    }
+    auto visit = [this](auto& self, const GameObject& o) -> void {
+        for (const auto& c : o.components()) {
+            const auto* collider = dynamic_cast<const Collider*>(c.get());
+            if (collider && collider->slot_ >= 0 && hot_[collider->slot_].object == &o) {
+                entries_[static_cast<std::size_t>(collider->slot_)].roles_known = false;
+            }
+        }
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    visit(visit, object);
 }
 
-void Physics::learn_roles(Entry& e) {
+void Physics::learn_roles(std::size_t slot) {
+    Entry& e = entries_[slot];
+    Hot& h = hot_[slot];
     GameObject& o = e.collider->object();
-    e.rig = rig_of(o);
+    h.rig = rig_of(o);
     e.body = Ref<Body>(o.get_in_parent<Body>());
-    e.mobile = e.rig || o.get_in_parent<NavAgent>() || o.get_in_parent<PathMover>();
+    e.has_body = e.body.get() != nullptr;
+    h.mobile = h.rig || o.get_in_parent<NavAgent>() || o.get_in_parent<PathMover>();
     e.roles_known = true;
 }
 
-void Physics::refresh(Entry& e) {
-    if (!e.roles_known) learn_roles(e);
-    const Body* body = e.body.get();
-    e.dynamic = body && body->dynamic();
-    e.trigger = e.collider->is_trigger;
-    e.shape = e.collider->world_shape();
-    e.box = bounding_box(e.shape);
+void Physics::refresh(std::size_t slot) {
+    Entry& e = entries_[slot];
+    if (!e.roles_known) learn_roles(slot);
+    Hot& h = hot_[slot];
+    const Body* body = e.has_body ? e.body.get() : nullptr;
+    h.dynamic = body && body->dynamic();
+    const Collider& c = *e.collider;
+    h.trigger = c.is_trigger;
+    const std::uint32_t moves = h.object->transform().moves();
+    const Vec3 sizes = c.shape_sizes();
+    // Unmoved and unchanged: the shape it has is the one it would get.
+    if (h.current && moves == h.moves && c.center == e.center && sizes == e.sizes) return;
+    e.shape = c.world_shape();
+    e.center = c.center;
+    e.sizes = sizes;
+    boxes_[slot] = bounding_box(e.shape);
+    h.unbounded = e.shape.unbounded();
+    h.moves = moves;
+    h.current = true;
+}
+
+// Room for the pairs and reports of a busy step, taken once a scene has its
+// colliders, so play does not meet the heap at its first crowd.
+void Physics::reserve_scratch() {
+    scratch_reserved_ = true;
+    const std::size_t n = std::max<std::size_t>(entries_.size(), 64);
+    collision_candidates_.reserve(2 * n);
+    trigger_candidates_.reserve(2 * n);
+    touches_.reserve(2 * n);
+    touched_.reserve(2 * n);
+    queue_.reserve(n);
+    enters_.reserve(n);
+    exits_.reserve(n);
+    collisions_.reserve(n);
+    ended_.reserve(n);
+    removal_exits_.reserve(64);
+    hearers_.reserve(64);
+    blockers_.reserve(n);
+    triggers_.reserve(n);
+    contacts_.reserve(n);
 }
 
 void Physics::scene_unloading() {
     triggers_.clear();
+    for (Hot& h : hot_) h.overlaps = 0;
     contacts_.clear();
     queue_.clear();
     collision_candidates_.clear();
@@ -147,17 +212,20 @@ void Physics::scene_unloading() {
 
 void Physics::physics_step(float step) {
     ++steps_;
-    for (Entry& e : entries_) {
-        if (!e.roles_known) learn_roles(e);
+    if (!scratch_reserved_ && !entries_.empty()) reserve_scratch();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.roles_known) learn_roles(i);
+        if (!e.has_body) continue;
         const Body* body = e.body.get();
         if (body && body->dynamic()) e.reference = e.collider->world_shape().center;
     }
     integrate(step);
-    for (Entry& e : entries_) refresh(e);
+    for (std::size_t i = 0; i < entries_.size(); ++i) refresh(i);
     sweep();
     resolve_collisions();
-    for (Entry& e : entries_) {
-        if (e.dynamic) refresh(e);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (hot_[i].dynamic) refresh(i);
     }
     update_triggers();
     drain();
@@ -190,11 +258,14 @@ void Physics::sweep() {
     };
     if (sweep_dirty_ || sweep_.size() != count) {
         sweep_.resize(count);
-        for (std::uint32_t i = 0; i < count; ++i) sweep_[i] = {entries_[i].box, i};
+        for (std::uint32_t i = 0; i < count; ++i) sweep_[i] = {boxes_[i], i, roles_of(hot_[i])};
         std::sort(sweep_.begin(), sweep_.end(), by_min_x);
         sweep_dirty_ = false;
     } else {
-        for (SweepItem& item : sweep_) item.box = entries_[item.entry].box;
+        for (SweepItem& item : sweep_) {
+            item.box = boxes_[item.entry];
+            item.roles = roles_of(hot_[item.entry]);
+        }
         // Nearly sorted from the last step: insertion sort is linear then.
         for (std::size_t i = 1; i < sweep_.size(); ++i) {
             const SweepItem moving = sweep_[i];
@@ -222,6 +293,26 @@ void Physics::sweep() {
             consider(sweep_[a].entry, sweep_[b].entry);
         }
     }
+}
+
+namespace {
+
+constexpr std::uint32_t kTrigger = 1, kDynamic = 2, kMobile = 4, kOverlapping = 8;
+
+}  // namespace
+
+std::uint32_t Physics::roles_of(const Hot& h) {
+    return (h.trigger ? kTrigger : 0) | (h.dynamic ? kDynamic : 0) | (h.mobile ? kMobile : 0) |
+           (h.overlaps > 0 ? kOverlapping : 0);
+}
+
+// The same decisions consider() takes from the roles alone: a trigger pair
+// needs a mobile side or two sides already overlapping something, any other
+// pair a dynamic side.
+bool Physics::may_pair(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t either = x | y;
+    if (either & kTrigger) return (either & kMobile) || (x & y & kOverlapping);
+    return either & kDynamic;
 }
 
 namespace {
@@ -322,9 +413,12 @@ void Physics::sweep_grid() {
     for (std::uint32_t a = 0; a < count; ++a) {
         const Aabb& box = sweep_[a].box;
         const Span& s = spans_[a];
+        const std::uint32_t roles = sweep_[a].roles;
         if (s.x0 < 0) {
             for (std::uint32_t b = a + 1; b < count; ++b) {
-                if (sweep_pair(box, sweep_[b].box)) consider(sweep_[a].entry, sweep_[b].entry);
+                if (may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
+                    consider(sweep_[a].entry, sweep_[b].entry);
+                }
             }
             continue;
         }
@@ -341,12 +435,15 @@ void Physics::sweep_grid() {
                     // of their first cells).
                     const Span& t = spans_[*it];
                     if (std::max(s.x0, t.x0) != x || std::max(s.z0, t.z0) != z) continue;
+                    if (!may_pair(roles, sweep_[*it].roles)) continue;
                     if (sweep_pair(box, sweep_[*it].box)) near_.push_back(*it);
                 }
             }
         }
         for (std::uint32_t b : wide_) {
-            if (b > a && sweep_pair(box, sweep_[b].box)) near_.push_back(b);
+            if (b > a && may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
+                near_.push_back(b);
+            }
         }
         std::sort(near_.begin(), near_.end());
         for (std::uint32_t b : near_) consider(sweep_[a].entry, sweep_[b].entry);
@@ -354,14 +451,17 @@ void Physics::sweep_grid() {
 }
 
 void Physics::consider(std::size_t i, std::size_t j) {
-    const Entry& x = entries_[i];
-    const Entry& y = entries_[j];
-    if (&x.collider->object() == &y.collider->object()) return;
+    const Hot& x = hot_[i];
+    const Hot& y = hot_[j];
+    if (x.object == y.object) return;
     if (x.rig && x.rig == y.rig) return;
     const auto pair = std::pair{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
     if (x.trigger || y.trigger) {
         // Two colliders that cannot move only matter when they already overlap.
-        if (!x.mobile && !y.mobile && !triggers_.contains(key(x.serial, y.serial))) return;
+        if (!x.mobile && !y.mobile &&
+            (x.overlaps == 0 || y.overlaps == 0 || !triggers_.contains(key(x.serial, y.serial)))) {
+            return;
+        }
         trigger_candidates_.push_back(pair);
     } else if (x.dynamic || y.dynamic) {
         collision_candidates_.push_back(pair);
@@ -381,9 +481,10 @@ void Physics::resolve_collisions() {
         bool pushed = false;
         for (std::size_t k = 0; k < collision_candidates_.size(); ++k) {
             auto [i, j] = collision_candidates_[k];
-            if (!entries_[i].dynamic) std::swap(i, j);
+            if (!hot_[i].dynamic) std::swap(i, j);
             Entry& a = entries_[i];
             Entry& b = entries_[j];
+            const bool b_dynamic = hot_[j].dynamic;
             const auto c = contact(a.shape, b.shape, kSkin, a.reference);
             if (!c) continue;
             if (!touched[k]) {
@@ -393,7 +494,7 @@ void Physics::resolve_collisions() {
             }
             if (c->depth <= 0) continue;
             Body& body_a = *a.body.get();
-            Body* body_b = b.dynamic ? b.body.get() : nullptr;
+            Body* body_b = b_dynamic ? b.body.get() : nullptr;
             const float inv_a = 1 / std::max(body_a.mass, 1e-6f);
             const float inv_b = body_b ? 1 / std::max(body_b->mass, 1e-6f) : 0.f;
             const float share_a = inv_a / (inv_a + inv_b);
@@ -429,7 +530,7 @@ void Physics::resolve_collisions() {
     for (const Touch& t : touches) {
         const Entry& a = entries_[t.a];
         const Entry& b = entries_[t.b];
-        const std::uint64_t k = key(a.serial, b.serial);
+        const std::uint64_t k = key(hot_[t.a].serial, hot_[t.b].serial);
         auto it = contacts_.find(k);
         if (it != contacts_.end()) {
             it->second.stamp = stamp;
@@ -450,13 +551,15 @@ void Physics::update_triggers() {
         const Entry& x = entries_[i];
         const Entry& y = entries_[j];
         if (!overlapping(x.shape, y.shape)) continue;
-        const std::uint64_t k = key(x.serial, y.serial);
+        const std::uint64_t k = key(hot_[i].serial, hot_[j].serial);
         auto it = triggers_.find(k);
         if (it != triggers_.end()) {
             it->second.stamp = stamp;
             continue;
         }
         triggers_.emplace(k, Pair{x.collider, y.collider, stamp, true});
+        ++hot_[i].overlaps;
+        ++hot_[j].overlaps;
         enters.push_back({Event::Kind::Enter,
                           Ref<Collider>(x.collider),
                           Ref<Collider>(y.collider),
@@ -540,19 +643,50 @@ void Physics::deliver(const Event& event) {
 
 // --- queries -------------------------------------------------------------------
 
+namespace {
+
+// Whether the part of a ray (unit direction) up to max_distance comes near
+// the box: a little slack on every side, so rounding can only let more
+// colliders through to the exact test, never fewer.
+bool ray_near(const Aabb& box, Vec3 origin, Vec3 dir, float max_distance) {
+    float enter = 0, leave = max_distance;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float lo = box.min[axis], hi = box.max[axis];
+        const float slack = 1e-4f * (1 + std::max(std::fabs(lo), std::fabs(hi)));
+        const float o = origin[axis], d = dir[axis];
+        if (std::fabs(d) < 1e-12f) {
+            if (o < lo - slack || o > hi + slack) return false;
+            continue;
+        }
+        float t0 = (lo - slack - o) / d, t1 = (hi + slack - o) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (!(enter <= leave + 1e-4f * (1 + max_distance))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<RayHit> Physics::ray_cast(Vec3 origin, Vec3 direction, float max_distance,
                                         RayOptions options) const {
     ++ray_casts_;
     const Vec3 dir = normalized(direction);
     if (dir == Vec3(0) || !(max_distance >= 0)) return std::nullopt;
     std::optional<RayHit> best;
-    for (const Entry& e : entries_) {
-        Collider& c = *e.collider;
-        if (c.is_trigger && !options.hit_triggers) continue;
-        if (!(options.layer_mask & (1u << (static_cast<unsigned>(c.object().layer()) & 31u)))) {
+    for (std::size_t i = 0; i < hot_.size(); ++i) {
+        const Hot& h = hot_[i];
+        Collider& c = *entries_[i].collider;
+        // One added since the last step may have had its fields set since.
+        if ((h.current ? h.trigger : c.is_trigger) && !options.hit_triggers) continue;
+        if (!(options.layer_mask & (1u << (static_cast<unsigned>(h.object->layer()) & 31u)))) {
             continue;
         }
-        const auto hit = ray_hit(c.world_shape(), origin, dir, max_distance);
+        const bool unmoved = h.current && h.object->transform().moves() == h.moves;
+        if (unmoved && !h.unbounded && !ray_near(boxes_[i], origin, dir, max_distance)) continue;
+        const auto hit =
+            ray_hit(unmoved ? entries_[i].shape : c.world_shape(), origin, dir, max_distance);
         if (!hit || (best && hit->distance >= best->distance)) continue;
         best = RayHit{&c.object(), &c, origin + dir * hit->distance, hit->normal, hit->distance};
     }
@@ -571,15 +705,23 @@ std::vector<Collider*> Physics::inside(const Collider& trigger) const {
     return out;
 }
 
-std::vector<Physics::Blocker> Physics::blockers(const CharacterMover& mover,
-                                                const Aabb& region) const {
+const std::vector<Physics::Blocker>& Physics::blockers(const CharacterMover& mover,
+                                                       const Aabb& region) const {
     GameObject* own_rig = rig_of(mover.object());
-    std::vector<Blocker> out;
-    for (const Entry& e : entries_) {
+    std::vector<Blocker>& out = blockers_;
+    out.clear();
+    for (std::size_t i = 0; i < hot_.size(); ++i) {
+        const Hot& h = hot_[i];
+        const Entry& e = entries_[i];
         Collider* c = e.collider;
-        if (c == &mover || c->is_trigger) continue;
-        if (&c->object() == &mover.object()) continue;
-        if (own_rig && (e.roles_known ? e.rig : rig_of(c->object())) == own_rig) continue;
+        if (c == &mover || (h.current ? h.trigger : c->is_trigger)) continue;
+        if (h.object == &mover.object()) continue;
+        if (own_rig && (e.roles_known ? h.rig : rig_of(c->object())) == own_rig) continue;
+        if (h.current && h.object->transform().moves() == h.moves) {
+            if (!h.unbounded && !boxes_[i].overlaps(region)) continue;
+            out.push_back({c, e.shape});
+            continue;
+        }
         WorldShape shape = c->world_shape();
         if (!shape.unbounded() && !bounding_box(shape).overlaps(region)) continue;
         out.push_back({c, shape});

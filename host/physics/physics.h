@@ -26,6 +26,15 @@
 // once (its own object's components hear it only when they are still live),
 // so a territory never believes someone is still inside. A scene unload ends
 // every overlap silently.
+//
+// The state the step and the queries walk for every collider (its world box,
+// owner, rig, flags) sits in arrays of its own, apart from the components, so
+// a step over thousands of colliders reads memory in order. A collider whose
+// object did not move and whose centre and sizes did not change keeps the
+// world shape it had; a query between steps takes a moved collider's shape
+// from its placement at the time of asking. Sizes, centre or trigger flag
+// changed by hand on a collider that has been through a step reach the
+// queries at the next step (the step itself always compares them).
 
 #include <cstdint>
 #include <memory_resource>
@@ -107,20 +116,33 @@ public:
         Collider* collider;
         WorldShape shape;
     };
-    std::vector<Blocker> blockers(const CharacterMover& mover, const Aabb& region) const;
+    // Scratch of the physics, valid until the next call.
+    const std::vector<Blocker>& blockers(const CharacterMover& mover, const Aabb& region) const;
 
 private:
-    struct Entry {
-        Collider* collider = nullptr;
+    // What the step, the sweep and the queries read of every collider, by
+    // slot, in hot_ (and its world box in boxes_).
+    struct Hot {
+        const GameObject* object = nullptr;
+        const GameObject* rig = nullptr;  // object of the nearest body or mover, or null
         std::uint32_t serial = 0;
-        WorldShape shape;
-        Aabb box;
-        GameObject* rig = nullptr;  // object of the nearest body or mover, or null
-        Ref<Body> body;             // nearest body on the object or an ancestor
+        std::uint32_t moves = 0;     // the object's transform moves() when the shape was taken
+        std::uint32_t overlaps = 0;  // trigger pairs it is in
         bool mobile = false;
         bool trigger = false;
         bool dynamic = false;  // under a body the physics moves
+        bool unbounded = false;
+        bool current = false;  // the shape was taken since the collider was added or changed
+    };
+    // The rest, by the same slot.
+    struct Entry {
+        Collider* collider = nullptr;
+        WorldShape shape;
+        Ref<Body> body;  // nearest body on the object or an ancestor
+        bool has_body = false;
         bool roles_known = false;
+        Vec3 center{0};  // the collider's centre and sizes when the shape was taken
+        Vec3 sizes{0};
         Vec3 reference{0};  // shape centre before this step's integration
     };
     struct Pair {
@@ -139,8 +161,9 @@ private:
     static std::uint64_t key(std::uint32_t x, std::uint32_t y) {
         return x < y ? (std::uint64_t(x) << 32) | y : (std::uint64_t(y) << 32) | x;
     }
-    void learn_roles(Entry& e);
-    void refresh(Entry& e);
+    void learn_roles(std::size_t slot);
+    void refresh(std::size_t slot);
+    void reserve_scratch();
     void integrate(float step);
     void sweep();
     void sweep_grid();
@@ -156,10 +179,17 @@ private:
 
     World* world_;
     std::vector<Entry> entries_;
+    std::vector<Hot> hot_;
+    std::vector<Aabb> boxes_;
     struct SweepItem {
         Aabb box;
         std::uint32_t entry;
+        std::uint32_t roles;  // kTrigger | kDynamic | kMobile | kOverlapping of the entry
     };
+    static std::uint32_t roles_of(const Hot& h);
+    // Whether consider() could keep a pair of these roles; the grid drops the
+    // rest before testing their boxes.
+    static bool may_pair(std::uint32_t x, std::uint32_t y);
     std::vector<SweepItem> sweep_;  // kept sorted by box.min.x, compact for the sweep
     bool sweep_dirty_ = true;
     // The grid of sweep_grid, rebuilt every step: for each cell the sweep
@@ -195,6 +225,9 @@ private:
     std::vector<Event> enters_, exits_, collisions_;
     std::vector<std::pair<std::uint64_t, Pair>> ended_;
     std::vector<Ref<Component>> hearers_;
+    mutable std::vector<Blocker> blockers_;
+    std::vector<Event> removal_exits_;
+    bool scratch_reserved_ = false;
     bool draining_ = false;
     std::uint32_t next_serial_ = 1;
     std::uint64_t steps_ = 0;

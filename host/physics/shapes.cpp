@@ -208,15 +208,8 @@ std::optional<Contact> flipped(std::optional<Contact> c) {
 }  // namespace
 
 Frame world_frame(const GameObject& object) {
-    const Transform& own = object.transform();
-    Frame f{own.local_position(), own.local_rotation(), own.local_scale()};
-    for (const GameObject* p = object.parent(); p; p = p->parent()) {
-        const Transform& t = p->transform();
-        f.position = t.local_position() + t.local_rotation() * (t.local_scale() * f.position);
-        f.rotation = t.local_rotation() * f.rotation;
-        f.scale = t.local_scale() * f.scale;
-    }
-    return f;
+    const Transform& t = object.transform();
+    return {t.position(), t.rotation(), t.world_scale()};
 }
 
 Aabb bounding_box(const WorldShape& s) {

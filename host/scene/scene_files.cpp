@@ -95,12 +95,13 @@ bool SceneFiles::build_text(std::string_view json, const std::string& shown_as,
                             const std::filesystem::path& prefab_folder, Scene& scene,
                             SceneProblems& problems) {
     const std::size_t before = problems.size();
-    scene_file::Json document;
-    if (std::string error; !scene_file::parse(json, document, error)) {
+    std::string error;
+    const auto document = scene_file::parse_kept(shown_as, json, error);
+    if (!document) {
         problems.push_back({shown_as, {}, {}, std::move(error)});
         return false;
     }
-    scene_file::Loader(shown_as, prefab_folder, scene, problems).load(document);
+    scene_file::Loader(shown_as, prefab_folder, scene, problems).load(*document);
     return problems.size() == before;
 }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "host/core/log.h"
 
@@ -60,6 +63,51 @@ bool parse(std::string_view text, Json& document, std::string& error) {
         if (auto at = error.find("] "); at != std::string::npos) error.erase(0, at + 2);
         return false;
     }
+}
+
+namespace {
+
+// More files than any scene folder holds, few enough that a fuzzer's stream of
+// texts cannot pile up.
+constexpr std::size_t kKeptDocuments = 64;
+
+struct KeptDocument {
+    std::string text;
+    std::shared_ptr<const Json> document;
+    std::uint64_t used = 0;
+};
+
+struct KeptDocuments {
+    std::mutex mutex;
+    std::unordered_map<std::string, KeptDocument> by_key;
+    std::uint64_t clock = 0;
+};
+
+KeptDocuments& kept_documents() {
+    static KeptDocuments kept;
+    return kept;
+}
+
+}  // namespace
+
+std::shared_ptr<const Json> parse_kept(const std::string& key, std::string_view text,
+                                       std::string& error) {
+    KeptDocuments& kept = kept_documents();
+    std::lock_guard lock(kept.mutex);
+    auto it = kept.by_key.find(key);
+    if (it != kept.by_key.end() && it->second.text == text) {
+        it->second.used = ++kept.clock;
+        return it->second.document;
+    }
+    auto document = std::make_shared<Json>();
+    if (!parse(text, *document, error)) return nullptr;
+    if (it == kept.by_key.end() && kept.by_key.size() >= kKeptDocuments) {
+        kept.by_key.erase(std::min_element(
+            kept.by_key.begin(), kept.by_key.end(),
+            [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
+    }
+    kept.by_key[key] = KeptDocument{std::string(text), document, ++kept.clock};
+    return document;
 }
 
 Loader::Loader(std::string file, std::filesystem::path prefab_folder, Scene& scene,
@@ -241,8 +289,9 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
                current_prefab());
         return &prefab;
     }
-    auto document = std::make_unique<Json>();
-    if (std::string error; !parse(text, *document, error)) {
+    std::string error;
+    std::shared_ptr<const Json> document = parse_kept(path.string(), text, error);
+    if (!document) {
         add_problem({shown_path(path), {}, {}, std::move(error)});
         return &prefab;
     }

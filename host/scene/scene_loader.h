@@ -58,6 +58,12 @@ bool read_file(const std::filesystem::path& file, std::string& text);
 // Parses a scene or prefab file's text; on failure `error` says where and why
 // ("parse error at line 3, column 5: ..."). A text past kMaxFileBytes is refused unparsed.
 bool parse(std::string_view text, Json& document, std::string& error);
+// The same, keeping the document under `key` (a file's path) for the next load
+// of the very same text: a level start builds "GamePlay" and the same prefabs
+// each time, and parsing them was most of a load. Any change of the text
+// parses afresh; null on failure, with `error` as parse() gives it.
+std::shared_ptr<const Json> parse_kept(const std::string& key, std::string_view text,
+                                       std::string& error);
 
 class Loader {
 public:
@@ -156,7 +162,7 @@ private:
 
     std::set<std::string, std::less<>> clips_;  // declared in the scene's clip table
     std::map<std::string, Prefab, std::less<>> prefabs_;
-    std::map<std::string, std::unique_ptr<Json>, std::less<>> prefab_documents_;
+    std::map<std::string, std::shared_ptr<const Json>, std::less<>> prefab_documents_;
     std::set<std::string, std::less<>> expanding_;
     std::vector<Scope> scopes_;
     std::vector<std::string_view> names_;

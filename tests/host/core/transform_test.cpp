@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "host/core/world.h"
 
 namespace {
@@ -106,6 +111,102 @@ TEST(Transform, TranslateMovesAlongOwnAxes) {
     o.transform().set_euler_angles({0, 0, 90});
     o.transform().translate({0, 1, 0});
     expect_near(o.transform().position(), {-1, 0, 0});
+}
+
+// Every way of changing a placement, applied to the top of a chain of three
+// whose world values were read (and so cached) first: the bottom's world
+// values must then be exactly those of a twin chain built with the final
+// local values and never read before, and only the changed object and its
+// descendants count a move.
+TEST(Transform, CachedWorldValuesFollowEveryChangeOfAnAncestor) {
+    struct Case {
+        const char* name;
+        std::function<void(host::GameObject& top, host::GameObject& spare)> change;
+    };
+    const Case cases[] = {
+        {"set_position",
+         [](auto& top, auto&) {
+             top.transform().set_position({3, -2, 7});
+         }},
+        {"set_local_position",
+         [](auto& top, auto&) {
+             top.transform().set_local_position({-1, 4, 2});
+         }},
+        {"set_rotation",
+         [](auto& top, auto&) {
+             top.transform().set_rotation(host::from_euler({10, 70, 0}));
+         }},
+        {"set_local_rotation",
+         [](auto& top, auto&) {
+             top.transform().set_local_rotation(host::from_euler({0, -35, 20}));
+         }},
+        {"set_euler_angles",
+         [](auto& top, auto&) {
+             top.transform().set_euler_angles({0, 45, 0});
+         }},
+        {"set_local_euler_angles",
+         [](auto& top, auto&) {
+             top.transform().set_local_euler_angles({30, 0, 0});
+         }},
+        {"set_local_scale",
+         [](auto& top, auto&) {
+             top.transform().set_local_scale({2, 1, 3});
+         }},
+        {"rotate",
+         [](auto& top, auto&) {
+             top.transform().rotate({0, 15, 5});
+         }},
+        {"translate",
+         [](auto& top, auto&) {
+             top.transform().translate({1, 0, 2});
+         }},
+        {"translate_world",
+         [](auto& top, auto&) {
+             top.transform().translate_world({0, 3, -1});
+         }},
+        {"look_at",
+         [](auto& top, auto&) {
+             top.transform().look_at({5, 1, 9});
+         }},
+        {"set_parent", [](auto& top, auto& spare) { top.set_parent(&spare, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::World world;
+        host::Scene& scene = world.scene();
+        auto build = [&](const char* prefix) {
+            auto& spare = scene.create_object(std::string(prefix) + "Spare");
+            spare.transform().set_position({-4, 1, 6});
+            spare.transform().set_euler_angles({0, 120, 0});
+            auto& top = scene.create_object(std::string(prefix) + "Top");
+            top.transform().set_position({1, 2, 3});
+            top.transform().set_euler_angles({0, 30, 10});
+            top.transform().set_local_scale({1.5f, 1, 0.5f});
+            auto& middle = top.create_child("Middle");
+            middle.transform().set_local_position({0, 1, 4});
+            middle.transform().set_local_euler_angles({0, -60, 0});
+            auto& bottom = middle.create_child("Bottom");
+            bottom.transform().set_local_position({2, 0, -1});
+            bottom.transform().set_local_scale({1, 2, 1});
+            return std::array<host::GameObject*, 4>{&spare, &top, &middle, &bottom};
+        };
+        const auto cached = build("Cached");
+        for (host::GameObject* o : cached) (void)o->transform().position();
+        const std::uint32_t spare_moves = cached[0]->transform().moves();
+        const std::uint32_t bottom_moves = cached[3]->transform().moves();
+        c.change(*cached[1], *cached[0]);
+
+        const auto twin = build("Twin");
+        c.change(*twin[1], *twin[0]);
+        const host::Transform& a = cached[3]->transform();
+        const host::Transform& b = twin[3]->transform();
+        EXPECT_EQ(a.position(), b.position());
+        EXPECT_EQ(a.rotation(), b.rotation());
+        EXPECT_EQ(a.world_scale(), b.world_scale());
+        EXPECT_EQ(a.position(), cached[2]->transform().to_world_point(a.local_position()));
+        EXPECT_NE(a.moves(), bottom_moves);
+        EXPECT_EQ(cached[0]->transform().moves(), spare_moves);
+    }
 }
 
 }  // namespace

@@ -538,4 +538,55 @@ TEST_F(SceneFolder, ABrokenPrefabFileIsNamedInTheProblem) {
         << problems[0].text();
 }
 
+// Loads of an unchanged file reuse its parsed document; any edit, even one
+// that keeps the file's size, is seen at the next load, for the scene file
+// and for its prefabs alike.
+TEST_F(SceneFolder, AnUnchangedFileIsParsedOnceAndAnEditedOneAfresh) {
+    std::string error;
+    const std::string text = R"({"objects": [{"name": "A"}]})";
+    const auto first = host::scene_file::parse_kept("kept test", text, error);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(host::scene_file::parse_kept("kept test", text, error), first);
+    const auto edited =
+        host::scene_file::parse_kept("kept test", R"({"objects": [{"name": "B"}]})", error);
+    ASSERT_NE(edited, nullptr) << error;
+    EXPECT_NE(edited, first);
+    EXPECT_EQ((*edited)["objects"][0]["name"], "B");
+    EXPECT_EQ(host::scene_file::parse_kept("kept test", "{\"objects\": [", error), nullptr);
+    EXPECT_NE(error.find("parse error"), std::string::npos) << error;
+
+    host::World world;
+    host::SceneFiles(folder).install(world);
+    auto count_after_load = [&](const char* scene, const char* prefab) {
+        write("Home.json", scene);
+        write("prefabs/Deer.json", prefab);
+        EXPECT_TRUE(world.load_scene_now("Home")) << world.last_load_error();
+        const host::GameObject* deer = world.scene().find("Deer");
+        const Probe* probe = deer ? deer->get<Probe>() : nullptr;
+        return probe ? probe->count : -1;
+    };
+    const char* scene = R"({"objects": [{"prefab": "Deer"}]})";
+    const char* renamed = R"({"objects": [{"prefab": "Deer", "name": "Doe"}]})";
+    EXPECT_EQ(
+        count_after_load(
+            scene,
+            R"({"name": "Deer", "components": [{"type": "TestProbe", "fields": {"count": 1}}]})"),
+        1);
+    EXPECT_EQ(
+        count_after_load(
+            scene,
+            R"({"name": "Deer", "components": [{"type": "TestProbe", "fields": {"count": 1}}]})"),
+        1);
+    EXPECT_EQ(
+        count_after_load(
+            scene,
+            R"({"name": "Deer", "components": [{"type": "TestProbe", "fields": {"count": 2}}]})"),
+        2);
+    count_after_load(
+        renamed,
+        R"({"name": "Deer", "components": [{"type": "TestProbe", "fields": {"count": 2}}]})");
+    EXPECT_NE(world.scene().find("Doe"), nullptr);
+    EXPECT_EQ(world.scene().find("Deer"), nullptr);
+}
+
 }  // namespace
