@@ -7,6 +7,7 @@
 
 #include "app/script/script_compare.h"
 #include "app/script/script_path.h"
+#include "app/script/script_places.h"
 #include "app/script/script_words.h"
 #include "app/session/game_session.h"
 #include "app/session/scratch_folder.h"
@@ -344,6 +345,8 @@ private:
         if (what == "log" || what == "nolog") return expect_log(w, error);
         if (what == "sound") return expect_sound(w, error);
         if (what == "animator") return expect_animator(w, error);
+        if (what == "position") return expect_position(w, world_->scene(), error);
+        if (what == "distance") return expect_distance(w, world_->scene(), error);
         error = "unknown expectation " + in_quotes(what);
         return false;
     }
