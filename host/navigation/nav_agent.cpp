@@ -69,9 +69,15 @@ bool NavAgent::locate(const Navigation& nav) const {
 
 bool NavAgent::set_destination(Vec3 target) {
     ++destinations_set_;
+    passed_ = false;
+    // Walkers and chasers send the same point frame after frame: the path
+    // still holds while the agent walks it, so it is made only when something changed.
+    const Navigation* nav = navigation_of(*this);
+    const bool same = has_destination_ && target == destination_ && !corners_.empty() &&
+                      (status_ == PathStatus::Complete || status_ == PathStatus::Partial);
     destination_ = target;
     has_destination_ = true;
-    passed_ = false;
+    if (same && nav && locate(*nav) && !plan_due_) return true;
     return replan();
 }
 
