@@ -581,16 +581,66 @@ dtQueryFilter filter_for(std::uint32_t mask) {
 
 }  // namespace
 
+namespace {
+
+// The polygon nearest a point among those a box touches, measured as the
+// library's own search does: above or below a polygon counts only the height
+// beyond a step.
+class NearestPoly : public dtPolyQuery {
+public:
+    NearestPoly(const dtNavMeshQuery& query, Vec3 centre) : query_(query), centre_(centre) {}
+    void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            Vec3 closest;
+            bool over = false;
+            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], &centre_.x, &closest.x, &over))) {
+                continue;
+            }
+            const Vec3 diff = centre_ - closest;
+            float d = glm::dot(diff, diff);
+            if (over) {
+                d = std::fabs(diff.y) - tile->header->walkableClimb;
+                d = d > 0 ? d * d : 0;
+            }
+            if (d < best_) {
+                best_ = d;
+                found.point = closest;
+                found.poly = refs[i];
+            }
+        }
+    }
+    NavMesh::Spot found;
+
+private:
+    const dtNavMeshQuery& query_;
+    Vec3 centre_;
+    float best_ = std::numeric_limits<float>::max();
+};
+
+}  // namespace
+
 std::optional<NavMesh::Spot> NavMesh::nearest(Vec3 near, Vec3 half_extents,
                                               std::uint32_t mask) const {
     if (empty() || !finite(near) || !finite(half_extents)) return std::nullopt;
+    // The box is cut down to the mesh first: one reaching far past it would
+    // have the search walk tile numbers that hold nothing, for ever.
+    half_extents = glm::abs(half_extents);
+    const Vec3 lower = glm::max(near - half_extents, impl_->lower - 1.f);
+    const Vec3 upper = glm::min(near + half_extents, impl_->upper + 1.f);
+    if (glm::any(glm::greaterThan(lower, upper))) return std::nullopt;
+    const Vec3 centre = (lower + upper) * 0.5f;
+    const Vec3 half = (upper - lower) * 0.5f;
+    // From very far off, distances lose all precision (and the library its
+    // footing): such a point is measured from the edge of a wide margin round the mesh.
+    const float margin = 1000 + glm::length(impl_->upper - impl_->lower);
+    near = glm::clamp(near, impl_->lower - margin, impl_->upper + margin);
     const dtQueryFilter f = filter_for(mask);
-    Spot s;
-    // A zero reference with a success status means nothing was near.
-    const dtStatus status =
-        impl_->query->findNearestPoly(&near.x, &half_extents.x, &f, &s.poly, &s.point.x);
-    if (dtStatusFailed(status) || s.poly == 0) return std::nullopt;
-    return s;
+    NearestPoly search(*impl_->query, near);
+    if (dtStatusFailed(impl_->query->queryPolygons(&centre.x, &half.x, &f, &search)) ||
+        search.found.poly == 0) {
+        return std::nullopt;
+    }
+    return search.found;
 }
 
 std::optional<NavMesh::Spot> NavMesh::nearest_anywhere(Vec3 near, std::uint32_t mask) const {
