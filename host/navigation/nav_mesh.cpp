@@ -1,5 +1,6 @@
 #include "host/navigation/nav_mesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -356,7 +357,9 @@ struct NavMesh::Impl {
         if (!pm || !rcBuildPolyMesh(&context, *cset, kVertsPerPoly, *pm) || pm->npolys == 0) {
             return 0;
         }
-        if (pm->npolys > max_polys) return 0;  // cannot be numbered; left unwalkable
+        // More polygons than references can number (a maze of obstacles in
+        // one tile): the tile stays unwalkable rather than mis-numbered.
+        if (pm->npolys > max_polys) return 0;
         // The packaged library mis-builds without samples: a coarse spacing is enough on planes.
         Detail dm(rcAllocPolyMeshDetail());
         if (!dm || !rcBuildPolyMeshDetail(&context, *pm, *chf, cell * 8, cell_height, *dm)) {
@@ -418,9 +421,10 @@ struct NavMesh::Impl {
         return 1;
     }
 
-    // The tile's pieces when it can be taken as it is: every rectangle near
-    // it exact, pieces apart from each other (or a head's height above), and
-    // nothing blocking near. Empty otherwise (or when the tile has nothing).
+    // True, with the tile's pieces, when it can be taken as it is: every
+    // rectangle near it exact, pieces apart from each other (or a head's
+    // height above one another), nothing blocking near. False when it must be
+    // voxelised. `any` says whether it has ground at all.
     bool exact_pieces(const Box2& tb, std::vector<Piece>& pieces, bool& any) const {
         pieces.clear();
         any = false;
@@ -693,6 +697,21 @@ bool NavMesh::path(Spot from, Spot to, std::uint32_t mask, std::vector<Vec3>& co
 
 NavMesh::Spot NavMesh::move(Spot from, Vec3 to, std::uint32_t mask) const {
     if (empty() || from.poly == 0 || !finite(to)) return from;
+    // Most steps end on the polygon they start on: no search needed.
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusSucceed(impl_->mesh->getTileAndPolyByRef(from.poly, &tile, &poly)) &&
+        poly->getType() == DT_POLYTYPE_GROUND) {
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < poly->vertCount; ++i) {
+            std::copy_n(&tile->verts[poly->verts[i] * 3], 3, &verts[i * 3]);
+        }
+        float y = to.y;
+        if (dtPointInPolygon(&to.x, verts, poly->vertCount) &&
+            dtStatusSucceed(impl_->query->getPolyHeight(from.poly, &to.x, &y))) {
+            return {Vec3(to.x, y, to.z), from.poly};
+        }
+    }
     const dtQueryFilter f = filter_for(mask);
     std::array<dtPolyRef, kMaxVisited> visited;
     int count = 0;
