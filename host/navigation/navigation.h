@@ -10,12 +10,14 @@
 // after a scene loads, once every object of the scene is there. What blocks
 // is cut out of it: every enabled, solid box, sphere and capsule collider on
 // an active object that nothing moves (no body, character mover, agent or
-// path mover on it or above it). Colliders that appear or move later do not
-// change the mesh; adding, removing or re-enabling an area rebuilds it.
+// path mover on it or above it). Colliders that appear or move later, and
+// areas moved after the build, do not change the mesh; adding, removing or
+// re-enabling an area rebuilds it (rebuild() does it on demand).
 //
 // Agents avoid the static world only, not each other: a crowd simulation
 // costs about 9 µs per agent per frame, and the game's budget for 2,000
-// animals is 2 ms a frame in all. Herds keep apart by where they are sent.
+// animals is 2 ms a frame in all. Two animals whose paths cross may pass
+// through each other; herds walk side by side to points of their own.
 //
 // Bad ground never stops a scene: rectangles without size are left out (one
 // log line each), and a scene whose agents find nothing walkable says so once
