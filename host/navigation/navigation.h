@@ -17,7 +17,7 @@
 // Agents avoid the static world only, not each other: a crowd simulation
 // costs about 9 µs per agent per frame, and the game's budget for 2,000
 // animals is 2 ms a frame in all. Two animals whose paths cross may pass
-// through each other; herds walk side by side to points of their own.
+// through each other.
 //
 // Bad ground never stops a scene: rectangles without size are left out (one
 // log line each), and a scene whose agents find nothing walkable says so once
