@@ -2,11 +2,13 @@
 // and host (starts, physics steps, frame calls, agents, movers, routines) in
 // each level of "GamePlay" once its briefing is done, the same for stress
 // scenes of 500 to 8,000 animals built from prefab files at one density, heap
-// allocations per frame in steady state, and the load time of "GamePlay".
+// allocations per frame in steady state, and the load time of "GamePlay",
+// with and without its navigation mesh, and the mesh's build alone.
 //
 // Targets, one core: the heaviest level's median frame under 50 us; the cost
 // of a frame linear in the animals: 2,000 under 1 ms, 8,000 under 4 ms (at
-// most 0.5 us an animal); "GamePlay" loads in under 30 ms.
+// most 0.5 us an animal); "GamePlay" loads in under 30 ms, its navigation
+// mesh included.
 //
 // Steady frames must not touch the heap: a level or stress size whose
 // measured frames allocate at all fails its run with the count (the figures
@@ -32,6 +34,7 @@
 #include "host/core/log.h"
 #include "host/core/process_reset.h"
 #include "host/core/world.h"
+#include "host/navigation/navigation.h"
 #include "host/navigation/path_mover.h"
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
@@ -318,6 +321,54 @@ void GamePlayLoad(benchmark::State& state) {
     host::reset_process();
 }
 BENCHMARK(GamePlayLoad)->Unit(benchmark::kMillisecond);
+
+// The same with the navigation mesh, which play builds on the first frame.
+void GamePlayLoadWithMesh(benchmark::State& state) {
+    const fs::path folder = play_folder();
+    host::reset_process();
+    host::MemoryPrefs prefs;
+    prefs.set_int("Level", 1);
+    host::World world;
+    world.set_prefs(&prefs);
+    host::SceneFiles(folder).install(world);
+    world.register_scene("Bench_Empty", [](host::Scene&, std::string&) { return true; });
+    for (auto _ : state) {
+        if (!world.load_scene_now("GamePlay")) {
+            state.SkipWithError(world.last_load_error().c_str());
+            break;
+        }
+        world.system<host::Navigation>()->mesh();
+        state.PauseTiming();
+        world.load_scene_now("Bench_Empty");
+        state.ResumeTiming();
+    }
+    host::reset_process();
+}
+BENCHMARK(GamePlayLoadWithMesh)->Unit(benchmark::kMillisecond);
+
+// The navigation mesh of "GamePlay" alone: gathering its areas and what
+// blocks, and building the tiles.
+void GamePlayNavMesh(benchmark::State& state) {
+    const fs::path folder = play_folder();
+    host::reset_process();
+    host::MemoryPrefs prefs;
+    prefs.set_int("Level", 1);
+    host::World world;
+    world.set_prefs(&prefs);
+    host::SceneFiles(folder).install(world);
+    if (!world.load_scene_now("GamePlay")) {
+        state.SkipWithError(world.last_load_error().c_str());
+        return;
+    }
+    host::Navigation& nav = *world.system<host::Navigation>();
+    for (auto _ : state) nav.rebuild();
+    const host::NavMeshStats& stats = nav.mesh().stats();
+    state.counters["tiles"] = stats.tiles;
+    state.counters["exact_tiles"] = stats.exact_tiles;
+    state.counters["polygons"] = stats.polygons;
+    host::reset_process();
+}
+BENCHMARK(GamePlayNavMesh)->Unit(benchmark::kMillisecond);
 
 // --- the stress scenes ---------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "app/script/script_compare.h"
 #include "app/script/script_path.h"
+#include "app/script/script_places.h"
 #include "host/audio/audio.h"
 #include "host/scene/shared_values.h"
 
@@ -57,6 +58,12 @@ struct Row {
 constexpr Row kExpectations[] = {
     {"playing", &expect_playing},
     {"static", &expect_static},
+    {"position", [](const host::Scene& scene, const std::vector<Word>& w, std::string& error) {
+         return expect_position(w, scene, error);
+     }},
+    {"distance", [](const host::Scene& scene, const std::vector<Word>& w, std::string& error) {
+         return expect_distance(w, scene, error);
+     }},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // row each:
 //   expect playing PATH true|false     a sound source is playing
 //   expect static NAME OP VALUE        a process-wide value (host/scene/shared_values.h)
+//   expect position, expect distance   where things are (script_places.h)
 
 #include <string>
 #include <string_view>

@@ -8,6 +8,7 @@
 #include "app/script/script_compare.h"
 #include "app/script/script_expectations.h"
 #include "app/script/script_path.h"
+#include "app/script/script_places.h"
 #include "app/script/script_words.h"
 #include "app/session/game_session.h"
 #include "app/session/scratch_folder.h"

@@ -17,12 +17,14 @@ constexpr float kArrived = 1e-4f;  // world units: this close is on the point
 
 std::uint32_t mask_of(int area_mask) { return static_cast<std::uint32_t>(area_mask); }
 
+float level_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
 }  // namespace
 
 void NavAgent::on_create() {
-    // Paths are straight lines today: room for a few corners up front keeps
-    // new destinations during play off the heap.
-    corners_.reserve(4);
+    // Most paths across open ground have a corner or two; room for a few up
+    // front keeps new destinations during play off the heap.
+    corners_.reserve(8);
     if (Physics* p = physics_of(*this)) p->motion_sources_changed(object());
 }
 
@@ -35,11 +37,9 @@ void NavAgent::on_enable() {
     if (!nav) return;
     nav->add(*this);
     warned_ = false;
-    on_navmesh_ = nav->sample_position(transform().position(), Navigation::kPlacementReach,
-                                       mask_of(area_mask))
-                      .has_value();
-    // It may have been moved while it stood disabled.
-    if (has_destination_) replan();
+    // It may have been moved while it stood disabled; its place is found
+    // when first needed, so a scene's mesh is built once all of it is there.
+    mesh_serial_ = 0;
 }
 
 void NavAgent::on_disable() {
@@ -47,11 +47,37 @@ void NavAgent::on_disable() {
     velocity_ = Vec3(0);
 }
 
+bool NavAgent::is_on_navmesh() const {
+    const Navigation* nav = navigation_of(*this);
+    return nav ? locate(*nav) : false;
+}
+
+bool NavAgent::locate(const Navigation& nav) const {
+    const NavMesh& mesh = nav.mesh();
+    const Vec3 here = transform().position();
+    // Found before, for this build, and not moved since (by anyone but itself).
+    if (mesh_serial_ == nav.mesh_serial() && distance(here, spot_.point) <= kArrived) {
+        return on_navmesh_;
+    }
+    mesh_serial_ = nav.mesh_serial();
+    plan_due_ = true;
+    const auto found = mesh.nearest(here, Vec3(Navigation::kPlacementReach), mask_of(area_mask));
+    on_navmesh_ = found && distance(found->point, here) <= Navigation::kPlacementReach;
+    spot_ = on_navmesh_ ? *found : NavMesh::Spot{here, 0};
+    return on_navmesh_;
+}
+
 bool NavAgent::set_destination(Vec3 target) {
     ++destinations_set_;
+    passed_ = false;
+    // Walkers and chasers send the same point frame after frame: the path
+    // still holds while the agent walks it, so it is made only when something changed.
+    const Navigation* nav = navigation_of(*this);
+    const bool same = has_destination_ && target == destination_ && !corners_.empty() &&
+                      (status_ == PathStatus::Complete || status_ == PathStatus::Partial);
     destination_ = target;
     has_destination_ = true;
-    passed_ = false;
+    if (same && nav && locate(*nav) && !plan_due_) return true;
     return replan();
 }
 
@@ -61,17 +87,27 @@ void NavAgent::reset_path() {
     remaining_ = 0;
     velocity_ = Vec3(0);
     passed_ = false;
+    settled_ = false;
+    status_ = PathStatus::None;
 }
 
 bool NavAgent::replan() {
+    settled_ = false;
     const Navigation* nav = navigation_of(*this);
     const Vec3 here = transform().position();
-    if (!nav || !nav->plan(here, destination_, mask_of(area_mask), corners_)) {
+    if (!nav || !locate(*nav)) {
         corners_.clear();
+        status_ = PathStatus::Invalid;
         remaining_ = distance(here, destination_);
         return false;
     }
-    update_remaining(here);
+    plan_due_ = false;
+    status_ = nav->plan(spot_, destination_, mask_of(area_mask), corners_);
+    if (status_ == PathStatus::Invalid) {
+        remaining_ = distance(here, destination_);
+        return false;
+    }
+    update_remaining(spot_.point);
     return true;
 }
 
@@ -89,21 +125,21 @@ void NavAgent::advance(float delta) {
     if (!has_destination_ || delta <= 0) return;
     const Navigation* nav = navigation_of(*this);
     const std::uint32_t mask = mask_of(area_mask);
-    Transform& t = transform();
-    const auto ground = nav->sample_position(t.position(), Navigation::kPlacementReach, mask);
-    on_navmesh_ = ground.has_value();
-    if (!ground) {
+    if (!locate(*nav)) {
         velocity_ = Vec3(0);
-        if (!warned_) {
+        // A scene without walkable ground says so once for all its agents.
+        if (!warned_ && !nav->mesh().empty()) {
             log("navigation: the agent on \"", object().name(),
                 "\" is off the walkable ground and stands still");
-            warned_ = true;
         }
+        warned_ = true;
         return;
     }
-    if (corners_.empty() && !replan()) return;
+    if ((plan_due_ || corners_.empty()) && !replan()) return;
+    if (settled_) return;
 
-    const Vec3 start = *ground;
+    Transform& t = transform();
+    const Vec3 start = spot_.point;
     Vec3 position = start;
     const bool last = corners_.size() == 1;
     const Vec3 aim = corners_.front();
@@ -120,10 +156,12 @@ void NavAgent::advance(float delta) {
     velocity_ = move_towards(velocity_, dir * wanted, accel * delta);
     const Vec3 step = velocity_ * delta;
 
+    bool settles = false;
     if (braking && (room <= kArrived || glm::dot(step, dir) >= room)) {
         // Settles: on the point, or stopping_distance short of it.
         if (room > 0) position = aim - dir * stop;
         velocity_ = Vec3(0);
+        settles = true;
     } else if (!last && glm::dot(step, dir) >= dist) {
         position = aim;
         corners_.erase(corners_.begin());
@@ -133,14 +171,12 @@ void NavAgent::advance(float delta) {
     }
 
     // Every step stays on the walkable ground: one that would leave it slides along the edge.
-    if (const auto kept = nav->sample_position(position, 1e30f, mask)) {
-        if (distance(*kept, position) > kArrived && delta > 0) {
-            velocity_ = (*kept - start) / delta;
-        }
-        position = *kept;
-    }
-    t.set_position(position);
-    update_remaining(position);
+    const NavMesh::Spot moved = nav->mesh().move(spot_, position, mask);
+    if (level_distance(moved.point, position) > kArrived) velocity_ = (moved.point - start) / delta;
+    spot_ = moved;
+    settled_ = settles;
+    t.set_position(moved.point);
+    update_remaining(moved.point);
     turn(delta);
 }
 

@@ -10,20 +10,30 @@
 //   of it). Without it, it reaches the destination at full speed and passes
 //   it; once past, it brakes, comes back and settles, so a walker that picks
 //   its next point when the remaining distance gets small never slows down.
-// - The remaining distance is the length of the path still to walk: 0 before
-//   any destination, 0 once it has settled on it.
+// - Paths go round what blocks, over the navigation mesh (see
+//   host/navigation/navigation.h). A path is made when the destination is set
+//   (or the agent is moved by hand, or the mesh is rebuilt), not every frame.
+// - The remaining distance is the length of the path still to walk (its
+//   straight legs between corners): 0 before any destination, 0 once it has
+//   settled on it.
+// - A destination that cannot be reached (inside an obstacle, on ground its
+//   mask forbids, on ground not joined to the agent's) gives a partial path:
+//   the agent walks to the reachable point nearest it and path_status() says
+//   Partial. Nothing is logged.
 // - A disabled agent (or one on an inactive object) stands still and keeps its
 //   destination; a destination set meanwhile is stored. Re-enabled, it goes on.
 // - It keeps its object's origin on the walkable ground (the first step puts
-//   it there). An agent more than Navigation::kPlacementReach from any
-//   walkable ground of its mask is off the navigation mesh: it stands still
-//   (logged once).
+//   it there); a step that would leave it slides along the edge. An agent
+//   more than Navigation::kPlacementReach from any walkable ground of its mask
+//   is off the navigation mesh: it stands still (logged once, unless the scene
+//   has no walkable ground at all, which the navigation logs once for all).
 
 #include <cstdint>
 #include <vector>
 
 #include "host/core/component.h"
 #include "host/core/math.h"
+#include "host/navigation/navigation.h"
 
 namespace host {
 
@@ -46,7 +56,8 @@ public:
 
     float remaining_distance() const { return remaining_; }
     Vec3 velocity() const { return velocity_; }
-    bool is_on_navmesh() const { return on_navmesh_; }
+    bool is_on_navmesh() const;
+    PathStatus path_status() const { return status_; }
     const std::vector<Vec3>& corners() const { return corners_; }
     int destinations_set() const { return destinations_set_; }
 
@@ -59,6 +70,8 @@ protected:
 private:
     friend class Navigation;
     void advance(float delta);
+    // Finds its place on the mesh when it has none or it is stale; false when off it.
+    bool locate(const Navigation& nav) const;
     bool replan();
     void update_remaining(Vec3 position);
     void turn(float delta);
@@ -68,8 +81,15 @@ private:
     std::vector<Vec3> corners_;
     Vec3 velocity_{0};
     float remaining_ = 0;
-    bool on_navmesh_ = false;
-    bool passed_ = false;  // went through the destination without braking
+    PathStatus status_ = PathStatus::None;
+    // Its place on the mesh: the point and polygon it stands on, for the
+    // mesh build it was found in, while its object stays where it was put.
+    mutable NavMesh::Spot spot_;
+    mutable std::uint64_t mesh_serial_ = 0;
+    mutable bool on_navmesh_ = false;
+    mutable bool plan_due_ = false;  // its place changed under its path
+    bool passed_ = false;            // went through the destination without braking
+    bool settled_ = false;           // standing at the end of its path
     bool warned_ = false;
     int destinations_set_ = 0;
 };

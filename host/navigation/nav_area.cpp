@@ -1,5 +1,7 @@
 #include "host/navigation/nav_area.h"
 
+#include <cmath>
+
 #include "host/core/object.h"
 #include "host/navigation/navigation.h"
 #include "host/scene/reflect.h"
@@ -21,6 +23,15 @@ void NavArea::on_disable() {
 }
 
 static const auto reflect_nav_area =
-    Reflect<NavArea>("NavArea").field("area", &NavArea::area).field("size", &NavArea::size);
+    Reflect<NavArea>("NavArea")
+        .field("area", &NavArea::area)
+        .field("size", &NavArea::size)
+        .check([](const NavArea& a, CheckReport& report) {
+            if (!(a.size.x > 0 && a.size.y > 0 && std::isfinite(a.size.x * a.size.y))) {
+                report.push_back(
+                    "size must be above 0 along both axes: a rectangle without area is walked "
+                    "by nobody");
+            }
+        });
 
 }  // namespace host

@@ -8,6 +8,10 @@
 #include "host/core/object.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
+#include "host/navigation/path_mover.h"
+#include "host/physics/body.h"
+#include "host/physics/character_mover.h"
+#include "host/physics/collider.h"
 #include "host/physics/shapes.h"
 #include "host/scene/scene.h"
 
@@ -20,6 +24,16 @@ template <class T>
 void erase_one(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
+}
+
+// Scenery: a solid shape that nothing moves.
+bool blocks(const Collider& c) {
+    if (c.is_trigger || !c.active_and_enabled() || dynamic_cast<const PlaneSurface*>(&c)) {
+        return false;
+    }
+    const GameObject& o = c.object();
+    return !o.get_in_parent<Body>() && !o.get_in_parent<CharacterMover>() &&
+           !o.get_in_parent<NavAgent>() && !o.get_in_parent<PathMover>();
 }
 
 }  // namespace
@@ -68,55 +82,88 @@ void Navigation::add(NavAgent& agent) {
 
 void Navigation::remove(NavAgent& agent) { erase_one(agents_, &agent); }
 
-void Navigation::rebuild() const {
-    // Areas rarely move, but nothing stops a script from moving one: the
-    // rectangles are taken afresh once a frame.
-    const std::uint64_t frame = world_->time().frame;
-    if (!dirty_ && built_frame_ == frame) return;
-    rects_.clear();
+const NavMesh& Navigation::mesh() const {
+    if (dirty_) build();
+    return mesh_;
+}
+
+void Navigation::rebuild() { build(); }
+
+void Navigation::build() const {
+    dirty_ = false;
+    ++serial_;
+    std::vector<WalkableRect> rects;
     for (const NavArea* area : areas_) {
         const int index = area_from_name(area->area);
         if (index < 0) continue;
         const Frame f = world_frame(area->object());
-        rects_.push_back({f.position, f.rotation * kRight, f.rotation * kForward,
-                          std::fabs(f.scale.x * area->size.x) * 0.5f,
-                          std::fabs(f.scale.z * area->size.y) * 0.5f, area_bit(index)});
+        WalkableRect r{f.position,
+                       glm::normalize(f.rotation * kRight),
+                       glm::normalize(f.rotation * kForward),
+                       std::fabs(f.scale.x * area->size.x) * 0.5f,
+                       std::fabs(f.scale.z * area->size.y) * 0.5f,
+                       index};
+        const bool finite = std::isfinite(r.center.x) && std::isfinite(r.center.y) &&
+                            std::isfinite(r.center.z) && std::isfinite(r.half_x) &&
+                            std::isfinite(r.half_z);
+        if (!finite || !(r.half_x > 0) || !(r.half_z > 0)) {
+            log("navigation: the walkable area on \"", area->object().name(),
+                "\" has no size and is left out");
+            continue;
+        }
+        rects.push_back(r);
     }
-    built_frame_ = frame;
-    dirty_ = false;
+    std::vector<WorldShape> blockers;
+    for (const Collider* c : world_->scene().find_all<Collider>()) {
+        if (blocks(*c)) blockers.push_back(c->world_shape());
+    }
+    if (mesh_.build(rects, blockers) || agents_.empty()) return;
+    if (rects.empty()) {
+        log("navigation: \"", world_->scene().name(),
+            "\" has no walkable ground; its agents stand still");
+    } else {
+        log("navigation: nothing in \"", world_->scene().name(),
+            "\" is walkable, what blocks covers all its ground; its agents stand still");
+    }
 }
 
 std::optional<Vec3> Navigation::sample_position(Vec3 near, float max_distance,
                                                 std::uint32_t area_mask) const {
-    rebuild();
-    std::optional<Vec3> best;
-    float best_distance = std::numeric_limits<float>::max();
-    for (const Rect& r : rects_) {
-        if (!(r.bit & area_mask)) continue;
-        const Vec3 rel = near - r.center;
-        const float x = std::clamp(glm::dot(rel, r.x_axis), -r.half_x, r.half_x);
-        const float z = std::clamp(glm::dot(rel, r.z_axis), -r.half_z, r.half_z);
-        const Vec3 point = r.center + r.x_axis * x + r.z_axis * z;
-        const float d = distance(point, near);
-        if (d <= max_distance && d < best_distance) {
-            best_distance = d;
-            best = point;
-        }
-    }
-    return best;
+    if (!(max_distance >= 0)) return std::nullopt;
+    const NavMesh& m = mesh();
+    const auto spot = std::isfinite(max_distance) && max_distance < 1e6f
+                          ? m.nearest(near, Vec3(max_distance), area_mask)
+                          : m.nearest_anywhere(near, area_mask);
+    // The search is a box; the reach is a ball.
+    if (!spot || distance(spot->point, near) > max_distance) return std::nullopt;
+    return spot->point;
 }
 
-bool Navigation::plan(Vec3 from, Vec3 to, std::uint32_t area_mask,
-                      std::vector<Vec3>& corners) const {
+PathStatus Navigation::plan(Vec3 from, Vec3 to, std::uint32_t area_mask,
+                            std::vector<Vec3>& corners) const {
     corners.clear();
-    if (!sample_position(from, kPlacementReach, area_mask)) return false;
-    const auto end = sample_position(to, std::numeric_limits<float>::max(), area_mask);
-    if (!end) return false;
-    corners.push_back(*end);
-    return true;
+    const auto start = mesh().nearest(from, Vec3(kPlacementReach), area_mask);
+    if (!start || distance(start->point, from) > kPlacementReach) return PathStatus::Invalid;
+    return plan(*start, to, area_mask, corners);
+}
+
+PathStatus Navigation::plan(NavMesh::Spot start, Vec3 to, std::uint32_t area_mask,
+                            std::vector<Vec3>& corners) const {
+    corners.clear();
+    const NavMesh& m = mesh();
+    const auto end = m.nearest_anywhere(to, area_mask);
+    if (!end) return PathStatus::Invalid;
+    bool partial = false;
+    if (!m.path(start, *end, area_mask, corners, partial)) return PathStatus::Invalid;
+    const Vec3 last = corners.back();
+    const float along = glm::length(Vec2(last.x - to.x, last.z - to.z));
+    if (along > kArrivalTolerance || std::fabs(last.y - to.y) > kPlacementReach) partial = true;
+    return partial ? PathStatus::Partial : PathStatus::Complete;
 }
 
 void Navigation::simulate(float delta) {
+    if (agents_.empty()) return;
+    mesh();
     // Agents only move their own objects, so the list cannot change meanwhile.
     for (NavAgent* agent : agents_) agent->advance(delta);
 }

@@ -1,15 +1,27 @@
 #pragma once
-// The navigation stand-in: one per world. The walkable ground is the union of
-// the rectangles that NavArea components lay out in the scene; each has an
-// area kind, and kinds are bits of a 32-bit mask. Agents (host/navigation/nav_agent.h)
+// Navigation: one per world. The walkable ground is the union of the
+// rectangles that NavArea components lay out in the scene; each has an area
+// kind, and kinds are bits of a 32-bit mask. Agents (host/navigation/nav_agent.h)
 // move every frame, in System::simulate, staying on the kinds their mask
 // allows.
 //
-// Paths come from plan(): today a straight line to the walkable point nearest
-// the destination, with every step kept on the walkable ground, so an agent
-// slides along the edge of a gap instead of crossing it (it can stall in a
-// concave corner). A navigation-mesh library can replace plan() and the
-// nearest-point search without changing the agent's interface.
+// The ground becomes a navigation mesh (host/navigation/nav_mesh.h) the first
+// time anything needs it after the areas changed: in play, the first frame
+// after a scene loads, once every object of the scene is there. What blocks
+// is cut out of it: every enabled, solid box, sphere and capsule collider on
+// an active object that nothing moves (no body, character mover, agent or
+// path mover on it or above it). Colliders that appear or move later, and
+// areas moved after the build, do not change the mesh; adding, removing or
+// re-enabling an area rebuilds it (rebuild() does it on demand).
+//
+// Agents avoid the static world only, not each other: a crowd simulation
+// costs about 9 µs per agent per frame, and the game's budget for 2,000
+// animals is 2 ms a frame in all. Two animals whose paths cross may pass
+// through each other.
+//
+// Bad ground never stops a scene: rectangles without size are left out (one
+// log line each), and a scene whose agents find nothing walkable says so once
+// while they stand still.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +31,7 @@
 
 #include "host/core/math.h"
 #include "host/core/world.h"
+#include "host/navigation/nav_mesh.h"
 
 namespace host {
 
@@ -31,6 +44,14 @@ inline constexpr std::uint32_t kAllAreas = 0xffffffffu;
 // The mask of one area kind: bit (index mod 32), so the index -1 of an
 // unknown name gives bit 31.
 std::uint32_t area_bit(int index);
+
+// How a path came out.
+enum class PathStatus : unsigned char {
+    None,      // no path asked for, or it was reset
+    Complete,  // it ends on the destination (the walkable point under or beside it)
+    Partial,   // the destination cannot be reached: it ends at the reachable point nearest it
+    Invalid,   // no path: the start is off the walkable ground of the mask
+};
 
 class Navigation : public System {
 public:
@@ -46,9 +67,21 @@ public:
     // area_mask; empty when there is none.
     std::optional<Vec3> sample_position(Vec3 near, float max_distance,
                                         std::uint32_t area_mask) const;
-    // The corners from `from` to the walkable point nearest `to`, the last one
-    // being the end; false when either end has no walkable ground near it.
-    bool plan(Vec3 from, Vec3 to, std::uint32_t area_mask, std::vector<Vec3>& corners) const;
+    // The corners of the shortest walkable way from `from` toward `to`, the
+    // last one being its end: `to`'s walkable point, or, when that cannot be
+    // reached, the reachable point nearest it (Partial). Invalid (and no
+    // corners) when `from` is more than kPlacementReach from the ground.
+    PathStatus plan(Vec3 from, Vec3 to, std::uint32_t area_mask, std::vector<Vec3>& corners) const;
+    // The same from a place already found on the mesh.
+    PathStatus plan(NavMesh::Spot from, Vec3 to, std::uint32_t area_mask,
+                    std::vector<Vec3>& corners) const;
+
+    // The mesh, built first when the areas changed since the last build.
+    const NavMesh& mesh() const;
+    // Builds the mesh again now, from the scene as it is.
+    void rebuild();
+    // Counts the builds, so agents know when their place on the mesh is stale.
+    std::uint64_t mesh_serial() const { return serial_; }
 
     std::size_t agent_count() const { return agents_.size(); }
     std::size_t area_count() const { return areas_.size(); }
@@ -63,23 +96,19 @@ public:
 
     // How far above or beside the walkable ground an agent may stand and still be on it.
     static constexpr float kPlacementReach = 2;
+    // A path's end this far (along the ground) from the destination still reaches it.
+    static constexpr float kArrivalTolerance = NavMesh::kCell;
 
 private:
-    struct Rect {
-        Vec3 center;
-        Vec3 x_axis, z_axis;
-        float half_x, half_z;
-        std::uint32_t bit;
-    };
-    void rebuild() const;
+    void build() const;
 
     World* world_;
     std::vector<std::string> names_{"Default"};
     std::vector<NavArea*> areas_;
     std::vector<NavAgent*> agents_;
-    mutable std::vector<Rect> rects_;
-    mutable std::uint64_t built_frame_ = UINT64_MAX;
+    mutable NavMesh mesh_;
     mutable bool dirty_ = true;
+    mutable std::uint64_t serial_ = 0;
 };
 
 // The current world's navigation.

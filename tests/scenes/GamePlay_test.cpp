@@ -1,8 +1,11 @@
 // The real play scene, level by level: what a player meets in the first
 // seconds after the briefing's OK (nobody is bitten at a start, every agent
-// stands on walkable ground) and how the rides carry the hunter.
+// stands on walkable ground), how the rides carry the hunter, and a predator
+// chasing the hunter round a tent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,7 +13,9 @@
 #include "host/core/world.h"
 #include "host/kits/fps_player.h"
 #include "host/navigation/nav_agent.h"
+#include "host/navigation/navigation.h"
 #include "host/navigation/path_mover.h"
+#include "host/physics/collider.h"
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
@@ -103,6 +108,41 @@ TEST_F(GamePlayScene, UnderWaterTheHunterStandsOnTheSeaFloorWithinReachOfTheShar
         }
         EXPECT_GE(swimming, level == 11 ? 6 : 11);
     }
+}
+
+TEST_F(GamePlayScene, APredatorChasesTheHunterRoundATentWithoutWalkingThroughIt) {
+    play(19);
+    Rendom_NevMesh* tiger = nullptr;
+    for (Rendom_NevMesh* predator : scene().find_all<Rendom_NevMesh>()) {
+        if (predator->object().name() == "Tiger (1)") tiger = predator;
+    }
+    ASSERT_NE(tiger, nullptr);
+    // The camp's tent, pitched in the middle of the tiger's territory: a wall
+    // of canvas between the two, solid to the navigation mesh.
+    const host::Vec3 middle = tiger->object().parent()->transform().position();
+    const host::Vec3 tent_size{8, 3, 2};
+    host::GameObject& camp = scene().create_object("Camp");
+    camp.transform().set_position(middle + host::Vec3(0, 1.5f, 0));
+    camp.add<host::BoxVolume>().size = tent_size;
+    world_->system<host::Navigation>()->rebuild();
+    tiger->transform().set_position(middle + host::Vec3(0, 0, -4));
+    hunter().transform().set_position(middle + host::Vec3(0, 0, 4));
+
+    bool entered = false, bit = false;
+    float widest = 0;  // how far it went round, sideways
+    for (int frame = 0; frame < 15 * 60 && !bit; ++frame) {
+        seconds(1.0 / 60);
+        const host::Vec3 at = tiger->transform().position() - middle;
+        entered =
+            entered || (std::fabs(at.x) < tent_size.x / 2 && std::fabs(at.z) < tent_size.z / 2);
+        widest = std::max(widest, std::fabs(at.x));
+        bit = tiger->attack_Status;
+    }
+    EXPECT_TRUE(bit) << "the tiger never reached the hunter";
+    EXPECT_FALSE(entered) << "the tiger walked through the tent";
+    EXPECT_GT(widest, tent_size.x / 2) << "the tiger did not go round the tent";
+    EXPECT_LT(host::distance(tiger->transform().position(), hunter().transform().position()),
+              tiger->Stoping_Distance + 0.5f);
 }
 
 }  // namespace

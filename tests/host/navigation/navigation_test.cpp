@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "host/core/log.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
+#include "host/physics/body.h"
+#include "host/physics/collider.h"
+#include "host/scene/scene_files.h"
 #include "host/test_world.h"
 
 namespace {
@@ -39,6 +44,48 @@ protected:
     }
     Vec3 where(const host::NavAgent& a) const { return a.transform().position(); }
 };
+
+long lines_with(const host::LogCapture& log, std::string_view fragment) {
+    return std::count_if(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
+        return line.find(fragment) != std::string::npos;
+    });
+}
+
+// A solid box that nothing moves: scenery the mesh is cut around.
+host::BoxVolume& block(host::Scene& s, const char* name, Vec3 at, Vec3 size) {
+    host::GameObject& o = s.create_object(name);
+    o.transform().set_position(at);
+    auto& box = o.add<host::BoxVolume>();
+    box.size = size;
+    return box;
+}
+
+// Whether the point's ground position lies inside the box (its footprint, at any height).
+bool inside_footprint(Vec3 p, Vec3 centre, Vec3 size) {
+    return std::fabs(p.x - centre.x) < size.x / 2 && std::fabs(p.z - centre.z) < size.z / 2;
+}
+
+// Walks the agent until it settles (or time runs out); the ground length of
+// its way, and whether it ever stood inside the box.
+struct Walk {
+    float length = 0;
+    bool entered = false;
+    int frames = 0;
+};
+Walk walk(host::World& world, host::NavAgent& agent, Vec3 box_at, Vec3 box_size,
+          int most_frames = 60 * 60) {
+    Walk w;
+    Vec3 last = agent.transform().position();
+    for (; w.frames < most_frames; ++w.frames) {
+        world.step();
+        const Vec3 now = agent.transform().position();
+        w.length += glm::length(host::Vec2(now.x - last.x, now.z - last.z));
+        w.entered = w.entered || inside_footprint(now, box_at, box_size);
+        last = now;
+        if (agent.velocity() == Vec3(0) && agent.remaining_distance() < 1e-3f) break;
+    }
+    return w;
+}
 
 TEST_F(Navigation, AnAgentWalksToItsDestinationAndItsRemainingDistanceGoesToZero) {
     auto& agent = field_with_agent();
@@ -161,8 +208,90 @@ TEST_F(Navigation, AgentsStayOnTheWalkableKindsOfTheirMask) {
     deer.set_destination({20, 0, 0});
     duck.set_destination({20, 0, 0});
     run_seconds(10);
-    EXPECT_NEAR(deer.transform().position().x, 5, 1e-3f);  // the meadow's edge
+    // The meadow's edge, to a voxel: the two kinds meet there.
+    EXPECT_NEAR(deer.transform().position().x, 5, host::NavMesh::kCell);
+    EXPECT_EQ(deer.path_status(), host::PathStatus::Partial);
     EXPECT_NEAR(duck.transform().position().x, 20, 1e-3f);
+    EXPECT_EQ(duck.path_status(), host::PathStatus::Complete);
+}
+
+TEST_F(Navigation, AnAgentWalksRoundAWallByAPathCloseToTheShortest) {
+    const Vec3 wall_at{0, 1, 0}, wall_size{1, 2, 20};
+    load([&](host::Scene& s) {
+        area(s, "Field", Vec3(0), {40, 40});
+        block(s, "Wall", wall_at, wall_size);
+        s.create_object("Deer").transform().set_position({-10, 0, 0});
+        s.find("Deer")->add<host::NavAgent>().speed = 5;
+    });
+    auto& agent = *world.scene().find("Deer")->get<host::NavAgent>();
+    ASSERT_TRUE(agent.set_destination({10, 0, 0}));
+    EXPECT_EQ(agent.path_status(), host::PathStatus::Complete);
+    EXPECT_GE(agent.corners().size(), 2u) << "a straight line would cross the wall";
+    const Walk w = walk(world, agent, wall_at, wall_size);
+    EXPECT_FALSE(w.entered);
+    EXPECT_NEAR(glm::length(where(agent) - Vec3(10, 0, 0)), 0, 1e-3f);
+    // Round an end of the wall: (-10, 0) to (±0.5, 10) to (10, 0).
+    const float shortest = 2 * std::hypot(9.5f, 10.f) + 1;
+    EXPECT_GT(w.length, shortest - 0.01f);
+    EXPECT_LE(w.length, 1.2f * shortest);
+}
+
+TEST_F(Navigation, ADestinationInsideAnObstacleGivesAPartialPathToItsEdge) {
+    const Vec3 rock_at{10, 1, 0}, rock_size{4, 2, 4};
+    load([&](host::Scene& s) {
+        area(s, "Field", Vec3(0), {40, 40});
+        block(s, "Rock", rock_at, rock_size);
+        s.create_object("Deer").add<host::NavAgent>();
+    });
+    auto& agent = *world.scene().find("Deer")->get<host::NavAgent>();
+    host::LogCapture log;
+    // Nearer its west face than any other.
+    ASSERT_TRUE(agent.set_destination({9, 0, 0.5f}));
+    EXPECT_EQ(agent.path_status(), host::PathStatus::Partial);
+    const Walk w = walk(world, agent, rock_at, rock_size);
+    EXPECT_FALSE(w.entered);
+    // It stops at the rock's west face, kept off it by an agent's clearance.
+    const float face = rock_at.x - rock_size.x / 2;
+    EXPECT_LT(where(agent).x, face);
+    EXPECT_GT(where(agent).x, face - host::NavMesh::kAgentRadius - 2 * host::NavMesh::kCell);
+    EXPECT_NEAR(where(agent).z, 0.5f, 0.3f);
+    EXPECT_EQ(agent.path_status(), host::PathStatus::Partial);
+    EXPECT_FALSE(log.contains("navigation")) << "a partial path is a state, not news";
+}
+
+TEST_F(Navigation, AForbiddenKindIsWalkedRoundWhereAnAllowedWayExists) {
+    // Two meadows with a lake between them and a bridge of meadow round its north end.
+    load([](host::Scene& s) {
+        area(s, "West", {-15, 0, 0}, {10, 20});
+        area(s, "East", {15, 0, 0}, {10, 20});
+        area(s, "Lake", {0, 0, 0}, {20, 20}, "Water");
+        area(s, "Bridge", {0, 0, 15}, {40, 10});
+        s.create_object("Deer").transform().set_position({-15, 0, 0});
+        s.create_object("Duck").transform().set_position({-15, 0, 0});
+        s.find("Deer")->add<host::NavAgent>();
+        s.find("Duck")->add<host::NavAgent>();
+    });
+    host::Navigation& nav = host::navigation();
+    auto& deer = *world.scene().find("Deer")->get<host::NavAgent>();
+    auto& duck = *world.scene().find("Duck")->get<host::NavAgent>();
+    deer.area_mask = static_cast<int>(host::area_bit(nav.area_from_name("Default")));
+    struct Case {
+        host::NavAgent* agent;
+        bool crosses_water;
+    };
+    for (const Case c : {Case{&deer, false}, Case{&duck, true}}) {
+        SCOPED_TRACE(c.agent->object().name());
+        ASSERT_TRUE(c.agent->set_destination({15, 0, 0}));
+        EXPECT_EQ(c.agent->path_status(), host::PathStatus::Complete);
+        float most_north = -100;
+        for (int i = 0; i < 30 * 60; ++i) {
+            world.step();
+            most_north = std::max(most_north, where(*c.agent).z);
+        }
+        EXPECT_NEAR(glm::length(where(*c.agent) - Vec3(15, 0, 0)), 0, 1e-3f);
+        // The lake's shore is at z = 10: the deer has to go beyond it.
+        EXPECT_EQ(most_north > 10, !c.crosses_water) << most_north;
+    }
 }
 
 TEST_F(Navigation, AnAgentAwayFromAnyWalkableGroundStandsStillAndSaysSo) {
@@ -175,9 +304,86 @@ TEST_F(Navigation, AnAgentAwayFromAnyWalkableGroundStandsStillAndSaysSo) {
     host::LogCapture log;
     EXPECT_FALSE(agent.set_destination({3, 0, 0}));
     EXPECT_FALSE(agent.is_on_navmesh());
+    EXPECT_EQ(agent.path_status(), host::PathStatus::Invalid);
     run_seconds(1);
     EXPECT_EQ(bird.transform().position(), Vec3(0, 30, 0));
-    EXPECT_TRUE(log.contains("the agent on \"Bird\" is off the walkable ground"));
+    EXPECT_EQ(lines_with(log, "the agent on \"Bird\" is off the walkable ground"), 1);
+    // Brought down to the ground by hand, it walks.
+    bird.transform().set_position({0, 0.5f, 0});
+    run_seconds(3);
+    EXPECT_NEAR(glm::length(bird.transform().position() - Vec3(3, 0, 0)), 0, 1e-3f);
+}
+
+struct BadGround {
+    const char* name;
+    std::function<void(host::Scene&)> build;
+    const char* logged;  // the one line the scene gets
+};
+
+TEST_F(Navigation, BadGroundLeavesAgentsStandingWithOneLogLine) {
+    const BadGround cases[] = {
+        {"no walkable ground", [](host::Scene&) {}, "has no walkable ground"},
+        {"only rectangles without size",
+         [](host::Scene& s) {
+             area(s, "Line", Vec3(0), {10, 0});
+             area(s, "Dot", {5, 0, 5}, {0, 0});
+         },
+         "has no walkable ground"},
+        {"a rock over all the ground",
+         [](host::Scene& s) {
+             area(s, "Field", Vec3(0), {20, 20});
+             block(s, "Rock", {0, 1, 0}, {30, 4, 30});
+         },
+         "what blocks covers all its ground"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::LogCapture log;
+        load([&](host::Scene& s) {
+            c.build(s);
+            s.create_object("Deer").add<host::NavAgent>();
+            s.create_object("Doe").transform().set_position({1, 0, 1});
+            s.find("Doe")->add<host::NavAgent>();
+        });
+        for (const char* name : {"Deer", "Doe"}) {
+            EXPECT_FALSE(
+                world.scene().find(name)->get<host::NavAgent>()->set_destination({4, 0, 4}));
+        }
+        const Vec3 doe_at = world.scene().find("Doe")->transform().position();
+        run_seconds(1);
+        EXPECT_EQ(world.scene().find("Deer")->transform().position(), Vec3(0));
+        EXPECT_EQ(world.scene().find("Doe")->transform().position(), doe_at);
+        EXPECT_EQ(lines_with(log, c.logged), 1);
+        EXPECT_FALSE(log.contains("is off the walkable ground")) << "one line for all agents";
+    }
+}
+
+TEST_F(Navigation, ARectangleWithoutSizeIsLeftOutAndSaysSo) {
+    host::LogCapture log;
+    load([](host::Scene& s) {
+        area(s, "Field", Vec3(0), {20, 20});
+        area(s, "Sliver", {30, 0, 0}, {0, 20});
+        s.create_object("Deer").add<host::NavAgent>();
+    });
+    auto& agent = *world.scene().find("Deer")->get<host::NavAgent>();
+    ASSERT_TRUE(agent.set_destination({5, 0, 5}));
+    run_seconds(4);
+    EXPECT_NEAR(glm::length(where(agent) - Vec3(5, 0, 5)), 0, 1e-3f);
+    EXPECT_EQ(lines_with(log, "the walkable area on \"Sliver\" has no size and is left out"), 1);
+}
+
+TEST_F(Navigation, MovingSceneryAndTriggersDoNotBlock) {
+    load([](host::Scene& s) {
+        area(s, "Field", Vec3(0), {40, 40});
+        block(s, "Territory", {5, 1, 0}, {4, 2, 4}).is_trigger = true;
+        auto& jeep = block(s, "Jeep", {10, 1, 0}, {2, 2, 4});
+        jeep.object().add<host::Body>().is_kinematic = true;
+        s.create_object("Deer").add<host::NavAgent>();
+    });
+    auto& agent = *world.scene().find("Deer")->get<host::NavAgent>();
+    ASSERT_TRUE(agent.set_destination({15, 0, 0}));
+    EXPECT_EQ(agent.corners().size(), 1u) << "nothing to walk round";
+    EXPECT_EQ(agent.path_status(), host::PathStatus::Complete);
 }
 
 struct SampleCase {
@@ -234,6 +440,29 @@ TEST_F(Navigation, AreaKindsAreBitsOfAMask) {
     for (int i = 0; i < 40; ++i) nav.define_area("Kind " + std::to_string(i));
     EXPECT_EQ(nav.area_names().size(), 32u);
     EXPECT_EQ(nav.define_area("One too many"), -1);
+}
+
+TEST(NavAreaCheck, ARectangleWithoutAreaIsReportedByTheSceneCheck) {
+    struct Case {
+        const char* size;
+        bool reported;
+    };
+    for (const Case c : {Case{"[10, 0]", true}, Case{"[-2, 5]", true}, Case{"[0, 0]", true},
+                         Case{"[0.5, 3]", false}}) {
+        SCOPED_TRACE(c.size);
+        host::World world;
+        host::Scene scene(world, "Test");
+        host::SceneProblems problems;
+        host::SceneFiles::build_text(
+            std::string(R"({"objects": [{"name": "Ground", "components": [{"type": "NavArea", )"
+                        R"("fields": {"size": )") +
+                c.size + "}}]}]}",
+            "scenes/Test.json", "/nonexistent", scene, problems);
+        std::string all;
+        for (const auto& p : problems) all += p.text() + "\n";
+        EXPECT_EQ(all.find("size must be above 0 along both axes") != std::string::npos, c.reported)
+            << all;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,728 @@
+#include "host/navigation/nav_mesh.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace host {
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 64;
+constexpr int kMaxVisited = 16;
+constexpr int kQueryNodes = 4096;
+constexpr int kTileCells = 128;   // voxels along a tile's side at any tile size
+constexpr int kBorderCells = 3;   // voxels beyond the tile, so its edges match its neighbours'
+constexpr int kMaxTileBits = 12;  // references are 32-bit: tile + polygon bits <= 22
+constexpr int kVertsPerPoly = 6;
+constexpr float kEps = 1e-4f;
+constexpr unsigned short kNoVertex = 0xffff;
+// A polygon edge with nothing beyond it, and the edges on each side of a tile
+// (Recast's numbering: x-, z+, x+, z-).
+constexpr unsigned short kSolidEdge = 0xffff;
+constexpr unsigned short kPortal[4] = {0x8000 | 0, 0x8000 | 1, 0x8000 | 2, 0x8000 | 3};
+
+struct Box2 {
+    float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    bool overlaps(const Box2& o, float margin = 0) const {
+        return x0 <= o.x1 + margin && o.x0 <= x1 + margin && z0 <= o.z1 + margin &&
+               o.z0 <= z1 + margin;
+    }
+};
+
+// A rectangle ready for tiling.
+struct Prepared {
+    WalkableRect rect;
+    Vec3 corner[4];
+    Vec3 normal{0, 1, 0};
+    Box2 box;  // around it, in x and z
+    float ymin = 0, ymax = 0;
+    bool exact = false;  // horizontal with its sides along x and z: box is the rectangle itself
+};
+
+// What blocks, as Recast marks it: a convex footprint already widened by the
+// agent's radius, between two heights.
+struct Carving {
+    std::vector<float> footprint;  // x, y, z per corner
+    Box2 box;
+    float bottom = 0, top = 0;
+};
+
+// A flat, axis-aligned piece of a rectangle inside one tile.
+struct Piece {
+    Box2 box;
+    float y = 0;
+    int kind = 0;
+};
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Prepared prepare(const WalkableRect& r) {
+    Prepared p;
+    p.rect = r;
+    const Vec3 x = r.x_axis * r.half_x;
+    const Vec3 z = r.z_axis * r.half_z;
+    p.corner[0] = r.center - x - z;
+    p.corner[1] = r.center - x + z;
+    p.corner[2] = r.center + x + z;
+    p.corner[3] = r.center + x - z;
+    p.normal = glm::cross(r.z_axis, r.x_axis);
+    if (p.normal.y < 0) p.normal = -p.normal;
+    p.box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    p.ymin = std::numeric_limits<float>::max();
+    p.ymax = std::numeric_limits<float>::lowest();
+    for (const Vec3& c : p.corner) {
+        p.box.x0 = std::min(p.box.x0, c.x);
+        p.box.z0 = std::min(p.box.z0, c.z);
+        p.box.x1 = std::max(p.box.x1, c.x);
+        p.box.z1 = std::max(p.box.z1, c.z);
+        p.ymin = std::min(p.ymin, c.y);
+        p.ymax = std::max(p.ymax, c.y);
+    }
+    const auto along = [](Vec3 axis) {
+        return std::fabs(axis.y) < kEps &&
+               (std::fabs(std::fabs(axis.x) - 1) < kEps || std::fabs(std::fabs(axis.z) - 1) < kEps);
+    };
+    p.exact = along(r.x_axis) && along(r.z_axis);
+    return p;
+}
+
+// The height of a rectangle's plane at (x, z), when (x, z) lies on it give or
+// take `margin`.
+std::optional<float> height_on(const Prepared& p, float x, float z, float margin) {
+    if (std::fabs(p.normal.y) < 1e-3f) return std::nullopt;
+    const Vec3& c = p.rect.center;
+    const float y = c.y - (p.normal.x * (x - c.x) + p.normal.z * (z - c.z)) / p.normal.y;
+    const Vec3 rel = Vec3(x, y, z) - c;
+    if (std::fabs(glm::dot(rel, p.rect.x_axis)) > p.rect.half_x + margin) return std::nullopt;
+    if (std::fabs(glm::dot(rel, p.rect.z_axis)) > p.rect.half_z + margin) return std::nullopt;
+    return y;
+}
+
+float cross2(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull of points in the ground plane.
+std::vector<Vec2> hull(std::vector<Vec2> points) {
+    std::sort(points.begin(), points.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) return points;
+    std::vector<Vec2> out(points.size() * 2);
+    std::size_t k = 0;
+    for (const Vec2& p : points) {
+        while (k >= 2 && cross2(out[k - 2], out[k - 1], p) <= 0) --k;
+        out[k++] = p;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross2(out[k - 2], out[k - 1], points[i]) <= 0) --k;
+        out[k++] = points[i];
+    }
+    out.resize(k - 1);
+    return out;
+}
+
+// Points around a circle of radius r, drawn outside it so the octagon holds it.
+void ring(std::vector<Vec2>& out, Vec2 centre, float r) {
+    const float reach = r / std::cos(glm::pi<float>() / 8);
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::pi<float>() / 4 * static_cast<float>(i);
+        out.push_back(centre + Vec2(std::cos(a), std::sin(a)) * reach);
+    }
+}
+
+std::optional<Carving> carving(const WorldShape& s) {
+    std::vector<Vec2> points;
+    const auto flat = [](Vec3 v) { return Vec2(v.x, v.z); };
+    switch (s.kind) {
+        case WorldShape::Kind::Box:
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 corner = s.center + s.axis[0] * (i & 1 ? s.half.x : -s.half.x) +
+                                    s.axis[1] * (i & 2 ? s.half.y : -s.half.y) +
+                                    s.axis[2] * (i & 4 ? s.half.z : -s.half.z);
+                ring(points, flat(corner), NavMesh::kAgentRadius);
+            }
+            break;
+        case WorldShape::Kind::Sphere:
+            ring(points, flat(s.center), s.radius + NavMesh::kAgentRadius);
+            break;
+        case WorldShape::Kind::Capsule:
+            ring(points, flat(s.a), s.radius + NavMesh::kAgentRadius);
+            ring(points, flat(s.b), s.radius + NavMesh::kAgentRadius);
+            break;
+        case WorldShape::Kind::Plane:
+            return std::nullopt;  // ground, not an obstacle
+    }
+    const Aabb box = bounding_box(s);
+    if (!finite(box.min) || !finite(box.max)) return std::nullopt;
+    Carving c;
+    c.bottom = box.min.y;
+    c.top = box.max.y;
+    c.box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Vec2& p : hull(std::move(points))) {
+        c.footprint.insert(c.footprint.end(), {p.x, c.bottom, p.y});
+        c.box.x0 = std::min(c.box.x0, p.x);
+        c.box.z0 = std::min(c.box.z0, p.y);
+        c.box.x1 = std::max(c.box.x1, p.x);
+        c.box.z1 = std::max(c.box.z1, p.y);
+    }
+    if (c.footprint.size() < 9) return std::nullopt;
+    return c;
+}
+
+template <class T, void (*Free)(T*)>
+struct Freer {
+    void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
+using Compact =
+    std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using Contours = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
+using Detail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+}  // namespace
+
+std::uint16_t nav_flag(int kind) {
+    return static_cast<std::uint16_t>(1u << std::clamp(kind, 0, 15));
+}
+
+std::uint16_t nav_flags(std::uint32_t mask) {
+    return static_cast<std::uint16_t>((mask & 0x7fffu) | ((mask >> 15) ? 0x8000u : 0u));
+}
+
+struct NavMesh::Impl {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    Vec3 lower{0}, upper{0};  // bounds of the walkable ground
+
+    // Build state.
+    float tile = kTile, cell = kCell, cell_height = 0.1f;
+    Vec3 origin{0};
+    int max_polys = 0;
+    std::vector<Prepared> rects;
+    std::vector<Carving> carvings;
+    rcContext context{false};
+
+    ~Impl() { reset(); }
+    void reset() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        query = nullptr;
+        mesh = nullptr;
+    }
+
+    Box2 tile_box(int ix, int iz) const {
+        const float x = origin.x + tile * static_cast<float>(ix);
+        const float z = origin.z + tile * static_cast<float>(iz);
+        return {x, z, x + tile, z + tile};
+    }
+
+    bool add(const dtNavMeshCreateParams& params) {
+        unsigned char* data = nullptr;
+        int size = 0;
+        auto& p = const_cast<dtNavMeshCreateParams&>(params);
+        if (!dtCreateNavMeshData(&p, &data, &size)) return false;
+        if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return false;
+        }
+        return true;
+    }
+
+    // The tile from its pieces as they are.
+    bool exact_tile(int ix, int iz, const Box2& tb, const std::vector<Piece>& pieces) {
+        float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+        for (const Piece& p : pieces) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        // One quantum for both axes keeps the bounding tree's heights in range.
+        const float q = std::max({tile, high - low, 1.f}) / 32768;
+        const auto qx = [&](float v, float base) {
+            return static_cast<unsigned short>(std::lround((v - base) / q));
+        };
+        std::vector<unsigned short> verts, polys;
+        std::vector<unsigned short> flags;
+        std::vector<unsigned char> areas;
+        for (const Piece& p : pieces) {
+            const auto base = static_cast<unsigned short>(verts.size() / 3);
+            const unsigned short y = qx(p.y, low);
+            const unsigned short x0 = qx(p.box.x0, tb.x0), x1 = qx(p.box.x1, tb.x0);
+            const unsigned short z0 = qx(p.box.z0, tb.z0), z1 = qx(p.box.z1, tb.z0);
+            // Recast's winding: (x0,z0) (x0,z1) (x1,z1) (x1,z0).
+            verts.insert(verts.end(), {x0, y, z0, x0, y, z1, x1, y, z1, x1, y, z0});
+            for (unsigned short v = 0; v < 4; ++v) polys.push_back(base + v);
+            polys.insert(polys.end(), kVertsPerPoly - 4, kNoVertex);
+            const auto side = [](float a, float b, unsigned short portal) {
+                return std::fabs(a - b) < kEps ? portal : kSolidEdge;
+            };
+            polys.push_back(side(p.box.x0, tb.x0, kPortal[0]));
+            polys.push_back(side(p.box.z1, tb.z1, kPortal[1]));
+            polys.push_back(side(p.box.x1, tb.x1, kPortal[2]));
+            polys.push_back(side(p.box.z0, tb.z0, kPortal[3]));
+            polys.insert(polys.end(), kVertsPerPoly - 4, 0);
+            flags.push_back(nav_flag(p.kind));
+            areas.push_back(static_cast<unsigned char>(p.kind));
+        }
+        dtNavMeshCreateParams params{};
+        params.verts = verts.data();
+        params.vertCount = static_cast<int>(verts.size() / 3);
+        params.polys = polys.data();
+        params.polyFlags = flags.data();
+        params.polyAreas = areas.data();
+        params.polyCount = static_cast<int>(pieces.size());
+        params.nvp = kVertsPerPoly;
+        params.walkableHeight = kAgentHeight;
+        params.walkableRadius = kAgentRadius;
+        params.walkableClimb = kClimb;
+        params.tileX = ix;
+        params.tileY = iz;
+        params.bmin[0] = tb.x0;
+        params.bmin[1] = low;
+        params.bmin[2] = tb.z0;
+        params.bmax[0] = tb.x1;
+        params.bmax[1] = high;
+        params.bmax[2] = tb.z1;
+        params.cs = q;
+        params.ch = q;
+        params.buildBvTree = true;
+        return add(params);
+    }
+
+    // The tile voxelised: rasterise the rectangles, carve what blocks, trace polygons.
+    int traced_tile(int ix, int iz, const Box2& tb, NavMeshStats& stats) {
+        const float border = cell * kBorderCells;
+        const Box2 wide{tb.x0 - border, tb.z0 - border, tb.x1 + border, tb.z1 + border};
+        std::vector<const Prepared*> near;
+        float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+        for (const Prepared& p : rects) {
+            if (!p.box.overlaps(wide)) continue;
+            near.push_back(&p);
+            low = std::min(low, p.ymin);
+            high = std::max(high, p.ymax);
+        }
+        if (near.empty()) return 0;
+        const int side = kTileCells + 2 * kBorderCells;
+        const float bmin[3] = {wide.x0, low - 1, wide.z0};
+        const float bmax[3] = {wide.x1, high + kAgentHeight + 1, wide.z1};
+        Heightfield hf(rcAllocHeightfield());
+        if (!hf || !rcCreateHeightfield(&context, *hf, side, side, bmin, bmax, cell, cell_height)) {
+            return 0;
+        }
+        const int climb = static_cast<int>(std::floor(kClimb / cell_height));
+        const int headroom = static_cast<int>(std::ceil(kAgentHeight / cell_height));
+        for (const Prepared* p : near) {
+            float verts[12];
+            for (int i = 0; i < 4; ++i) {
+                verts[i * 3] = p->corner[i].x;
+                verts[i * 3 + 1] = p->corner[i].y;
+                verts[i * 3 + 2] = p->corner[i].z;
+            }
+            const int tris[6] = {0, 1, 2, 0, 2, 3};
+            // Area ids 1..32: 0 is Recast's "not walkable".
+            const auto id = static_cast<unsigned char>(p->rect.kind + 1);
+            const unsigned char ids[2] = {id, id};
+            rcRasterizeTriangles(&context, verts, 4, tris, ids, 2, *hf, climb);
+        }
+        rcFilterWalkableLowHeightSpans(&context, headroom, *hf);
+        Compact chf(rcAllocCompactHeightfield());
+        if (!chf || !rcBuildCompactHeightfield(&context, headroom, climb, *hf, *chf)) return 0;
+        hf.reset();
+        for (const Carving& c : carvings) {
+            if (!c.box.overlaps(wide) || c.bottom > high + kAgentHeight || c.top < low - kClimb) {
+                continue;
+            }
+            rcMarkConvexPolyArea(&context, c.footprint.data(),
+                                 static_cast<int>(c.footprint.size() / 3), c.bottom - kAgentHeight,
+                                 c.top, RC_NULL_AREA, *chf);
+        }
+        // Monotone regions: the packaged library's layer regions mix area kinds.
+        if (!rcBuildRegionsMonotone(&context, *chf, kBorderCells, 4, 20)) return 0;
+        Contours cset(rcAllocContourSet());
+        if (!cset || !rcBuildContours(&context, *chf, 1.3f, 0, *cset, RC_CONTOUR_TESS_WALL_EDGES)) {
+            return 0;
+        }
+        PolyMesh pm(rcAllocPolyMesh());
+        if (!pm || !rcBuildPolyMesh(&context, *cset, kVertsPerPoly, *pm) || pm->npolys == 0) {
+            return 0;
+        }
+        // More polygons than references can number (a maze of obstacles in
+        // one tile): the tile stays unwalkable rather than mis-numbered.
+        if (pm->npolys > max_polys) return 0;
+        // The packaged library mis-builds without samples: a coarse spacing is enough on planes.
+        Detail dm(rcAllocPolyMeshDetail());
+        if (!dm || !rcBuildPolyMeshDetail(&context, *pm, *chf, cell * 8, cell_height, *dm)) {
+            return 0;
+        }
+        // Voxel heights are good to a cell; the rectangles know the true ones.
+        const auto true_height = [&](float x, float y, float z) {
+            float best = cell_height * 2 + 0.05f, out = y;
+            for (const Prepared* p : near) {
+                const auto h = height_on(*p, x, z, cell * 1.5f);
+                if (h && std::fabs(*h - y) < best) {
+                    best = std::fabs(*h - y);
+                    out = *h;
+                }
+            }
+            return out;
+        };
+        for (int i = 0; i < dm->nverts; ++i) {
+            float* v = &dm->verts[i * 3];
+            v[1] = true_height(v[0], v[1], v[2]);
+        }
+        for (int i = 0; i < pm->nverts; ++i) {
+            unsigned short* v = &pm->verts[i * 3];
+            const float y = true_height(pm->bmin[0] + v[0] * cell, pm->bmin[1] + v[1] * cell_height,
+                                        pm->bmin[2] + v[2] * cell);
+            v[1] = static_cast<unsigned short>(
+                std::max(0L, std::lround((y - pm->bmin[1]) / cell_height)));
+        }
+        for (int i = 0; i < pm->npolys; ++i) {
+            const int kind = pm->areas[i] - 1;
+            pm->areas[i] = static_cast<unsigned char>(kind);
+            pm->flags[i] = nav_flag(kind);
+        }
+        dtNavMeshCreateParams params{};
+        params.verts = pm->verts;
+        params.vertCount = pm->nverts;
+        params.polys = pm->polys;
+        params.polyAreas = pm->areas;
+        params.polyFlags = pm->flags;
+        params.polyCount = pm->npolys;
+        params.nvp = pm->nvp;
+        params.detailMeshes = dm->meshes;
+        params.detailVerts = dm->verts;
+        params.detailVertsCount = dm->nverts;
+        params.detailTris = dm->tris;
+        params.detailTriCount = dm->ntris;
+        params.walkableHeight = kAgentHeight;
+        params.walkableRadius = kAgentRadius;
+        params.walkableClimb = kClimb;
+        params.tileX = ix;
+        params.tileY = iz;
+        std::copy(pm->bmin, pm->bmin + 3, params.bmin);
+        std::copy(pm->bmax, pm->bmax + 3, params.bmax);
+        params.cs = cell;
+        params.ch = cell_height;
+        params.buildBvTree = true;
+        if (!add(params)) return 0;
+        stats.polygons += pm->npolys;
+        return 1;
+    }
+
+    // True, with the tile's pieces, when it can be taken as it is: every
+    // rectangle near it exact, pieces apart from each other (or a head's
+    // height above one another), nothing blocking near. False when it must be
+    // voxelised. `any` says whether it has ground at all.
+    bool exact_pieces(const Box2& tb, std::vector<Piece>& pieces, bool& any) const {
+        pieces.clear();
+        any = false;
+        const float border = cell * kBorderCells;
+        for (const Prepared& p : rects) {
+            if (!p.box.overlaps(tb, border)) continue;
+            if (!p.exact) return false;
+            Piece piece{{std::max(p.box.x0, tb.x0), std::max(p.box.z0, tb.z0),
+                         std::min(p.box.x1, tb.x1), std::min(p.box.z1, tb.z1)},
+                        p.rect.center.y,
+                        p.rect.kind};
+            if (piece.box.x1 - piece.box.x0 > kEps && piece.box.z1 - piece.box.z0 > kEps) {
+                any = true;
+                pieces.push_back(piece);
+            } else if (p.box.overlaps(tb, kEps)) {
+                continue;  // meets the tile only along its side
+            } else if (p.box.overlaps(tb, border)) {
+                // Close to the tile's side without reaching it: the traced
+                // neighbour sees it, this tile does not; keep the two alike.
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                if (pieces[i].box.overlaps(pieces[j].box, kEps) &&
+                    std::fabs(pieces[i].y - pieces[j].y) < kAgentHeight) {
+                    return false;
+                }
+            }
+        }
+        float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+        for (const Piece& p : pieces) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        for (const Carving& c : carvings) {
+            if (c.box.overlaps(tb, border) && c.bottom <= high + kAgentHeight &&
+                c.top >= low - kClimb) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
+NavMesh::~NavMesh() = default;
+
+bool NavMesh::empty() const { return impl_->mesh == nullptr; }
+
+bool NavMesh::build(const std::vector<WalkableRect>& rects,
+                    const std::vector<WorldShape>& blockers) {
+    const auto start = std::chrono::steady_clock::now();
+    Impl& m = *impl_;
+    m.reset();
+    stats_ = {};
+    m.rects.clear();
+    m.carvings.clear();
+    for (const WalkableRect& r : rects) {
+        if (!finite(r.center) || !finite(r.x_axis) || !finite(r.z_axis) ||
+            !(r.half_x > 0 && r.half_z > 0) || !std::isfinite(r.half_x * r.half_z) || r.kind < 0 ||
+            r.kind > 31) {
+            continue;
+        }
+        m.rects.push_back(prepare(r));
+    }
+    for (const WorldShape& s : blockers) {
+        if (auto c = carving(s)) m.carvings.push_back(std::move(*c));
+    }
+    const auto finish = [&](bool ok) {
+        stats_.build_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (!ok) m.reset();
+        return ok;
+    };
+    if (m.rects.empty()) return finish(false);
+
+    Box2 all = m.rects.front().box;
+    m.lower = Vec3(std::numeric_limits<float>::max());
+    m.upper = Vec3(std::numeric_limits<float>::lowest());
+    for (const Prepared& p : m.rects) {
+        all = {std::min(all.x0, p.box.x0), std::min(all.z0, p.box.z0), std::max(all.x1, p.box.x1),
+               std::max(all.z1, p.box.z1)};
+        m.lower.y = std::min(m.lower.y, p.ymin);
+        m.upper.y = std::max(m.upper.y, p.ymax);
+    }
+    m.lower.x = all.x0;
+    m.lower.z = all.z0;
+    m.upper.x = all.x1;
+    m.upper.z = all.z1;
+    m.tile = kTile;
+    m.cell = kCell;
+    m.cell_height = 0.1f;
+    const auto count = [&](float extent) {
+        return std::max(1.0, std::ceil(static_cast<double>(extent) / m.tile));
+    };
+    // Large scenes get larger tiles (and coarser voxels), never more tiles
+    // than references can number.
+    while (count(all.x1 - all.x0) * count(all.z1 - all.z0) > double(1 << kMaxTileBits)) {
+        m.tile *= 2;
+        m.cell *= 2;
+        m.cell_height *= 2;
+    }
+    const int nx = static_cast<int>(count(all.x1 - all.x0));
+    const int nz = static_cast<int>(count(all.z1 - all.z0));
+    m.origin = Vec3(all.x0, m.lower.y, all.z0);
+
+    unsigned tiles_pow2 = 1;
+    int tile_bits = 0;
+    while (tiles_pow2 < static_cast<unsigned>(nx * nz)) {
+        tiles_pow2 <<= 1;
+        ++tile_bits;
+    }
+    m.max_polys = 1 << std::min(22 - tile_bits, 16);
+    m.mesh = dtAllocNavMesh();
+    dtNavMeshParams params{};
+    params.orig[0] = m.origin.x;
+    params.orig[1] = m.origin.y;
+    params.orig[2] = m.origin.z;
+    params.tileWidth = m.tile;
+    params.tileHeight = m.tile;
+    params.maxTiles = static_cast<int>(tiles_pow2);
+    params.maxPolys = m.max_polys;
+    if (!m.mesh || dtStatusFailed(m.mesh->init(&params))) return finish(false);
+
+    std::vector<Piece> pieces;
+    for (int iz = 0; iz < nz; ++iz) {
+        for (int ix = 0; ix < nx; ++ix) {
+            const Box2 tb = m.tile_box(ix, iz);
+            bool any = false;
+            if (m.exact_pieces(tb, pieces, any)) {
+                if (!any) continue;
+                if (m.exact_tile(ix, iz, tb, pieces)) {
+                    ++stats_.tiles;
+                    ++stats_.exact_tiles;
+                    stats_.polygons += static_cast<int>(pieces.size());
+                }
+            } else {
+                stats_.tiles += m.traced_tile(ix, iz, tb, stats_);
+            }
+        }
+    }
+    if (stats_.polygons == 0) return finish(false);
+    m.query = dtAllocNavMeshQuery();
+    if (!m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes))) return finish(false);
+    return finish(true);
+}
+
+namespace {
+
+dtQueryFilter filter_for(std::uint32_t mask) {
+    dtQueryFilter f;
+    f.setIncludeFlags(nav_flags(mask));
+    f.setExcludeFlags(0);
+    return f;
+}
+
+}  // namespace
+
+namespace {
+
+// The polygon nearest a point among those a box touches, measured as the
+// library's own search does: above or below a polygon counts only the height
+// beyond a step.
+class NearestPoly : public dtPolyQuery {
+public:
+    NearestPoly(const dtNavMeshQuery& query, Vec3 centre) : query_(query), centre_(centre) {}
+    void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            Vec3 closest;
+            bool over = false;
+            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], &centre_.x, &closest.x, &over))) {
+                continue;
+            }
+            const Vec3 diff = centre_ - closest;
+            float d = glm::dot(diff, diff);
+            if (over) {
+                d = std::fabs(diff.y) - tile->header->walkableClimb;
+                d = d > 0 ? d * d : 0;
+            }
+            if (d < best_) {
+                best_ = d;
+                found.point = closest;
+                found.poly = refs[i];
+            }
+        }
+    }
+    NavMesh::Spot found;
+
+private:
+    const dtNavMeshQuery& query_;
+    Vec3 centre_;
+    float best_ = std::numeric_limits<float>::max();
+};
+
+}  // namespace
+
+std::optional<NavMesh::Spot> NavMesh::nearest(Vec3 near, Vec3 half_extents,
+                                              std::uint32_t mask) const {
+    if (empty() || !finite(near) || !finite(half_extents)) return std::nullopt;
+    // The box is cut down to the mesh first: one reaching far past it would
+    // have the search walk tile numbers that hold nothing, for ever.
+    half_extents = glm::abs(half_extents);
+    const Vec3 lower = glm::max(near - half_extents, impl_->lower - 1.f);
+    const Vec3 upper = glm::min(near + half_extents, impl_->upper + 1.f);
+    if (glm::any(glm::greaterThan(lower, upper))) return std::nullopt;
+    const Vec3 centre = (lower + upper) * 0.5f;
+    const Vec3 half = (upper - lower) * 0.5f;
+    // From very far off, distances lose all precision (and the library its
+    // footing): such a point is measured from the edge of a wide margin round the mesh.
+    const float margin = 1000 + glm::length(impl_->upper - impl_->lower);
+    near = glm::clamp(near, impl_->lower - margin, impl_->upper + margin);
+    const dtQueryFilter f = filter_for(mask);
+    NearestPoly search(*impl_->query, near);
+    if (dtStatusFailed(impl_->query->queryPolygons(&centre.x, &half.x, &f, &search)) ||
+        search.found.poly == 0) {
+        return std::nullopt;
+    }
+    return search.found;
+}
+
+std::optional<NavMesh::Spot> NavMesh::nearest_anywhere(Vec3 near, std::uint32_t mask) const {
+    if (empty() || !finite(near)) return std::nullopt;
+    const Vec3 lower = impl_->lower, upper = impl_->upper;
+    const Vec3 outside = glm::max(lower - near, near - upper);
+    const float whole = glm::length(upper - lower) + glm::length(glm::max(outside, Vec3(0))) + 1;
+    for (float reach = 2;; reach *= 4) {
+        const float r = std::min(reach, whole);
+        if (auto s = nearest(near, Vec3(r), mask)) return s;
+        if (r >= whole) return std::nullopt;
+    }
+}
+
+bool NavMesh::path(Spot from, Spot to, std::uint32_t mask, std::vector<Vec3>& corners,
+                   bool& partial) const {
+    corners.clear();
+    partial = false;
+    if (empty() || from.poly == 0 || to.poly == 0) return false;
+    const dtQueryFilter f = filter_for(mask);
+    std::array<dtPolyRef, kMaxPathPolys> polys;
+    int count = 0;
+    const dtStatus status = impl_->query->findPath(from.poly, to.poly, &from.point.x, &to.point.x,
+                                                   &f, polys.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return false;
+    Vec3 end = to.point;
+    if (polys[count - 1] != to.poly) {
+        partial = true;
+        impl_->query->closestPointOnPoly(polys[count - 1], &to.point.x, &end.x, nullptr);
+    }
+    if (dtStatusDetail(status, DT_PARTIAL_RESULT)) partial = true;
+    std::array<float, kMaxCorners * 3> points;
+    std::array<dtPolyRef, kMaxCorners> refs;
+    int made = 0;
+    impl_->query->findStraightPath(&from.point.x, &end.x, polys.data(), count, points.data(),
+                                   nullptr, refs.data(), &made, kMaxCorners, 0);
+    for (int i = 1; i < made; ++i) {
+        Vec3 corner(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+        // Corners on polygon edges carry voxel heights; the surface has the true one.
+        Vec3 on;
+        if (i + 1 < made && refs[i] &&
+            dtStatusSucceed(impl_->query->closestPointOnPoly(refs[i], &corner.x, &on.x, nullptr))) {
+            corner.y = on.y;
+        }
+        corners.push_back(corner);
+    }
+    if (corners.empty()) corners.push_back(end);
+    return true;
+}
+
+NavMesh::Spot NavMesh::move(Spot from, Vec3 to, std::uint32_t mask) const {
+    if (empty() || from.poly == 0 || !finite(to)) return from;
+    // Most steps end on the polygon they start on: no search needed.
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusSucceed(impl_->mesh->getTileAndPolyByRef(from.poly, &tile, &poly)) &&
+        poly->getType() == DT_POLYTYPE_GROUND) {
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < poly->vertCount; ++i) {
+            std::copy_n(&tile->verts[poly->verts[i] * 3], 3, &verts[i * 3]);
+        }
+        float y = to.y;
+        if (dtPointInPolygon(&to.x, verts, poly->vertCount) &&
+            dtStatusSucceed(impl_->query->getPolyHeight(from.poly, &to.x, &y))) {
+            return {Vec3(to.x, y, to.z), from.poly};
+        }
+    }
+    const dtQueryFilter f = filter_for(mask);
+    std::array<dtPolyRef, kMaxVisited> visited;
+    int count = 0;
+    Spot out = from;
+    const dtStatus status = impl_->query->moveAlongSurface(
+        from.poly, &from.point.x, &to.x, &f, &out.point.x, visited.data(), &count, kMaxVisited);
+    if (dtStatusFailed(status) || count == 0) return from;
+    out.poly = visited[count - 1];
+    float y = out.point.y;
+    if (dtStatusSucceed(impl_->query->getPolyHeight(out.poly, &out.point.x, &y))) out.point.y = y;
+    return out;
+}
+
+}  // namespace host
