@@ -3,6 +3,7 @@
 //
 //   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress
 //   hunt level N [--weapon NAME] [--timing]         the bot plays level N once
+//   either with --record FILE                       the run is written to FILE for `hunt replay`
 //
 // There is no window yet, so `hunt play` without --autopilot says that interactive play needs
 // the window front end and exits with status 2.
@@ -19,6 +20,8 @@
 #include "app/autopilot/weapon_chooser.h"
 #include "app/autopilot/weapon_list.h"
 #include "app/commands/command.h"
+#include "app/replay/digest.h"
+#include "app/replay/recorder.h"
 #include "app/session/game_session.h"
 #include "app/session/level_report.h"
 #include "app/session/scratch_folder.h"
@@ -41,6 +44,7 @@ struct PlayOptions {
     bool timing = false;
     int level = 0;
     std::string weapon;
+    std::filesystem::path record;  // empty: no recording
 };
 
 SessionConfig session_config(const GlobalOptions& options) {
@@ -51,25 +55,46 @@ SessionConfig session_config(const GlobalOptions& options) {
     return config;
 }
 
-// Plays with the bot on an open store; prints the level lines, the timing when asked, and,
-// unless `summary` is false, the progress line last.
+// Plays with the bot on an open store, recording the run when asked; prints the level lines,
+// the timing when asked, and, unless it plays one level alone, the progress line last.
 int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
-            bool timing, bool summary) {
+            const PlayOptions& play) {
+    Autopilot pilot(plan, std::cout);
+    FixedPacer pacer;
+    FrameDriver* driver = &pilot;
+    FramePacer* paced = &pacer;
+    std::unique_ptr<replay::Recorder> recorder;
+    if (!play.record.empty()) {
+        // Taken before the first scene loads, which already writes to the store.
+        replay::Record start;
+        start.seed = options.seed;
+        start.first_scene = "Boot";
+        start.scenes_digest = replay::folder_digest(scenes_folder(options));
+        start.store = store.values();
+        recorder = std::make_unique<replay::Recorder>(pilot, pacer, std::move(start));
+        driver = recorder.get();
+        paced = recorder.get();
+    }
     GameSession session(session_config(options), store);
     std::string error;
     if (!session.start("Boot", error)) {
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
-    Autopilot pilot(plan, std::cout);
-    FixedPacer pacer;
     watch_stop_signals();
-    const GameSession::End end = session.run(pilot, pacer, &stop_requested());
+    const GameSession::End end = session.run(*driver, *paced, &stop_requested());
     unwatch_stop_signals();
     // Whatever the game left pending is made durable before the program ends.
     const bool saved = store.save();
 
     int status = 0;
+    if (recorder) {
+        const replay::Record record = recorder->finish(store.values());
+        if (!replay::write_record_file(play.record, record, error)) {
+            std::cerr << "hunt: " << error << '\n';
+            status = kFailed;
+        }
+    }
     if (end == GameSession::End::stopped) {
         std::cout << "stopped by signal " << stop_signal() << "; the progress is saved\n";
         status = 128 + stop_signal();
@@ -81,8 +106,8 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
         std::cerr << "hunt: the progress could not be saved to " << store.path().string() << '\n';
         status = kFailed;
     }
-    if (timing) session.timing().print(std::cout);
-    if (summary) std::cout << summary_line(levels_complete(store)) << '\n';
+    if (play.timing) session.timing().print(std::cout);
+    if (play.level == 0) std::cout << summary_line(levels_complete(store)) << '\n';
     return status;
 }
 
@@ -96,7 +121,7 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
     if (!store) return kFailed;
     AutopilotPlan plan;
     plan.levels = play.levels;
-    return run_bot(options, *store, plan, play.timing, true);
+    return run_bot(options, *store, plan, play);
 }
 
 // What the game itself would have saved by the time level N and the weapon can be played: the
@@ -177,7 +202,7 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
     AutopilotPlan plan;
     plan.only_level = play.level;
     if (weapon) plan.weapon = weapon->name;
-    return run_bot(opened, *store, plan, play.timing, false);
+    return run_bot(opened, *store, plan, play);
 }
 
 const CommandRegistration play_command(
@@ -192,6 +217,10 @@ const CommandRegistration play_command(
             ->check(CLI::PositiveNumber);
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
+        command
+            .add_option("--record", play_options->record,
+                        "write the run to FILE, for `hunt replay FILE`")
+            ->type_name("FILE");
         command.callback(
             [&options, &exit_status, play_options] { exit_status = play(options, *play_options); });
     });
@@ -207,6 +236,10 @@ const CommandRegistration level_command(
             ->type_name("NAME");
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
+        command
+            .add_option("--record", play_options->record,
+                        "write the run to FILE, for `hunt replay FILE`")
+            ->type_name("FILE");
         command.callback([&options, &exit_status, play_options] {
             exit_status = level(options, *play_options);
         });
