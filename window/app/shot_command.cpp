@@ -128,8 +128,13 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
     UntilDriver driver(pilot.get(), shot.at, shot.level > 0 ? kLevelScene : "");
     app::FixedPacer pacer;
     session.run(driver, pacer);
+    if (pilot && !pilot->failure().empty()) {
+        std::cerr << "hunt: the autopilot stopped: " << pilot->failure() << '\n';
+    }
     if (!driver.reached()) {
-        std::cerr << "hunt: the run ended before the moment asked for; the picture shows its last "
+        std::cerr << "hunt: the run ended in \"" << session.world().scene().name() << "\" at "
+                  << session.world().time().time
+                  << " s, before the moment asked for; the picture shows its last "
                      "frame\n";
     }
 

@@ -82,10 +82,16 @@ void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color
     std::memcpy(out.model, glm::value_ptr(model), sizeof out.model);
     // Normals follow the rotation and the inverse of the scale; a zero axis keeps its normal.
     glm::mat3 m(model);
+    int flat = -1;  // the axis a plane's zero size squashed
     for (int c = 0; c < 3; ++c) {
         const float length2 = glm::dot(m[c], m[c]);
-        m[c] = length2 > 1e-12f ? m[c] / length2 : m[c];
+        if (length2 > 1e-12f) {
+            m[c] /= length2;
+        } else {
+            flat = c;
+        }
     }
+    if (flat >= 0) m[flat] = glm::cross(m[(flat + 1) % 3], m[(flat + 2) % 3]);
     std::memcpy(out.normal, glm::value_ptr(m), sizeof out.normal);
 }
 
