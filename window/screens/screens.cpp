@@ -41,7 +41,7 @@ struct SpriteEntry {
     SpriteLook look;
 };
 constexpr SpriteEntry kSprites[] = {
-    {"lock", {{0.98f, 0.78f, 0.22f, 1}, Icon::lock}},
+    {"lock", {{0.35f, 0.55f, 0.9f, 1}, Icon::lock}},
     {"target_arrow", {{0.95f, 0.18f, 0.12f, 1}, Icon::arrow_down}},
     {"guide_arrow", {{0.2f, 0.85f, 0.35f, 1}, Icon::arrow_down}},
     {"black", {{0, 0, 0, 1}, Icon::none}},
