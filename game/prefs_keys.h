@@ -97,6 +97,8 @@ inline constexpr std::string_view fullscreen = "frontend/fullscreen";
 // int, 640 to 7680 and 360 to 4320. The window's size in pixels when not full screen.
 inline constexpr std::string_view window_width = "frontend/window_width";
 inline constexpr std::string_view window_height = "frontend/window_height";
+// int, absent 0. 1 once the key bindings were shown beside a briefing: the first play shows them.
+inline constexpr std::string_view bindings_shown = "frontend/bindings_shown";
 
 }  // namespace frontend_keys
 
