@@ -2,10 +2,13 @@
 // 60 frames per second of game time, as fast as the machine allows.
 //
 //   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress
+//   hunt play --window --autopilot [...]           the same in a window, at the wall clock's pace
 //   hunt level N [--weapon NAME] [--timing]         the bot plays level N once
 //
-// There is no window yet, so `hunt play` without --autopilot says that interactive play needs
-// the window front end and exits with status 2.
+// Play by hand needs controls the window does not have yet, so `hunt play` without --autopilot
+// says so and exits with status 2. --window without a display or GL context says so in one line
+// and exits with status 2. Closing the window ends the run like a stop signal: the store is
+// flushed, and the status is 0.
 //
 // Exit status: 0 when the bot did what it was asked, 1 when it could not (a level failed every
 // try, a screen it could not get past, a store or scene that cannot be opened), 2 for a usage
@@ -19,6 +22,7 @@
 #include "app/autopilot/weapon_chooser.h"
 #include "app/autopilot/weapon_list.h"
 #include "app/commands/command.h"
+#include "app/session/front_end.h"
 #include "app/session/game_session.h"
 #include "app/session/level_report.h"
 #include "app/session/scratch_folder.h"
@@ -39,6 +43,7 @@ struct PlayOptions {
     bool autopilot = false;
     int levels = 0;
     bool timing = false;
+    bool window = false;
     int level = 0;
     std::string weapon;
 };
@@ -54,7 +59,7 @@ SessionConfig session_config(const GlobalOptions& options) {
 // Plays with the bot on an open store; prints the level lines, the timing when asked, and,
 // unless `summary` is false, the progress line last.
 int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
-            bool timing, bool summary) {
+            bool timing, bool summary, FrontEnd* front = nullptr) {
     GameSession session(session_config(options), store);
     std::string error;
     if (!session.start("Boot", error)) {
@@ -64,13 +69,17 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
     Autopilot pilot(plan, std::cout);
     FixedPacer pacer;
     watch_stop_signals();
-    const GameSession::End end = session.run(pilot, pacer, &stop_requested());
+    bool closed = false;
+    const GameSession::End end = front ? front->run(session, pilot, &stop_requested(), closed)
+                                       : session.run(pilot, pacer, &stop_requested());
     unwatch_stop_signals();
     // Whatever the game left pending is made durable before the program ends.
     const bool saved = store.save();
 
     int status = 0;
-    if (end == GameSession::End::stopped) {
+    if (closed) {
+        std::cout << "the window was closed; the progress is saved\n";
+    } else if (end == GameSession::End::stopped) {
         std::cout << "stopped by signal " << stop_signal() << "; the progress is saved\n";
         status = 128 + stop_signal();
     } else if (!pilot.succeeded()) {
@@ -81,7 +90,10 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
         std::cerr << "hunt: the progress could not be saved to " << store.path().string() << '\n';
         status = kFailed;
     }
-    if (timing) session.timing().print(std::cout);
+    if (timing) {
+        session.timing().print(std::cout);
+        if (front) front->print_timing(std::cout);
+    }
     if (summary) std::cout << summary_line(levels_complete(store)) << '\n';
     return status;
 }
@@ -92,11 +104,20 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
                      "not have yet; `hunt play --autopilot` lets the bot play\n";
         return kUsage;
     }
+    std::unique_ptr<FrontEnd> front;
+    if (play.window) {
+        std::string error;
+        front = open_front_end(error);
+        if (!front) {
+            std::cerr << "hunt: cannot open the window: " << error << '\n';
+            return kUsage;
+        }
+    }
     std::unique_ptr<host::PrefsFile> store = open_store_or_report(options, std::cerr);
     if (!store) return kFailed;
     AutopilotPlan plan;
     plan.levels = play.levels;
-    return run_bot(options, *store, plan, play.timing, true);
+    return run_bot(options, *store, plan, play.timing, true, front.get());
 }
 
 // What the game itself would have saved by the time level N and the weapon can be played: the
@@ -192,6 +213,8 @@ const CommandRegistration play_command(
             ->check(CLI::PositiveNumber);
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
+        command.add_flag("--window", play_options->window,
+                         "show the game in a window, at the wall clock's pace");
         command.callback(
             [&options, &exit_status, play_options] { exit_status = play(options, *play_options); });
     });
