@@ -31,13 +31,13 @@ const app::replay::Record& recorded_run() {
         std::ostringstream lines;
         app::Autopilot pilot(plan, lines);
         app::FixedPacer pacer;
-        app::replay::Recorder recorder(pilot, pacer, app::replay::Record{});
+        app::replay::Recorder recorder(pilot, app::replay::Record{});
         app::SessionConfig config;
         config.scenes = host::SceneFiles::default_folder();
         app::GameSession session(config, store);
         std::string error;
         if (!session.start("Boot", error)) return app::replay::Record{};
-        session.run(recorder, recorder);
+        session.run(recorder, pacer);
         return recorder.finish(store.values());
     }();
     return record;

@@ -1,16 +1,22 @@
-// `hunt play` and `hunt level N`: the game played headless from the boot scene, at a fixed
-// 60 frames per second of game time, as fast as the machine allows.
+// `hunt play` and `hunt level N`: the game from the boot scene.
 //
-//   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress
+//   hunt play                                      a person plays in a window, at the wall clock's
+//                                                  pace; without a display the bot plays headless
+//   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress,
+//                                                  headless at a fixed 60 frames per second of
+//                                                  game time, as fast as the machine allows
+//   hunt play --window --autopilot [...]           the same in a window, at the wall clock's pace
 //   hunt level N [--weapon NAME] [--timing]         the bot plays level N once
-//   either with --record FILE                       the run is written to FILE for `hunt replay`
+//   any of them with --record FILE                 the run is written to FILE for `hunt replay`
 //
-// There is no window yet, so `hunt play` without --autopilot says that interactive play needs
-// the window front end and exits with status 2.
+// --window without a display or GL context says so in one line and exits with status 2; plain
+// `hunt play` says so in one line and lets the bot play headless instead. Closing the window
+// ends the run like a stop signal: the store is flushed, and the status is 0.
 //
-// Exit status: 0 when the bot did what it was asked, 1 when it could not (a level failed every
-// try, a screen it could not get past, a store or scene that cannot be opened), 2 for a usage
-// error, 128 + the signal's number after SIGINT or SIGTERM (the store is flushed first).
+// Exit status: 0 when the bot did what it was asked (or the person closed the window), 1 when it
+// could not (a level failed every try, a screen it could not get past, a store or scene that
+// cannot be opened), 2 for a usage error, 128 + the signal's number after SIGINT or SIGTERM (the
+// store is flushed first).
 
 #include <iostream>
 #include <memory>
@@ -22,6 +28,7 @@
 #include "app/commands/command.h"
 #include "app/replay/digest.h"
 #include "app/replay/recorder.h"
+#include "app/session/front_end.h"
 #include "app/session/game_session.h"
 #include "app/session/level_report.h"
 #include "app/session/scratch_folder.h"
@@ -42,6 +49,7 @@ struct PlayOptions {
     bool autopilot = false;
     int levels = 0;
     bool timing = false;
+    bool window = false;
     int level = 0;
     std::string weapon;
     std::filesystem::path record;  // empty: no recording
@@ -55,14 +63,13 @@ SessionConfig session_config(const GlobalOptions& options) {
     return config;
 }
 
-// Plays with the bot on an open store, recording the run when asked; prints the level lines,
-// the timing when asked, and, unless it plays one level alone, the progress line last.
-int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
-            const PlayOptions& play) {
-    Autopilot pilot(plan, std::cout);
-    FixedPacer pacer;
-    FrameDriver* driver = &pilot;
-    FramePacer* paced = &pacer;
+// Runs the game from "Boot" on an open store with `driver` at the controls: in `front` when
+// given (at the wall clock's pace), else headless at a fixed 60 frames per second; recorded when
+// asked. Prints what ended the run, the timing when asked, and, unless it played one level
+// alone, the progress line last. `pilot` is the bot when it drives (its verdict sets the status).
+int run_game(const GlobalOptions& options, host::PrefsFile& store, FrameDriver& driver,
+             const Autopilot* pilot, const PlayOptions& play, FrontEnd* front) {
+    FrameDriver* driving = &driver;
     std::unique_ptr<replay::Recorder> recorder;
     if (!play.record.empty()) {
         // Taken before the first scene loads, which already writes to the store.
@@ -71,9 +78,8 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
         start.first_scene = "Boot";
         start.scenes_digest = replay::folder_digest(scenes_folder(options));
         start.store = store.values();
-        recorder = std::make_unique<replay::Recorder>(pilot, pacer, std::move(start));
-        driver = recorder.get();
-        paced = recorder.get();
+        recorder = std::make_unique<replay::Recorder>(driver, std::move(start));
+        driving = recorder.get();
     }
     GameSession session(session_config(options), store);
     std::string error;
@@ -81,8 +87,11 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
+    FixedPacer pacer;
     watch_stop_signals();
-    const GameSession::End end = session.run(*driver, *paced, &stop_requested());
+    bool closed = false;
+    const GameSession::End end = front ? front->run(session, *driving, &stop_requested(), closed)
+                                       : session.run(*driving, pacer, &stop_requested());
     unwatch_stop_signals();
     // Whatever the game left pending is made durable before the program ends.
     const bool saved = store.save();
@@ -95,33 +104,54 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
             status = kFailed;
         }
     }
-    if (end == GameSession::End::stopped) {
+    if (closed) {
+        std::cout << "the window was closed; the progress is saved\n";
+    } else if (end == GameSession::End::stopped) {
         std::cout << "stopped by signal " << stop_signal() << "; the progress is saved\n";
         status = 128 + stop_signal();
-    } else if (!pilot.succeeded()) {
-        std::cout << "the autopilot stopped: " << pilot.failure() << '\n';
+    } else if (pilot && !pilot->succeeded()) {
+        std::cout << "the autopilot stopped: " << pilot->failure() << '\n';
         status = kFailed;
     }
     if (!saved) {
         std::cerr << "hunt: the progress could not be saved to " << store.path().string() << '\n';
         status = kFailed;
     }
-    if (play.timing) session.timing().print(std::cout);
+    if (play.timing) {
+        session.timing().print(std::cout);
+        if (front) front->print_timing(std::cout);
+    }
     if (play.level == 0) std::cout << summary_line(levels_complete(store)) << '\n';
     return status;
 }
 
+int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
+            const PlayOptions& play, FrontEnd* front = nullptr) {
+    Autopilot pilot(plan, std::cout);
+    return run_game(options, store, pilot, &pilot, play, front);
+}
+
 int play(const GlobalOptions& options, const PlayOptions& play) {
-    if (!play.autopilot) {
-        std::cerr << "hunt: interactive play needs the window front end, which this build does "
-                     "not have yet; `hunt play --autopilot` lets the bot play\n";
-        return kUsage;
+    std::unique_ptr<FrontEnd> front;
+    if (play.window || !play.autopilot) {
+        std::string error;
+        front = open_front_end(error);
+        if (!front && play.window) {
+            std::cerr << "hunt: cannot open the window: " << error << '\n';
+            return kUsage;
+        }
+        if (!front) {
+            // Still shows the game working, where it can.
+            std::cerr << "hunt: no window (" << error << "); the bot plays headless instead\n";
+        }
     }
     std::unique_ptr<host::PrefsFile> store = open_store_or_report(options, std::cerr);
     if (!store) return kFailed;
     AutopilotPlan plan;
     plan.levels = play.levels;
-    return run_bot(options, *store, plan, play);
+    if (play.autopilot || !front) return run_bot(options, *store, plan, play, front.get());
+    std::unique_ptr<FrameDriver> person = front->player(*store, std::cerr);
+    return run_game(options, *store, *person, nullptr, play, front.get());
 }
 
 // What the game itself would have saved by the time level N and the weapon can be played: the
@@ -217,6 +247,8 @@ const CommandRegistration play_command(
             ->check(CLI::PositiveNumber);
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
+        command.add_flag("--window", play_options->window,
+                         "show the game in a window, at the wall clock's pace");
         command
             .add_option("--record", play_options->record,
                         "write the run to FILE, for `hunt replay FILE`")

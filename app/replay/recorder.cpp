@@ -8,8 +8,7 @@
 
 namespace app::replay {
 
-Recorder::Recorder(FrameDriver& driver, FramePacer& pacer, Record start)
-    : driver_(driver), pacer_(pacer), record_(std::move(start)) {
+Recorder::Recorder(FrameDriver& driver, Record start) : driver_(driver), record_(std::move(start)) {
     record_.frames.clear();
     host::set_feed_watcher(this);
 }
@@ -18,18 +17,14 @@ Recorder::~Recorder() {
     if (host::feed_watcher() == this) host::set_feed_watcher(nullptr);
 }
 
-float Recorder::next_frame() {
-    delta_ = pacer_.next_frame();
-    return delta_;
-}
-
 void Recorder::before_frame(host::World& world) {
     driver_.before_frame(world);
-    record_.frames.push_back(Frame{delta_, std::move(pending_)});
+    record_.frames.push_back(Frame{0, std::move(pending_)});
     pending_.clear();
 }
 
 bool Recorder::after_frame(host::World& world) {
+    if (!record_.frames.empty()) record_.frames.back().delta = world.time().unscaled_delta;
     const bool go_on = driver_.after_frame(world);
     witness_.after_frame(world);
     return go_on;

@@ -1,8 +1,9 @@
 #pragma once
-// Records a run as it is played: put between the session and whoever drives and paces it, it
-// passes every call on and writes down each frame's length and everything fed to the world
-// since the frame before (see host/input/feed.h), whoever fed it: the autopilot, a window's
-// controls, a person's clicks. Feeds that change nothing (a button set to what it already was,
+// Records a run as it is played: put between the session and whoever drives it, it passes every
+// call on and writes down each frame's length (as the world ran it, whatever paced it: a fixed
+// step headless, the wall clock in a window) and everything fed to the world since the frame
+// before (see host/input/feed.h), whoever fed it: the autopilot, a window's controls, a
+// person's clicks. Feeds that change nothing (a button set to what it already was,
 // an axis to its value, a stick to where it is) are left out.
 //
 // Make it (and so its Witness) before the session loads its first scene.
@@ -17,15 +18,14 @@
 
 namespace app::replay {
 
-class Recorder final : public FrameDriver, public FramePacer, public host::FeedWatcher {
+class Recorder final : public FrameDriver, public host::FeedWatcher {
 public:
     // `start` holds where the run begins (seed, first scene, scene digest, store).
-    Recorder(FrameDriver& driver, FramePacer& pacer, Record start);
+    Recorder(FrameDriver& driver, Record start);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    float next_frame() override;
     void before_frame(host::World& world) override;
     bool after_frame(host::World& world) override;
 
@@ -41,10 +41,8 @@ public:
 
 private:
     FrameDriver& driver_;
-    FramePacer& pacer_;
     Record record_;
     Witness witness_;
-    float delta_ = 0;
     std::vector<Event> pending_;
     std::map<std::string, bool, std::less<>> buttons_;
     std::map<std::string, float, std::less<>> axes_;

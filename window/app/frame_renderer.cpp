@@ -25,6 +25,7 @@ void FrameRenderer::render(host::World& world, GlWindow& window, int width, int 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     draw_screens(world, view_, fonts, w, h, pointer);
+    if (overlay_) overlay_(world, w, h);
     ImGui::Render();
     cpu += Clock::now() - screens_started;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -2,6 +2,7 @@
 // One shown frame of the game: the 3D view, then the screens over it. The same code draws the
 // window's frames and the screenshots, so a screenshot is what a player would see.
 
+#include <functional>
 #include <string>
 
 #include "window/app/gl_window.h"
@@ -24,6 +25,11 @@ public:
     void render(host::World& world, GlWindow& window, int width, int height,
                 const ScreenPointer& pointer = {});
 
+    // Drawn over the screens in the same ImGui frame (the player's help and settings), with the
+    // frame's size in pixels.
+    using Overlay = std::function<void(host::World& world, float width, float height)>;
+    void set_overlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
     const SceneView& view() const { return view_; }
     // Seconds of CPU the last frame's view building and screen layout took.
     double last_cpu_seconds() const { return cpu_seconds_; }
@@ -31,6 +37,7 @@ public:
 private:
     SceneView view_;
     Renderer renderer_;
+    Overlay overlay_;
     double cpu_seconds_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "window/render/meshes.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
 
 #include "host/core/math.h"
 
@@ -11,8 +13,8 @@ using host::Vec3;
 
 // Rounds of the curved shapes: enough to read as round at a phone's size, few enough for
 // thousands of animals on a software rasteriser.
-constexpr int kSides = 16;
-constexpr int kRings = 10;
+constexpr int kSides = 12;
+constexpr int kRings = 8;
 constexpr float kPi = 3.14159265358979f;
 
 void add(std::vector<Vertex>& out, Vec3 p, Vec3 n) {
@@ -141,6 +143,20 @@ std::vector<Vertex> unit_mesh(host::Look::Shape shape) {
             return plane();
     }
     return {};
+}
+
+IndexedMesh index_mesh(const std::vector<Vertex>& triangles) {
+    IndexedMesh out;
+    // Keyed by the exact bits: only corners computed alike are the same corner.
+    std::map<std::array<float, 6>, unsigned short> seen;
+    for (const Vertex& v : triangles) {
+        std::array<float, 6> key;
+        std::memcpy(key.data(), &v, sizeof key);
+        auto [it, fresh] = seen.try_emplace(key, static_cast<unsigned short>(out.vertices.size()));
+        if (fresh) out.vertices.push_back(v);
+        out.indices.push_back(it->second);
+    }
+    return out;
 }
 
 }  // namespace window

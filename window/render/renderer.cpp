@@ -98,13 +98,19 @@ bool Renderer::init(std::string& error) {
     glGenVertexArrays(kShapeCount, vertex_arrays_.data());
     glGenBuffers(kShapeCount, vertex_buffers_.data());
     glGenBuffers(kShapeCount, instance_buffers_.data());
+    glGenBuffers(kShapeCount, index_buffers_.data());
     for (int shape = 0; shape < kShapeCount; ++shape) {
-        const std::vector<Vertex> mesh = unit_mesh(static_cast<host::Look::Shape>(shape));
-        vertex_counts_[shape] = static_cast<int>(mesh.size());
+        const IndexedMesh mesh = index_mesh(unit_mesh(static_cast<host::Look::Shape>(shape)));
+        index_counts_[shape] = static_cast<int>(mesh.indices.size());
         glBindVertexArray(vertex_arrays_[shape]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffers_[shape]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned short)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, vertex_buffers_[shape]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(Vertex)),
-                     mesh.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -138,6 +144,7 @@ bool Renderer::init(std::string& error) {
 Renderer::~Renderer() {
     if (!program_) return;
     glDeleteBuffers(kShapeCount, instance_buffers_.data());
+    glDeleteBuffers(kShapeCount, index_buffers_.data());
     glDeleteBuffers(kShapeCount, vertex_buffers_.data());
     glDeleteVertexArrays(kShapeCount, vertex_arrays_.data());
     glDeleteProgram(program_);
@@ -176,8 +183,8 @@ void Renderer::draw(const SceneView& view, int width, int height) {
         } else {
             glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
         }
-        glDrawArraysInstanced(GL_TRIANGLES, 0, vertex_counts_[shape],
-                              static_cast<GLsizei>(instances.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, index_counts_[shape], GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
     }
     glBindVertexArray(0);
     glUseProgram(0);

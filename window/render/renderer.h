@@ -25,7 +25,8 @@ private:
     std::array<unsigned, kShapeCount> vertex_arrays_{};
     std::array<unsigned, kShapeCount> vertex_buffers_{};
     std::array<unsigned, kShapeCount> instance_buffers_{};
-    std::array<int, kShapeCount> vertex_counts_{};
+    std::array<unsigned, kShapeCount> index_buffers_{};
+    std::array<int, kShapeCount> index_counts_{};
     std::array<std::size_t, kShapeCount> instance_capacity_{};
     int u_view_projection_ = -1, u_eye_ = -1, u_light_ = -1, u_sky_ = -1, u_fog_ = -1;
 };

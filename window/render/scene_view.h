@@ -17,6 +17,7 @@
 #include "window/render/meshes.h"
 
 namespace host {
+class Scatter;
 class World;
 class GameObject;
 class Component;
@@ -53,6 +54,19 @@ public:
         return by_shape_[shape];
     }
     std::size_t instance_count() const;
+    // What the one walk over the scene found for the screens: roots that are screens (a canvas,
+    // or a dialogue of widgets with nothing of the world under it), canvases placed in the world
+    // (health bars over animals), pictures hung in the world (the marker over a target), and
+    // the minimaps; active ones only, in scene order.
+    const std::vector<host::GameObject*>& screen_roots() const { return screen_roots_; }
+    const std::vector<host::GameObject*>& world_canvases() const { return world_canvases_; }
+    const std::vector<host::Component*>& world_pictures() const { return world_pictures_; }
+    const std::vector<host::Component*>& minimaps() const { return minimaps_; }
+    const std::vector<host::Component*>& flat_looks() const { return flat_looks_; }
+    const std::vector<host::Component*>& map_markers() const { return map_markers_; }
+
+    // Instances left out this frame because they lay wholly outside the view.
+    std::size_t culled_count() const { return culled_; }
     // True while a shot's flash shows (a few frames after each round fired).
     bool flash() const { return flash_left_ > 0; }
 
@@ -68,16 +82,39 @@ private:
         int seen_frame = -1;
     };
 
-    void add_object(host::GameObject& object, const glm::mat4& object_matrix);
+    // Walks an active object and its active children; `in_world` is set below a root that
+    // holds looks (a widget there belongs to the world, not to a screen).
+    void add_object(host::GameObject& object, const glm::mat4& object_matrix, bool under_canvas);
     void add(host::Look::Shape shape, const glm::mat4& model, host::Color color);
-    void add_scatters(host::World& world);
-    void add_arrows(host::World& world);
-    void watch_weapons(host::World& world);
+    void add_instance(host::Look::Shape shape, const Instance& instance);
+    bool visible(const float* model) const;
+    bool sphere_visible(host::Vec3 centre, float radius) const;
+    void add_scatters();
+    std::vector<Instance> scatter_instances(const host::Scatter& scatter, const glm::mat4& base);
+    void add_arrows();
+    void watch_weapons();
 
     ViewSettings settings_;
     std::array<std::vector<Instance>, kShapeCount> by_shape_;
     std::unordered_map<const host::GameObject*, Motion> motion_;
     std::unordered_map<const host::Component*, int> rounds_;
+    // Scenery does not move: each scatter's pieces are worked out once, and again only when its
+    // fields or its object's placement change.
+    struct ScatterCache {
+        std::vector<float> signature;
+        std::vector<Instance> instances;
+    };
+    std::unordered_map<const host::Component*, ScatterCache> scatters_;
+    std::array<glm::vec4, 6> frustum_{};  // planes of the view, inside: dot >= 0
+    std::size_t culled_ = 0;
+    // Found by this frame's walk.
+    std::vector<const host::Look*> looks_scratch_;
+    std::vector<host::Component*> scatters_found_, arrows_found_, weapons_found_;
+    std::vector<host::GameObject*> screen_roots_, world_canvases_;
+    std::vector<host::Component*> world_pictures_, minimaps_, flat_looks_, map_markers_;
+    bool root_has_world_ = false;    // the root being walked holds looks or world canvases
+    bool root_has_widgets_ = false;  // ... or widgets
+    bool culling_ = false;
     const void* scene_ = nullptr;  // the scene the memory above belongs to
     int frame_ = 0;
     double last_time_ = 0;

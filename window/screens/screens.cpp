@@ -282,7 +282,21 @@ void draw_world_canvas(ImDrawList* list, host::GameObject& canvas, const SceneVi
     }
 }
 
-void draw_minimap(ImDrawList* list, host::World& world, const host::Minimap& map, Rect frame) {
+// The picture over a target: an arrow bobbing above it, the size of a thumb at any distance.
+void draw_world_picture(ImDrawList* list, const host::Image& image, const SceneView& view,
+                        float width, float height, float scale) {
+    if (!image.sprite || !image.enabled()) return;
+    Vec2 pixel;
+    if (!view.project(image.object().transform().position(), width, height, pixel)) return;
+    const float half = 14 * scale;
+    const SpriteLook look = sprite_look(image.sprite.name);
+    draw_icon(list, look.icon, {pixel - Vec2{half}, pixel + Vec2{half}}, look.color,
+              image.sprite.name);
+}
+
+constexpr const char* kMinimapFrame = "MiniMapFrame";  // the HUD image the map is drawn in
+
+void draw_minimap(ImDrawList* list, const SceneView& view, const host::Minimap& map, Rect frame) {
     const host::GameObject* centre = map.followed();
     const host::Vec3 middle = centre ? centre->transform().position() : host::Vec3{0};
     constexpr float kMetresAcross = 160;  // world units the map's width covers
@@ -290,8 +304,8 @@ void draw_minimap(ImDrawList* list, host::World& world, const host::Minimap& map
     list->AddRectFilled(im(frame.min), im(frame.max), rgba(0.45f, 0.55f, 0.25f, 0.9f), 10);
     list->PushClipRect(im(frame.min), im(frame.max), true);
     // The land's looks from above: water, camp and the like as their footprints.
-    for (host::Look* look : world.scene().find_all<host::Look>()) {
-        if (look->shape != host::Look::plane) continue;
+    for (host::Component* flat : view.flat_looks()) {
+        const auto* look = static_cast<const host::Look*>(flat);
         const host::Transform& t = look->object().transform();
         const host::Vec3 p = t.position() + look->offset - middle;
         const host::Vec3 s = look->size * t.world_scale();
@@ -299,7 +313,8 @@ void draw_minimap(ImDrawList* list, host::World& world, const host::Minimap& map
         const Vec2 b = frame.centre() + Vec2{p.x + s.x / 2, -(p.z - s.z / 2)} * per_metre;
         list->AddRectFilled(im(a), im(b), rgba(look->color, 0.9f));
     }
-    for (host::MinimapMarker* marker : world.scene().find_all<host::MinimapMarker>()) {
+    for (host::Component* found : view.map_markers()) {
+        const auto* marker = static_cast<const host::MinimapMarker*>(found);
         if (!marker->shown()) continue;
         const host::Vec3 p = marker->object().transform().position() - middle;
         const Vec2 at = frame.centre() + Vec2{p.x, -p.z} * per_metre;
@@ -331,28 +346,24 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
                   float height, const ScreenPointer& pointer) {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     const Layout layout(width, height);
-    host::Scene& scene = world.scene();
 
-    // Canvases inside the world (over the animals) follow their objects.
-    for (host::Canvas* canvas : scene.find_all<host::Canvas>()) {
-        if (canvas->object().parent()) {
-            draw_world_canvas(list, canvas->object(), view, width, height, layout.scale());
-        }
+    // Canvases and pictures inside the world (over the animals) follow their objects.
+    for (host::GameObject* canvas : view.world_canvases()) {
+        draw_world_canvas(list, *canvas, view, width, height, layout.scale());
+    }
+    for (host::Component* picture : view.world_pictures()) {
+        draw_world_picture(list, static_cast<host::Image&>(*picture), view, width, height,
+                           layout.scale());
     }
     bool backdrop_drawn = scene_shows_3d(view);
-    for (const auto& root_ptr : scene.roots()) {
-        host::GameObject& root = *root_ptr;
-        if (!root.active_self()) continue;
-        const bool canvas = root.get<host::Canvas>() != nullptr;
-        std::vector<PlacedWidget> widgets = layout.place(root);
-        if (widgets.empty()) continue;
-        // Widgets under world canvases are drawn above; skip them here.
-        std::erase_if(widgets, [&](const PlacedWidget& w) {
-            for (const host::GameObject* p = w.object->parent(); p && p != &root; p = p->parent()) {
-                if (p->get<host::Canvas>()) return true;
-            }
-            return false;
-        });
+    const host::GameObject* frame_object = nullptr;
+    for (host::Component* map : view.minimaps()) {
+        (void)map;
+        frame_object = world.scene().find(kMinimapFrame);
+    }
+    for (host::GameObject* root : view.screen_roots()) {
+        const bool canvas = root->get<host::Canvas>() != nullptr;
+        const std::vector<PlacedWidget> widgets = layout.place(*root);
         if (widgets.empty()) continue;
         if (!backdrop_drawn && canvas) {
             draw_menu_backdrop(list, width, height);
@@ -361,15 +372,10 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
         if (!canvas) draw_dialogue_backdrop(list, widgets, width, height, layout.scale());
         for (const PlacedWidget& w : widgets) {
             draw_widget(list, fonts, w, pointer, width, height);
-        }
-    }
-    for (host::Minimap* map : scene.find_all<host::Minimap>()) {
-        // The map sits in the frame image the HUD names for it.
-        host::GameObject* frame_object = scene.find("MiniMapFrame");
-        if (!frame_object) continue;
-        for (const auto& root_ptr : scene.roots()) {
-            for (const PlacedWidget& w : layout.place(*root_ptr)) {
-                if (w.object == frame_object) draw_minimap(list, world, *map, w.rect);
+            if (w.object == frame_object) {
+                for (host::Component* map : view.minimaps()) {
+                    draw_minimap(list, view, static_cast<host::Minimap&>(*map), w.rect);
+                }
             }
         }
     }
