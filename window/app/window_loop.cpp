@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iomanip>
+#include <string_view>
 
 #include "window/controls/screen/person_at_window.h"
 
@@ -77,6 +78,16 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
     options.title = "Safari hunt";
     auto window = GlWindow::open(options, error);
     if (!window) return nullptr;
+    // With no display SDL falls back on drawing nowhere; a window nobody sees is no window,
+    // unless that driver was asked for by name (tests drive the real program that way).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+        !(asked && *asked)) {
+        error = "there is no display";
+        return nullptr;
+    }
     std::unique_ptr<WindowFrontEnd> front(new WindowFrontEnd);
     front->window_ = std::move(window);
     return front;
