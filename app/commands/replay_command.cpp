@@ -1,6 +1,7 @@
-// `hunt replay FILE`: plays a record made with `--record` back, headless and as fast as the
-// machine allows, printing the result lines as they come, and says whether it reached the same
-// end: the same frames, result lines, log and saved values.
+// `hunt replay FILE [--window]`: plays a record made with `--record` back, headless and as fast
+// as the machine allows (or in a window at the pace it was played), printing the result lines as
+// they come, and says whether it reached the same end: the same frames, result lines, log and
+// saved values.
 //
 // The replay plays on a store of its own, filled with the values the recorded run began with:
 // a temporary one, or the file --store names, which must not exist yet (the replay never mixes
@@ -19,6 +20,7 @@
 #include "app/replay/digest.h"
 #include "app/replay/record.h"
 #include "app/replay/replayer.h"
+#include "app/session/front_end.h"
 #include "app/session/game_session.h"
 #include "app/session/scratch_folder.h"
 #include "app/session/stop_signals.h"
@@ -33,6 +35,7 @@ constexpr int kUnreadable = 2;
 struct ReplayOptions {
     std::filesystem::path file;
     bool timing = false;
+    bool window = false;
 };
 
 // Prints each result line as the replay reaches it.
@@ -60,6 +63,14 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
         return kUnreadable;
     }
     const std::string shown = opts.file.string();
+    std::unique_ptr<FrontEnd> front;
+    if (opts.window) {
+        front = open_front_end(error);
+        if (!front) {
+            std::cerr << "hunt: cannot open the window: " << error << '\n';
+            return kUnreadable;
+        }
+    }
     if (record->frames.empty()) {
         std::cerr << "hunt: " << shown << ": the record holds no frame\n";
         return kUnreadable;
@@ -97,7 +108,8 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
             store->set_string(key, std::get<std::string>(value));
     }
 
-    replay::Replayer replayer(*record);
+    // In a window the recorded frames also take their recorded time.
+    replay::Replayer replayer(*record, front != nullptr);
     PrintingReplayer printing(replayer);
     SessionConfig config;
     config.scenes = scenes;
@@ -109,13 +121,24 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
         return kFailed;
     }
     watch_stop_signals();
-    const GameSession::End end = session.run(printing, replayer, &stop_requested());
+    bool closed = false;
+    const GameSession::End end =
+        front ? front->run(session, printing, &stop_requested(), closed, &replayer)
+              : session.run(printing, replayer, &stop_requested());
     unwatch_stop_signals();
     const bool saved = store->save();
-    if (opts.timing) session.timing().print(std::cout);
+    if (opts.timing) {
+        session.timing().print(std::cout);
+        if (front) front->print_timing(std::cout);
+    }
     if (!saved) {
         std::cerr << "hunt: the replay's store could not be saved to " << store->path().string()
                   << '\n';
+    }
+    if (closed) {
+        std::cout << "the window was closed at frame " << replayer.frames_played() << " of "
+                  << record->frames.size() << '\n';
+        return 0;
     }
     if (end == GameSession::End::stopped) {
         std::cout << "stopped by signal " << stop_signal() << " at frame "
@@ -145,6 +168,8 @@ const CommandRegistration replay_command(
         command.add_option("FILE", opts->file, "the record")->required();
         command.add_flag("--timing", opts->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
+        command.add_flag("--window", opts->window,
+                         "show the replay in a window, at the pace it was played");
         command.callback(
             [&options, &exit_status, opts] { exit_status = replay_file(options, *opts); });
     });

@@ -23,8 +23,10 @@ public:
     // Runs the session in view, `driver` feeding each frame its input, frames paced by the wall
     // clock. A closed window ends the run the way a stop signal does: `closed` is set and the
     // end is GameSession::End::stopped.
+    // With `pacer`, frames last what it says instead (a replay gives the recorded lengths).
     virtual GameSession::End run(GameSession& session, FrameDriver& driver,
-                                 const std::atomic<bool>* stop, bool& closed) = 0;
+                                 const std::atomic<bool>* stop, bool& closed,
+                                 FramePacer* pacer = nullptr) = 0;
     // The controls of a person at this front end (keys, mouse, pads, touch; the sound heard),
     // feeding the game through its own controls; while they live, run() plugs them into the
     // window whatever driver it is given (a recorder passes their calls on). `store` holds the

@@ -94,7 +94,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
 }
 
 app::GameSession::End WindowFrontEnd::run(app::GameSession& session, app::FrameDriver& driver,
-                                          const std::atomic<bool>* stop, bool& closed) {
+                                          const std::atomic<bool>* stop, bool& closed,
+                                          app::FramePacer* paced) {
     WindowLoop loop(*window_, &driver);
     if (person_) {
         loop.add_listener(*person_);
@@ -109,7 +110,7 @@ app::GameSession::End WindowFrontEnd::run(app::GameSession& session, app::FrameD
     }
     app::WallClockPacer pacer;
     const auto started = Clock::now();
-    app::GameSession::End end = session.run(loop, pacer, stop);
+    app::GameSession::End end = session.run(loop, paced ? *paced : pacer, stop);
     closed = loop.closed();
     if (closed) end = app::GameSession::End::stopped;
     timing_ = loop.timing();

@@ -66,7 +66,8 @@ class WindowFrontEnd final : public app::FrontEnd {
 public:
     static std::unique_ptr<WindowFrontEnd> open(std::string& error);
     app::GameSession::End run(app::GameSession& session, app::FrameDriver& driver,
-                              const std::atomic<bool>* stop, bool& closed) override;
+                              const std::atomic<bool>* stop, bool& closed,
+                              app::FramePacer* pacer = nullptr) override;
     std::unique_ptr<app::FrameDriver> player(host::Prefs& store, std::ostream& say) override;
     void print_timing(std::ostream& out) const override;
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "app/replay/recorder.h"
+#include "app/replay/replayer.h"
 #include "frontend/MissionSelection.h"
 #include "host/core/object.h"
 #include "host/core/world.h"
@@ -211,6 +213,72 @@ TEST_F(PlayByHand, AVirtualPadComesMovesThePlayerAndGoes) {
         EXPECT_TRUE(controls.pads().empty());
     }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
+
+namespace {
+
+// A driver that only passes the frames on: the test feeds between them by hand.
+struct ByHand final : app::FrameDriver {
+    void before_frame(host::World&) override {}
+    bool after_frame(host::World&) override { return true; }
+};
+
+TEST(PlayByHandRecorded, APersonsClicksReplayToTheSameEnd) {
+    host::MemoryPrefs store;
+    ByHand hand;
+    app::replay::Record start;
+    start.store = store.values();
+    app::replay::Recorder recorder(hand, start);
+    std::unique_ptr<host::World> world = app::fresh_world(host::SceneFiles::default_folder(), 1);
+    world->set_prefs(&store);
+    ASSERT_TRUE(world->load_scene_now("Boot"));
+    Controls controls;
+    auto frame = [&] {
+        recorder.before_frame(*world);
+        controls.before_frame(*world);
+        world->step();
+        recorder.after_frame(*world);
+    };
+    auto click_op = [&](std::string_view op) {
+        for (host::Button* b : world->scene().find_all<host::Button>()) {
+            for (const host::Binding& binding : b->on_click) {
+                if (!binding.op || binding.op->name != op || !b->accepts_input()) continue;
+                PointerPress pointer;
+                pointer.down(Target{b}, {0, 0});
+                pointer.up(Target{b});
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int i = 0; i < 200 && world->scene().name() != "Home"; ++i) frame();
+    frame();
+    ASSERT_TRUE(click_op("PlayButton_OnClickListener"));
+    for (int i = 0; i < 60; ++i) frame();
+    controls.handle(KeyEvent{Key::f1, true});  // the front end's own: not the game's input
+    frame();
+    ASSERT_EQ(world->scene().name(), "LevelSelection2");
+    const app::replay::Record record = recorder.finish(store.values());
+    world.reset();
+    ASSERT_GT(record.frames.size(), 200u);
+
+    host::MemoryPrefs replayed(record.store);
+    app::replay::Replayer replayer(record);
+    world = app::fresh_world(host::SceneFiles::default_folder(), 1);
+    world->set_prefs(&replayed);
+    ASSERT_TRUE(world->load_scene_now("Boot"));
+    do {
+        replayer.before_frame(*world);
+        world->step(replayer.next_frame());
+    } while (replayer.after_frame(*world));
+    EXPECT_EQ(replayer.failure(), "");
+    EXPECT_EQ(world->scene().name(), "LevelSelection2");
+    EXPECT_EQ(
+        app::replay::compare_outcomes(
+            record.end, replayer.witness().outcome(replayer.frames_played(), replayed.values())),
+        "");
 }
 
 }  // namespace
