@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/object.h"
+#include "host/core/text.h"
 #include "host/core/world.h"
 #include "host/input/joystick.h"
 #include "host/scene/reflect.h"
@@ -25,15 +26,20 @@ struct Panel : host::Component {
     void PauseAction() { calls.push_back("pause"); }
     void Resume() { calls.push_back("resume"); }
     void Clicked() { calls.push_back("click"); }
+    void VehicleAccelForward(float v) { calls.push_back("throttle " + host::text(v)); }
+    void VehicleSteer(float v) { calls.push_back("steer " + host::text(v)); }
 };
-const host::Reflect<Panel> reflect_panel = host::Reflect<Panel>("ControlsTestPanel")
-                                               .op("Fire_Btn", &Panel::Fire_Btn)
-                                               .op("Select_NExt_Weap", &Panel::Select_NExt_Weap)
-                                               .op("PauseAction", &Panel::PauseAction)
-                                               .op("Resume", &Panel::Resume)
-                                               .op("Clicked", &Panel::Clicked);
+const host::Reflect<Panel> reflect_panel =
+    host::Reflect<Panel>("ControlsTestPanel")
+        .op("Fire_Btn", &Panel::Fire_Btn)
+        .op("Select_NExt_Weap", &Panel::Select_NExt_Weap)
+        .op("PauseAction", &Panel::PauseAction)
+        .op("Resume", &Panel::Resume)
+        .op("Clicked", &Panel::Clicked)
+        .op("VehicleAccelForward", &Panel::VehicleAccelForward)
+        .op("VehicleSteer", &Panel::VehicleSteer);
 
-host::Binding bind(Panel& panel, std::string_view op, host::Arg arg = {}) {
+host::Binding binding_to(Panel& panel, std::string_view op, host::Arg arg = {}) {
     host::Binding b;
     b.target = &panel;
     b.op = host::Registry::instance().find("ControlsTestPanel")->op(op);
@@ -49,16 +55,24 @@ protected:
             host::GameObject& root = scene.create_object("Canvas");
             panel = &root.add<Panel>();
             fire = &scene.create_object("Fire", &root).add<host::Button>();
-            fire->on_press = {bind(*panel, "Fire_Btn", true)};
-            fire->on_release = {bind(*panel, "Fire_Btn", false)};
-            fire->on_click = {bind(*panel, "Clicked")};
+            fire->on_press = {binding_to(*panel, "Fire_Btn", true)};
+            fire->on_release = {binding_to(*panel, "Fire_Btn", false)};
+            fire->on_click = {binding_to(*panel, "Clicked")};
             next = &scene.create_object("Next", &root).add<host::Button>();
-            next->on_press = {bind(*panel, "Select_NExt_Weap", true)};
-            next->on_release = {bind(*panel, "Select_NExt_Weap", false)};
+            next->on_press = {binding_to(*panel, "Select_NExt_Weap", true)};
+            next->on_release = {binding_to(*panel, "Select_NExt_Weap", false)};
             pause = &scene.create_object("Pause", &root).add<host::Button>();
-            pause->on_click = {bind(*panel, "PauseAction")};
+            pause->on_click = {binding_to(*panel, "PauseAction")};
             resume = &scene.create_object("Resume", &root).add<host::Button>();
-            resume->on_click = {bind(*panel, "Resume")};
+            resume->on_click = {binding_to(*panel, "Resume")};
+            auto pedal_button = [&](const char* name, std::string_view op, float on) {
+                host::Button& b = scene.create_object(name, &root).add<host::Button>();
+                b.on_press = {binding_to(*panel, op, on)};
+                b.on_release = {binding_to(*panel, op, 0.f)};
+            };
+            pedal_button("Accelerator", "VehicleAccelForward", 1.f);
+            pedal_button("SteerLeft", "VehicleSteer", -1.f);
+            pedal_button("SteerRight", "VehicleSteer", 1.f);
             pad = &scene.create_object("LookPad", &root).add<host::Joystick>();
             pad->horizontal_axis = "H1";
             pad->vertical_axis = "V1";
@@ -184,6 +198,25 @@ TEST_F(ControlsTest, APadMovesLooksAndLetsGoWhenUnplugged) {
     frame();
     EXPECT_EQ(take_calls(), (std::vector<std::string>{"fire off", "click"}));
     EXPECT_TRUE(controls.pads().empty());
+}
+
+TEST_F(ControlsTest, AtTheWheelTheMovingKeysHoldThePedalsAndTheSteering) {
+    GameControl::driving = true;
+    controls.handle(KeyEvent{Key::w, true});
+    controls.handle(KeyEvent{Key::d, true});
+    frame();
+    EXPECT_FALSE(world.input().button("Forward")) << "not walking while driving";
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"throttle 1", "steer 1"}));
+    controls.handle(KeyEvent{Key::d, false});
+    controls.handle(KeyEvent{Key::a, true});
+    frame();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"steer 0", "steer -1"}));
+    // Getting out with W still down: the key lets go of what it held, the pedal.
+    GameControl::driving = false;
+    controls.handle(KeyEvent{Key::w, false});
+    controls.handle(KeyEvent{Key::a, false});
+    frame();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"throttle 0", "steer 0"}));
 }
 
 TEST_F(ControlsTest, APressThatLeavesTheButtonDoesNotClick) {
