@@ -28,6 +28,7 @@
 #include "app/commands/command.h"
 #include "app/replay/digest.h"
 #include "app/replay/recorder.h"
+#include "app/replay/result_lines.h"
 #include "app/session/front_end.h"
 #include "app/session/game_session.h"
 #include "app/session/level_report.h"
@@ -125,6 +126,22 @@ int run_game(const GlobalOptions& options, host::PrefsFile& store, FrameDriver& 
     return status;
 }
 
+// A person's run prints a line per level as the bot's does, read from the result screen.
+class PrintedResults final : public FrameDriver {
+public:
+    explicit PrintedResults(FrameDriver& inner) : inner_(inner) {}
+    void before_frame(host::World& world) override { inner_.before_frame(world); }
+    bool after_frame(host::World& world) override {
+        const bool go_on = inner_.after_frame(world);
+        if (lines_.after_frame(world)) std::cout << lines_.lines().back() << '\n' << std::flush;
+        return go_on;
+    }
+
+private:
+    FrameDriver& inner_;
+    replay::ResultLines lines_;
+};
+
 int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
             const PlayOptions& play, FrontEnd* front = nullptr) {
     Autopilot pilot(plan, std::cout);
@@ -151,7 +168,8 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
     plan.levels = play.levels;
     if (play.autopilot || !front) return run_bot(options, *store, plan, play, front.get());
     std::unique_ptr<FrameDriver> person = front->player(*store, std::cerr);
-    return run_game(options, *store, *person, nullptr, play, front.get());
+    PrintedResults printed(*person);
+    return run_game(options, *store, printed, nullptr, play, front.get());
 }
 
 // What the game itself would have saved by the time level N and the weapon can be played: the

@@ -175,12 +175,14 @@ TEST_F(PlayByHand, AVirtualPadComesMovesThePlayerAndGoes) {
     click(button_calling("ObjectiveDialogueOk_Button_Click"));
 
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    {
+    // A full pad, and one with only a stick and a button: each works with what it has.
+    for (const auto& [axes, buttons] :
+         {std::pair{int{SDL_CONTROLLER_AXIS_MAX}, int{SDL_CONTROLLER_BUTTON_MAX}},
+          std::pair{2, 1}}) {
         Pads pads;
         ASSERT_TRUE(pads.start());
         const int index =
-            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, 0);
         ASSERT_GE(index, 0) << SDL_GetError();
         SDL_Joystick* stick = SDL_JoystickOpen(index);
         ASSERT_NE(stick, nullptr);
@@ -193,7 +195,7 @@ TEST_F(PlayByHand, AVirtualPadComesMovesThePlayerAndGoes) {
             }
         };
         pump();
-        EXPECT_EQ(pads.open(), 1u) << "plugged in while playing";
+        EXPECT_EQ(pads.open(), 1u) << "plugged in while playing, " << axes << " axes";
 
         const auto* player = world.scene().find_first<host::fps::Player>();
         ASSERT_NE(player, nullptr);
@@ -204,7 +206,10 @@ TEST_F(PlayByHand, AVirtualPadComesMovesThePlayerAndGoes) {
             frame();
         }
         const host::Vec3 moved = player->transform().position();
-        EXPECT_GT(glm::length(moved - from), 1.f) << "the left stick walks";
+        EXPECT_GT(glm::length(moved - from), 1.f) << "the left stick walks, " << axes << " axes";
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+        pump();
+        frame();
 
         SDL_JoystickClose(stick);
         SDL_JoystickDetachVirtual(index);
