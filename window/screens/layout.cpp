@@ -108,7 +108,12 @@ void Layout::place_children(host::GameObject& parent, Vec2 origin, int depth,
         WidgetKind parent_kind;
         if (!placed_by_scene(child) && widget_kind(parent, parent_kind)) {
             // A badge on a widget (a level tile's lock) sits on its middle.
-            if (kind == WidgetKind::image) size = {56, 56};
+            if (kind == WidgetKind::image) {
+                const Vec2 parent_size = parent.get<host::UiRect>()
+                                             ? parent.get<host::UiRect>()->size
+                                             : default_size(parent, parent_kind);
+                size = Vec2{std::min(parent_size.x, parent_size.y) * 0.45f};
+            }
         } else if (!placed_by_scene(child) && (is_widget || has_widgets(child))) {
             if (kind == WidgetKind::title && is_widget) {
                 at = origin + Vec2{0, depth == 0 ? kTitleY : kNestedColumnTop + 60};

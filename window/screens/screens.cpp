@@ -219,7 +219,8 @@ void draw_widget(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w,
             break;
     }
     if (const auto* text = w.object->get<host::Text>(); text && !text->text.empty()) {
-        const bool title = w.kind == WidgetKind::title;
+        // A text given a tall rectangle is a headline whatever its name.
+        const bool title = w.kind == WidgetKind::title || w.rect.size().y > fonts.title->FontSize;
         ImFont* font = title ? fonts.title : fonts.body;
         const float size = title ? fonts.title->FontSize : fonts.body->FontSize;
         Color c = text->color;
