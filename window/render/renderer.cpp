@@ -45,10 +45,14 @@ uniform vec2 u_fog;
 out vec4 colour;
 void main() {
     vec3 n = normalize(v_normal);
-    // Both faces lit alike: mirrored scales and planes seen from below stay visible.
-    float sun = abs(dot(n, -u_light));
+    // The sun on the faces turned to it, a little bounce light on the others and light from
+    // the sky from above, so the sides of a box read apart. Normals point out of each shape
+    // whichever way its triangles wind.
+    float facing = dot(n, -u_light);
+    float sun = max(facing, 0.0);
+    float bounce = max(-facing, 0.0);
     float sky_light = 0.5 + 0.5 * n.y;
-    vec3 lit = v_color.rgb * (0.35 + 0.15 * sky_light + 0.6 * sun);
+    vec3 lit = v_color.rgb * (0.32 + 0.18 * sky_light + 0.62 * sun + 0.12 * bounce);
     float fog = clamp((length(v_from_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     colour = vec4(mix(lit, u_sky, fog), 1.0);
 }

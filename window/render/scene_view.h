@@ -40,7 +40,7 @@ struct ViewSettings {
     host::Color sky{0.55f, 0.75f, 0.95f, 1};
     float fog_start = 150;  // world units from the eye
     float fog_end = 600;
-    host::Vec3 light_direction{-0.4f, -1.f, 0.3f};  // toward which the sunlight travels
+    host::Vec3 light_direction{-0.55f, -0.75f, 0.4f};  // toward which the sunlight travels
     bool has_camera = false;
 };
 

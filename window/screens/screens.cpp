@@ -46,7 +46,7 @@ constexpr SpriteEntry kSprites[] = {
     {"guide_arrow", {{0.2f, 0.85f, 0.35f, 1}, Icon::arrow_down}},
     {"black", {{0, 0, 0, 1}, Icon::none}},
     {"pain", {{0.85f, 0.05f, 0.05f, 0.45f}, Icon::none}},
-    {"briefing_frame", {{0.08f, 0.12f, 0.10f, 0.85f}, Icon::frame}},
+    {"briefing_frame", {{0.96f, 0.72f, 0.25f, 1}, Icon::binoculars}},
     {"result_frame", {{0.08f, 0.12f, 0.10f, 0.85f}, Icon::frame}},
     {"minimap_frame", {{0.1f, 0.1f, 0.1f, 0.9f}, Icon::frame}},
     {"character_icon", {{0.25f, 0.55f, 0.85f, 1}, Icon::person}},
