@@ -69,6 +69,8 @@ public:
     std::size_t culled_count() const { return culled_; }
     // True while a shot's flash shows (a few frames after each round fired).
     bool flash() const { return flash_left_ > 0; }
+    // Where the last shot's flash shows, in the world.
+    host::Vec3 flash_point() const { return flash_point_; }
 
     // The pixel (origin top left) a world point projects to in a `width` x `height` viewport;
     // false when it lies behind the eye or outside the clips.
@@ -120,6 +122,7 @@ private:
     double last_time_ = 0;
     float delta_ = 0;
     float flash_left_ = 0;  // seconds
+    host::Vec3 flash_point_{0};
 };
 
 // The sky colour a scene's sky setting names (the under-water sky is the water's colour).

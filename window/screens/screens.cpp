@@ -356,6 +356,14 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
         draw_world_picture(list, static_cast<host::Image&>(*picture), view, width, height,
                            layout.scale());
     }
+    if (view.flash()) {
+        // The shot's glow spreads past the muzzle's own shape.
+        Vec2 muzzle;
+        if (view.project(view.flash_point(), width, height, muzzle)) {
+            list->AddCircleFilled(im(muzzle), 46 * layout.scale(), rgba(1, 0.85f, 0.4f, 0.35f), 24);
+            list->AddCircleFilled(im(muzzle), 22 * layout.scale(), rgba(1, 0.97f, 0.8f, 0.7f), 24);
+        }
+    }
     bool backdrop_drawn = scene_shows_3d(view);
     const host::GameObject* frame_object = nullptr;
     for (host::Component* map : view.minimaps()) {
