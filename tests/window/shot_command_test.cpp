@@ -49,6 +49,29 @@ TEST(ShotCommand, WritesAPictureOfTheSizeAsked) {
     EXPECT_EQ(png_size(out), std::make_pair(320, 200));
 }
 
+TEST(ShotCommand, AScriptIsPlayedAndWhereItStoppedIsShown) {
+    test_support::TempDir dir;
+    const auto script = dir.path() / "home.hunt";
+    std::ofstream(script) << "load Home\nexpect scene Home\n";
+    const auto home = dir.path() / "home.png", menu = dir.path() / "menu.png";
+    const auto run = run_program(
+        HUNT_BINARY,
+        {"shot", "--out", home.string(), "--script", script.string(), "--size", "320x180"},
+        dir.path(), offscreen());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(png_size(home), std::make_pair(320, 180));
+    // The same scene loaded directly draws the same picture.
+    const auto direct = run_program(HUNT_BINARY,
+                                    {"--store", (dir.path() / "p.db").string(), "shot", "--out",
+                                     menu.string(), "--scene", "Home", "--size", "320x180"},
+                                    dir.path(), offscreen());
+    EXPECT_EQ(direct.status, 0) << direct.err;
+    std::ifstream a(home, std::ios::binary), b(menu, std::ios::binary);
+    const std::string first{std::istreambuf_iterator<char>(a), {}};
+    const std::string second{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_EQ(first, second);
+}
+
 TEST(ShotCommand, ABadSizeIsAUsageError) {
     test_support::TempDir dir;
     const auto run = run_program(
