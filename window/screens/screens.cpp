@@ -54,6 +54,22 @@ constexpr SpriteEntry kSprites[] = {
     {"binoculars", {{0.2f, 0.25f, 0.2f, 1}, Icon::binoculars}},
     {"paw_prints", {{0.55f, 0.38f, 0.2f, 1}, Icon::paw}},
     {"health_fill", {{0.2f, 0.8f, 0.3f, 1}, Icon::none}},
+    // The quest panel's species, in the colours their looks wear.
+    {"deer_icon", {{0.78f, 0.55f, 0.3f, 1}, Icon::letter}},
+    {"giraffe_icon", {{0.92f, 0.7f, 0.25f, 1}, Icon::letter}},
+    {"zebra_icon", {{0.92f, 0.92f, 0.92f, 1}, Icon::letter}},
+    {"lion_icon", {{0.85f, 0.62f, 0.28f, 1}, Icon::letter}},
+    {"lioness_icon", {{0.7f, 0.55f, 0.35f, 1}, Icon::letter}},
+    {"tiger_icon", {{0.95f, 0.5f, 0.1f, 1}, Icon::letter}},
+    {"cheetah_icon", {{0.93f, 0.82f, 0.4f, 1}, Icon::letter}},
+    {"buffalo_icon", {{0.3f, 0.22f, 0.18f, 1}, Icon::letter}},
+    {"hipo_icon", {{0.5f, 0.42f, 0.48f, 1}, Icon::letter}},
+    {"heyna_icon", {{0.55f, 0.48f, 0.38f, 1}, Icon::letter}},
+    {"gorrila_icon", {{0.15f, 0.15f, 0.16f, 1}, Icon::letter}},
+    {"elephant_icon", {{0.55f, 0.55f, 0.57f, 1}, Icon::letter}},
+    {"shark_icon", {{0.45f, 0.5f, 0.56f, 1}, Icon::letter}},
+    {"croco_icon", {{0.22f, 0.35f, 0.15f, 1}, Icon::letter}},
+    {"dino_icon", {{0.3f, 0.6f, 0.2f, 1}, Icon::letter}},
     {"map_player", {{0.2f, 0.6f, 1, 1}, Icon::none}},
     {"map_animal", {{0.95f, 0.2f, 0.15f, 1}, Icon::none}},
 };
@@ -126,7 +142,10 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
             const std::string letter =
                 sprite.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(sprite[0])));
             ImFont* font = ImGui::GetFont();
-            draw_text_centred(list, font, s * 1.2f, r, letter, IM_COL32_WHITE, false);
+            // A light disc takes a dark letter.
+            const float light = 0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b;
+            draw_text_centred(list, font, s * 1.2f, r, letter,
+                              light > 0.7f ? IM_COL32(30, 30, 30, 255) : IM_COL32_WHITE, false);
             break;
         }
         case Icon::none:
