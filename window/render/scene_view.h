@@ -84,8 +84,8 @@ private:
         int seen_frame = -1;
     };
 
-    // Walks an active object and its active children; `in_world` is set below a root that
-    // holds looks (a widget there belongs to the world, not to a screen).
+    // Walks an active object and its active children, gathering its looks and what the screens
+    // need; `under_canvas` is set below a canvas placed in the world (its widgets follow it).
     void add_object(host::GameObject& object, const glm::mat4& object_matrix, bool under_canvas);
     void add(host::Look::Shape shape, const glm::mat4& model, host::Color color);
     void add_instance(host::Look::Shape shape, const Instance& instance);

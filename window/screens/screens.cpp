@@ -105,9 +105,6 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
             list->AddTriangleFilled(im(c + Vec2{-s, -s * 0.6f}), im(c + Vec2{s, -s * 0.6f}),
                                     im(c + Vec2{0, s * 0.8f}), col);
             break;
-        case Icon::crosshair:
-            list->AddCircle(im(c), s * 0.6f, col, 24, 2);
-            break;
         case Icon::paw:
             list->AddCircleFilled(im(c + Vec2{0, s * 0.25f}), s * 0.4f, col);
             for (int i = 0; i < 4; ++i) {
