@@ -15,6 +15,7 @@
 #include "host/scene/scene.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
+#include "host/ui/ui.h"
 #include "window/app/shooter.h"
 #include "window/screens/layout.h"
 
@@ -220,6 +221,31 @@ TEST(Screens, TheLevelGridLocksAllButTheFirstOnAFreshStore) {
 TEST(Screens, TheLevelGridShowsNoLockWhenAllLevelsAreOpen) {
     const auto grid = show("LevelSelection2", game_scenes(), 2, 20);
     EXPECT_EQ(locks_shown(*grid), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screens, TheQuestPanelsSpeciesPicturesAllDiffer) {
+    auto level = show("GamePlay", game_scenes());
+    std::vector<std::string> sprites;
+    level->world->scene().visit([&](host::GameObject& o) {
+        if (o.name() == "Icon" && o.parent() && o.parent()->parent() &&
+            o.parent()->parent()->name() == "Quest") {
+            sprites.push_back(o.get<host::Image>()->sprite.name);
+        }
+        return true;
+    });
+    ASSERT_EQ(sprites.size(), 15u);
+    for (std::size_t a = 0; a < sprites.size(); ++a) {
+        for (std::size_t b = a + 1; b < sprites.size(); ++b) {
+            const window::SpriteLook x = window::sprite_look(sprites[a]);
+            const window::SpriteLook y = window::sprite_look(sprites[b]);
+            EXPECT_FALSE(x.color == y.color && sprites[a][0] == sprites[b][0])
+                << sprites[a] << " and " << sprites[b] << " look alike";
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// `hunt shot --out FILE.png [--scene NAME] [--level N] [--at SECONDS] [--size WxH]
-//            [--autopilot]`: one frame of the game drawn offscreen and saved as a PNG, for
+// `hunt shot --out FILE.png [--scene NAME | --script FILE] [--level N] [--at SECONDS]
+//            [--size WxH] [--autopilot]`: one frame of the game drawn offscreen and saved as a PNG,
+//            for
 // documentation, bug reports and tests.
 //
-// --scene loads that scene (default "Boot"); --level N has the bot play level N from the boot
-// scene, as `hunt level N` does, and counts --at from the moment the level's scene loads;
+// --scene loads that scene (default "Boot"); --script plays a scenario script (in its own world
+// and temporary store, as `hunt script` does) and shows where it stopped, passed or not; --level N
+// has the bot play level N from the boot scene, as `hunt level N` does, and counts --at from the
+// moment the level's scene loads;
 // --autopilot lets the bot drive from the scene given. --at runs that many seconds of game time
 // at 60 frames a second first (default 0: the scene's first frame). Without --store the run uses
 // a fresh temporary store, so a screenshot never changes saved progress.
@@ -17,6 +20,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/commands/command.h"
+#include "app/script/script_runner.h"
 #include "app/session/game_session.h"
 #include "app/session/scratch_folder.h"
 #include "app/session/store_access.h"
@@ -34,6 +38,7 @@ constexpr const char* kLevelScene = "GamePlay";
 struct ShotOptions {
     std::filesystem::path out;
     std::string scene;
+    std::filesystem::path script;
     std::string size = "1280x720";
     int level = 0;
     double at = 0;
@@ -92,6 +97,29 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
     if (!shooter) {
         std::cerr << "hunt: cannot draw a screenshot: " << error << '\n';
         return kUsage;
+    }
+
+    if (!shot.script.empty()) {
+        if (!shot.scene.empty() || shot.level > 0) {
+            std::cerr
+                << "hunt: --script plays its own scenes; give it without --scene or --level\n";
+            return kUsage;
+        }
+        app::ScriptOptions script;
+        script.scenes = app::scenes_folder(options);
+        script.seed = options.seed;
+        script.verbose = options.verbose;
+        Picture picture;
+        script.at_end = [&](host::World& world) {
+            picture = shooter->shoot(world, width, height, error);
+        };
+        const bool passed = app::run_script_file(shot.script, script, std::cerr);
+        if (!passed) std::cerr << "hunt: the script failed; the picture shows where it stopped\n";
+        if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
+            std::cerr << "hunt: " << (error.empty() ? "the script drew nothing" : error) << '\n';
+            return kFailed;
+        }
+        return 0;
     }
 
     app::ScratchFolder scratch("hunt-shot");
@@ -153,6 +181,8 @@ const app::CommandRegistration shot_command(
         command.add_option("--out", o->out, "the PNG file to write")->required()->type_name("FILE");
         command.add_option("--scene", o->scene, "the scene to show (default: Boot)")
             ->type_name("NAME");
+        command.add_option("--script", o->script, "play this scenario script, then show its end")
+            ->type_name("FILE");
         command.add_option("--level", o->level, "let the bot play this level and show it")
             ->type_name("N");
         command

@@ -23,12 +23,14 @@ uniform mat4 u_view_projection;
 uniform vec3 u_eye;
 out vec3 v_normal;
 out vec4 v_color;
-out float v_distance;
+out vec3 v_from_eye;
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
     v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
     v_color = i_color;
-    v_distance = length(world.xyz - u_eye);
+    // The distance itself is worked out per pixel: across a large ground triangle a distance
+    // interpolated from its corners would be far too long, and the fog would swallow the ground.
+    v_from_eye = world.xyz - u_eye;
     gl_Position = u_view_projection * world;
 }
 )";
@@ -36,18 +38,22 @@ void main() {
 const char* kFragmentShader = R"(#version 330 core
 in vec3 v_normal;
 in vec4 v_color;
-in float v_distance;
+in vec3 v_from_eye;
 uniform vec3 u_light;
 uniform vec3 u_sky;
 uniform vec2 u_fog;
 out vec4 colour;
 void main() {
     vec3 n = normalize(v_normal);
-    // Both faces lit alike: mirrored scales and planes seen from below stay visible.
-    float sun = abs(dot(n, -u_light));
+    // The sun on the faces turned to it, a little bounce light on the others and light from
+    // the sky from above, so the sides of a box read apart. Normals point out of each shape
+    // whichever way its triangles wind.
+    float facing = dot(n, -u_light);
+    float sun = max(facing, 0.0);
+    float bounce = max(-facing, 0.0);
     float sky_light = 0.5 + 0.5 * n.y;
-    vec3 lit = v_color.rgb * (0.35 + 0.15 * sky_light + 0.6 * sun);
-    float fog = clamp((v_distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    vec3 lit = v_color.rgb * (0.32 + 0.18 * sky_light + 0.62 * sun + 0.12 * bounce);
+    float fog = clamp((length(v_from_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     colour = vec4(mix(lit, u_sky, fog), 1.0);
 }
 )";

@@ -38,6 +38,8 @@ constexpr float kLandFogStart = 120, kLandFogEnd = 420;
 constexpr float kWaterFogStart = 4, kWaterFogEnd = 55;
 
 constexpr float kFlashSeconds = 0.08f;
+// Where a gun's muzzle sits from the weapon's object (the eye), as the weapons' looks hold them.
+constexpr float kMuzzleAhead = 1.0f, kMuzzleRight = 0.22f, kMuzzleUp = -0.16f;
 constexpr float kLegSwingDegrees = 28;
 constexpr float kStrideLength = 1.6f;  // world units per full swing
 constexpr float kWalkingSpeed = 0.3f;  // world units per second; slower reads as standing
@@ -317,10 +319,20 @@ void SceneView::watch_weapons() {
     for (host::Component* found : weapons_found_) {
         auto* weapon = static_cast<host::fps::Weapon*>(found);
         auto [it, fresh] = rounds_.try_emplace(weapon, weapon->rounds);
-        if (!fresh && weapon->rounds < it->second && weapon->active_and_enabled()) {
+        // Only guns flash: a bow's arrow shows in flight, a blade does not fire at all.
+        if (!fresh && weapon->rounds < it->second && weapon->active_and_enabled() &&
+            weapon->kind == host::fps::WeaponKind::bullet) {
             flash_left_ = kFlashSeconds;
+            const host::Transform& t = weapon->object().transform();
+            flash_point_ = t.position() + t.forward() * kMuzzleAhead + t.right() * kMuzzleRight +
+                           t.up() * kMuzzleUp;
         }
         it->second = weapon->rounds;
+    }
+    if (flash_left_ > 0) {
+        const glm::mat4 at = glm::translate(glm::mat4(1), flash_point_);
+        add(host::Look::sphere, glm::scale(at, Vec3{0.09f}), {1, 0.95f, 0.6f, 1});
+        add(host::Look::sphere, glm::scale(at, Vec3{0.16f}), {1, 0.65f, 0.15f, 1});
     }
 }
 

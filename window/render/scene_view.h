@@ -40,7 +40,7 @@ struct ViewSettings {
     host::Color sky{0.55f, 0.75f, 0.95f, 1};
     float fog_start = 150;  // world units from the eye
     float fog_end = 600;
-    host::Vec3 light_direction{-0.4f, -1.f, 0.3f};  // toward which the sunlight travels
+    host::Vec3 light_direction{-0.55f, -0.75f, 0.4f};  // toward which the sunlight travels
     bool has_camera = false;
 };
 
@@ -69,6 +69,8 @@ public:
     std::size_t culled_count() const { return culled_; }
     // True while a shot's flash shows (a few frames after each round fired).
     bool flash() const { return flash_left_ > 0; }
+    // Where the last shot's flash shows, in the world.
+    host::Vec3 flash_point() const { return flash_point_; }
 
     // The pixel (origin top left) a world point projects to in a `width` x `height` viewport;
     // false when it lies behind the eye or outside the clips.
@@ -82,8 +84,8 @@ private:
         int seen_frame = -1;
     };
 
-    // Walks an active object and its active children; `in_world` is set below a root that
-    // holds looks (a widget there belongs to the world, not to a screen).
+    // Walks an active object and its active children, gathering its looks and what the screens
+    // need; `under_canvas` is set below a canvas placed in the world (its widgets follow it).
     void add_object(host::GameObject& object, const glm::mat4& object_matrix, bool under_canvas);
     void add(host::Look::Shape shape, const glm::mat4& model, host::Color color);
     void add_instance(host::Look::Shape shape, const Instance& instance);
@@ -120,6 +122,7 @@ private:
     double last_time_ = 0;
     float delta_ = 0;
     float flash_left_ = 0;  // seconds
+    host::Vec3 flash_point_{0};
 };
 
 // The sky colour a scene's sky setting names (the under-water sky is the water's colour).

@@ -37,19 +37,11 @@ constexpr float kStackGap = 18;          // layout units between stacked widgets
 constexpr float kTitleY = 250;           // a stacked title's centre above the middle
 constexpr float kColumnTop = 120;        // the top of a canvas's stacked column
 constexpr float kNestedColumnTop = 150;  // the same inside a dialogue
+constexpr float kColumnSpread = 220;     // a split column's halves from the middle
 
 bool placed_by_scene(const host::GameObject& object) {
     const Vec2 p{object.transform().local_position()};
     return object.get<host::UiRect>() != nullptr || p.x != 0 || p.y != 0;
-}
-
-bool has_widgets(const host::GameObject& object) {
-    WidgetKind kind;
-    if (widget_kind(object, kind)) return true;
-    for (const auto& child : object.children()) {
-        if (child->active_self() && has_widgets(*child)) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -91,10 +83,82 @@ std::vector<PlacedWidget> Layout::place(host::GameObject& root) const {
     return out;
 }
 
+std::vector<Vec2> Layout::stack(host::GameObject& parent, int depth) const {
+    // The children the scene leaves at the centre, in order: short tiles side by side in rows,
+    // the rest in a column, and the column split in two when it would run off the screen.
+    struct Item {
+        Vec2 size;
+        bool tile;
+        bool button;
+    };
+    std::vector<Item> items;
+    WidgetKind parent_kind;
+    const bool on_widget = widget_kind(parent, parent_kind);
+    for (const auto& child : parent.children()) {
+        WidgetKind kind = WidgetKind::text;
+        if (!child->active_self() || on_widget || placed_by_scene(*child) ||
+            !widget_kind(*child, kind) || kind == WidgetKind::title) {
+            continue;
+        }
+        const Vec2 size = default_size(*child, kind);
+        const bool button = kind == WidgetKind::button;
+        items.push_back({size, button && size.x == size.y, button});
+    }
+    // Rows: a run of tiles shares one.
+    struct Row {
+        float height = 0;
+        float width = 0;
+        std::vector<std::size_t> members;
+    };
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (rows.empty() || !items[i].tile || !items[rows.back().members.back()].tile)
+            rows.emplace_back();
+        Row& row = rows.back();
+        row.members.push_back(i);
+        row.height = std::max(row.height, items[i].size.y);
+        row.width += items[i].size.x + (row.members.size() > 1 ? kStackGap : 0);
+    }
+    const float top = depth == 0 ? kColumnTop : kNestedColumnTop;
+    float total = 0;
+    for (const Row& row : rows) total += row.height + kStackGap;
+    const bool split = depth == 0 && total > top + kLayoutHeight / 2 - 40;
+    std::vector<Vec2> at(items.size());
+    auto place_row = [&](const Row& row, float x, float y) {
+        float left = x - row.width / 2;
+        for (std::size_t i : row.members) {
+            at[i] = {left + items[i].size.x / 2, y - row.height / 2};
+            left += items[i].size.x + kStackGap;
+        }
+    };
+    float y = top;
+    std::vector<const Row*> buttons;
+    for (const Row& row : rows) {
+        // Split in two, captions still run across the middle above the buttons.
+        const bool is_button_row = items[row.members.front()].button;
+        if (split && is_button_row) {
+            buttons.push_back(&row);
+            continue;
+        }
+        place_row(row, 0, y);
+        y -= row.height + kStackGap;
+    }
+    const std::size_t half = (buttons.size() + 1) / 2;
+    for (int column = 0; column < 2 && !buttons.empty(); ++column) {
+        float cy = y;
+        for (std::size_t r = column * half; r < std::min(buttons.size(), (column + 1) * half);
+             ++r) {
+            place_row(*buttons[r], (column == 0 ? -1.f : 1.f) * kColumnSpread, cy);
+            cy -= buttons[r]->height + kStackGap;
+        }
+    }
+    return at;
+}
+
 void Layout::place_children(host::GameObject& parent, Vec2 origin, int depth,
                             std::vector<PlacedWidget>& out) const {
-    // The column of children the scene leaves at the centre, title first.
-    float column_y = depth == 0 ? kColumnTop : kNestedColumnTop;
+    const std::vector<Vec2> stacked = stack(parent, depth);
+    std::size_t next = 0;
     for (const auto& child_ptr : parent.children()) {
         host::GameObject& child = *child_ptr;
         if (!child.active_self()) continue;
@@ -108,13 +172,17 @@ void Layout::place_children(host::GameObject& parent, Vec2 origin, int depth,
         WidgetKind parent_kind;
         if (!placed_by_scene(child) && widget_kind(parent, parent_kind)) {
             // A badge on a widget (a level tile's lock) sits on its middle.
-            if (kind == WidgetKind::image) size = {56, 56};
-        } else if (!placed_by_scene(child) && (is_widget || has_widgets(child))) {
-            if (kind == WidgetKind::title && is_widget) {
+            if (kind == WidgetKind::image) {
+                const Vec2 parent_size = parent.get<host::UiRect>()
+                                             ? parent.get<host::UiRect>()->size
+                                             : default_size(parent, parent_kind);
+                size = Vec2{std::min(parent_size.x, parent_size.y) * 0.45f};
+            }
+        } else if (!placed_by_scene(child) && is_widget) {
+            if (kind == WidgetKind::title) {
                 at = origin + Vec2{0, depth == 0 ? kTitleY : kNestedColumnTop + 60};
-            } else if (is_widget) {
-                at = origin + Vec2{0, column_y - size.y / 2};
-                column_y -= size.y + kStackGap;
+            } else if (next < stacked.size()) {
+                at = origin + stacked[next++];
             }
         }
         if (is_widget) {

@@ -53,6 +53,8 @@ public:
 private:
     void place_children(host::GameObject& parent, host::Vec2 origin, int depth,
                         std::vector<PlacedWidget>& out) const;
+    // Where the children the scene leaves unplaced go, relative to the parent, in order.
+    std::vector<host::Vec2> stack(host::GameObject& parent, int depth) const;
     float width_, height_, scale_;
     host::Vec2 offset_;  // pixels of the layout's top left corner
 };

@@ -46,7 +46,7 @@ constexpr SpriteEntry kSprites[] = {
     {"guide_arrow", {{0.2f, 0.85f, 0.35f, 1}, Icon::arrow_down}},
     {"black", {{0, 0, 0, 1}, Icon::none}},
     {"pain", {{0.85f, 0.05f, 0.05f, 0.45f}, Icon::none}},
-    {"briefing_frame", {{0.08f, 0.12f, 0.10f, 0.85f}, Icon::frame}},
+    {"briefing_frame", {{0.96f, 0.72f, 0.25f, 1}, Icon::binoculars}},
     {"result_frame", {{0.08f, 0.12f, 0.10f, 0.85f}, Icon::frame}},
     {"minimap_frame", {{0.1f, 0.1f, 0.1f, 0.9f}, Icon::frame}},
     {"character_icon", {{0.25f, 0.55f, 0.85f, 1}, Icon::person}},
@@ -54,6 +54,22 @@ constexpr SpriteEntry kSprites[] = {
     {"binoculars", {{0.2f, 0.25f, 0.2f, 1}, Icon::binoculars}},
     {"paw_prints", {{0.55f, 0.38f, 0.2f, 1}, Icon::paw}},
     {"health_fill", {{0.2f, 0.8f, 0.3f, 1}, Icon::none}},
+    // The quest panel's species, in the colours their looks wear.
+    {"deer_icon", {{0.78f, 0.55f, 0.3f, 1}, Icon::letter}},
+    {"giraffe_icon", {{0.92f, 0.7f, 0.25f, 1}, Icon::letter}},
+    {"zebra_icon", {{0.92f, 0.92f, 0.92f, 1}, Icon::letter}},
+    {"lion_icon", {{0.85f, 0.62f, 0.28f, 1}, Icon::letter}},
+    {"lioness_icon", {{0.7f, 0.55f, 0.35f, 1}, Icon::letter}},
+    {"tiger_icon", {{0.95f, 0.5f, 0.1f, 1}, Icon::letter}},
+    {"cheetah_icon", {{0.93f, 0.82f, 0.4f, 1}, Icon::letter}},
+    {"buffalo_icon", {{0.3f, 0.22f, 0.18f, 1}, Icon::letter}},
+    {"hipo_icon", {{0.5f, 0.42f, 0.48f, 1}, Icon::letter}},
+    {"heyna_icon", {{0.55f, 0.48f, 0.38f, 1}, Icon::letter}},
+    {"gorrila_icon", {{0.15f, 0.15f, 0.16f, 1}, Icon::letter}},
+    {"elephant_icon", {{0.55f, 0.55f, 0.57f, 1}, Icon::letter}},
+    {"shark_icon", {{0.45f, 0.5f, 0.56f, 1}, Icon::letter}},
+    {"croco_icon", {{0.22f, 0.35f, 0.15f, 1}, Icon::letter}},
+    {"dino_icon", {{0.3f, 0.6f, 0.2f, 1}, Icon::letter}},
     {"map_player", {{0.2f, 0.6f, 1, 1}, Icon::none}},
     {"map_animal", {{0.95f, 0.2f, 0.15f, 1}, Icon::none}},
 };
@@ -89,9 +105,6 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
             list->AddTriangleFilled(im(c + Vec2{-s, -s * 0.6f}), im(c + Vec2{s, -s * 0.6f}),
                                     im(c + Vec2{0, s * 0.8f}), col);
             break;
-        case Icon::crosshair:
-            list->AddCircle(im(c), s * 0.6f, col, 24, 2);
-            break;
         case Icon::paw:
             list->AddCircleFilled(im(c + Vec2{0, s * 0.25f}), s * 0.4f, col);
             for (int i = 0; i < 4; ++i) {
@@ -126,7 +139,10 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
             const std::string letter =
                 sprite.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(sprite[0])));
             ImFont* font = ImGui::GetFont();
-            draw_text_centred(list, font, s * 1.2f, r, letter, IM_COL32_WHITE, false);
+            // A light disc takes a dark letter.
+            const float light = 0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b;
+            draw_text_centred(list, font, s * 1.2f, r, letter,
+                              light > 0.7f ? IM_COL32(30, 30, 30, 255) : IM_COL32_WHITE, false);
             break;
         }
         case Icon::none:
@@ -219,7 +235,8 @@ void draw_widget(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w,
             break;
     }
     if (const auto* text = w.object->get<host::Text>(); text && !text->text.empty()) {
-        const bool title = w.kind == WidgetKind::title;
+        // A text given a tall rectangle is a headline whatever its name.
+        const bool title = w.kind == WidgetKind::title || w.rect.size().y > fonts.title->FontSize;
         ImFont* font = title ? fonts.title : fonts.body;
         const float size = title ? fonts.title->FontSize : fonts.body->FontSize;
         Color c = text->color;
@@ -354,6 +371,14 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
     for (host::Component* picture : view.world_pictures()) {
         draw_world_picture(list, static_cast<host::Image&>(*picture), view, width, height,
                            layout.scale());
+    }
+    if (view.flash()) {
+        // The shot's glow spreads past the muzzle's own shape.
+        Vec2 muzzle;
+        if (view.project(view.flash_point(), width, height, muzzle)) {
+            list->AddCircleFilled(im(muzzle), 46 * layout.scale(), rgba(1, 0.85f, 0.4f, 0.35f), 24);
+            list->AddCircleFilled(im(muzzle), 22 * layout.scale(), rgba(1, 0.97f, 0.8f, 0.7f), 24);
+        }
     }
     bool backdrop_drawn = scene_shows_3d(view);
     const host::GameObject* frame_object = nullptr;
