@@ -77,6 +77,31 @@ inline std::string Text_Cash(std::string_view object) {
 
 }  // namespace prefs_keys
 
+// The front end's own keys (window/settings/): the player's settings, never read by the game.
+// Every one begins with "frontend/": no game key does, and no composed key can, since those end
+// in a fixed suffix or are a bare object name, and no scene object is named with a slash (the
+// slash separates the names of a path). A test checks every scene's names against them.
+namespace frontend_keys {
+
+inline constexpr std::string_view prefix = "frontend/";
+// int, absent 0. 1 once the settings were saved; until then every setting reads its default.
+inline constexpr std::string_view settings = "frontend/settings";
+// float, 0 to 1. Loudness of everything heard.
+inline constexpr std::string_view volume = "frontend/volume";
+// float, 0.1 to 5. Mouse look speed, a factor on the standard speed.
+inline constexpr std::string_view mouse_sensitivity = "frontend/mouse_sensitivity";
+// int, 0 or 1. 1 = moving the mouse (or the look stick) up looks down.
+inline constexpr std::string_view invert_look = "frontend/invert_look";
+// int, 0 or 1. 1 = the window fills the screen.
+inline constexpr std::string_view fullscreen = "frontend/fullscreen";
+// int, 640 to 7680 and 360 to 4320. The window's size in pixels when not full screen.
+inline constexpr std::string_view window_width = "frontend/window_width";
+inline constexpr std::string_view window_height = "frontend/window_height";
+// int, absent 0. 1 once the key bindings were shown beside a briefing: the first play shows them.
+inline constexpr std::string_view bindings_shown = "frontend/bindings_shown";
+
+}  // namespace frontend_keys
+
 // The values the game compares these keys with, letter for letter.
 namespace prefs_values {
 

@@ -1,15 +1,22 @@
-// `hunt play` and `hunt level N`: the game played headless from the boot scene, at a fixed
-// 60 frames per second of game time, as fast as the machine allows.
+// `hunt play` and `hunt level N`: the game from the boot scene.
 //
-//   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress
+//   hunt play                                      a person plays in a window, at the wall clock's
+//                                                  pace; without a display the bot plays headless
+//   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress,
+//                                                  headless at a fixed 60 frames per second of
+//                                                  game time, as fast as the machine allows
+//   hunt play --window --autopilot [...]           the same in a window, at the wall clock's pace
 //   hunt level N [--weapon NAME] [--timing]         the bot plays level N once
+//   any of them with --record FILE                 the run is written to FILE for `hunt replay`
 //
-// There is no window yet, so `hunt play` without --autopilot says that interactive play needs
-// the window front end and exits with status 2.
+// --window without a display or GL context says so in one line and exits with status 2; plain
+// `hunt play` says so in one line and lets the bot play headless instead. Closing the window
+// ends the run like a stop signal: the store is flushed, and the status is 0.
 //
-// Exit status: 0 when the bot did what it was asked, 1 when it could not (a level failed every
-// try, a screen it could not get past, a store or scene that cannot be opened), 2 for a usage
-// error, 128 + the signal's number after SIGINT or SIGTERM (the store is flushed first).
+// Exit status: 0 when the bot did what it was asked (or the person closed the window), 1 when it
+// could not (a level failed every try, a screen it could not get past, a store or scene that
+// cannot be opened), 2 for a usage error, 128 + the signal's number after SIGINT or SIGTERM (the
+// store is flushed first).
 
 #include <iostream>
 #include <memory>
@@ -19,6 +26,10 @@
 #include "app/autopilot/weapon_chooser.h"
 #include "app/autopilot/weapon_list.h"
 #include "app/commands/command.h"
+#include "app/replay/digest.h"
+#include "app/replay/recorder.h"
+#include "app/replay/result_lines.h"
+#include "app/session/front_end.h"
 #include "app/session/game_session.h"
 #include "app/session/level_report.h"
 #include "app/session/scratch_folder.h"
@@ -39,11 +50,13 @@ struct PlayOptions {
     bool autopilot = false;
     int levels = 0;
     bool timing = false;
+    bool window = false;
     int level = 0;
     std::string weapon;
+    std::filesystem::path record;  // empty: no recording
 };
 
-// The autopilot, with the store's values recorded after each frame for a crash-test harness
+// The driver at the controls, with the store's values recorded after each frame for a crash-test harness
 // (HUNT_STORE_TRACE; nothing otherwise).
 class TracedDriver final : public FrameDriver {
 public:
@@ -74,36 +87,60 @@ SessionConfig session_config(const GlobalOptions& options) {
     return config;
 }
 
-// Plays with the bot on an open store; prints the level lines, the timing when asked, and,
-// unless `summary` is false, the progress line last.
-int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
-            bool timing, bool summary) {
+// Runs the game from "Boot" on an open store with `driver` at the controls: in `front` when
+// given (at the wall clock's pace), else headless at a fixed 60 frames per second; recorded when
+// asked. Prints what ended the run, the timing when asked, and, unless it played one level
+// alone, the progress line last. `pilot` is the bot when it drives (its verdict sets the status).
+int run_game(const GlobalOptions& options, host::PrefsFile& store, FrameDriver& driver,
+             const Autopilot* pilot, const PlayOptions& play, FrontEnd* front) {
+    FrameDriver* driving = &driver;
+    std::unique_ptr<replay::Recorder> recorder;
+    if (!play.record.empty()) {
+        // Taken before the first scene loads, which already writes to the store.
+        replay::Record start;
+        start.seed = options.seed;
+        start.first_scene = "Boot";
+        start.scenes_digest = replay::folder_digest(scenes_folder(options));
+        start.store = store.values();
+        recorder = std::make_unique<replay::Recorder>(driver, std::move(start));
+        driving = recorder.get();
+    }
     GameSession session(session_config(options), store);
     std::string error;
     if (!session.start("Boot", error)) {
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
-    Autopilot pilot(plan, std::cout);
-    TracedDriver driver(pilot, store);
+    TracedDriver traced(*driving, store);
     FixedPacer pacer;
     watch_stop_signals();
-    const GameSession::End end = session.run(driver, pacer, &stop_requested());
+    bool closed = false;
+    const GameSession::End end = front ? front->run(session, traced, &stop_requested(), closed)
+                                       : session.run(traced, pacer, &stop_requested());
     unwatch_stop_signals();
     // Whatever the game left pending is made durable before the program ends.
     const bool saved = store.save();
 
     int status = 0;
-    if (end == GameSession::End::stopped) {
-        std::cout << "stopped by signal " << stop_signal() << "; the progress is "
-                  << (saved ? "saved" : "not all saved") << '\n';
+    if (recorder) {
+        const replay::Record record = recorder->finish(store.values());
+        if (!replay::write_record_file(play.record, record, error)) {
+            std::cerr << "hunt: " << error << '\n';
+            status = kFailed;
+        }
+    }
+    const char* kept = saved ? "saved" : "not all saved";
+    if (closed) {
+        std::cout << "the window was closed; the progress is " << kept << '\n';
+    } else if (end == GameSession::End::stopped) {
+        std::cout << "stopped by signal " << stop_signal() << "; the progress is " << kept << '\n';
         status = 128 + stop_signal();
-    } else if (!pilot.succeeded()) {
+    } else if (pilot && !pilot->succeeded()) {
         // A scene that would not load is why the screens stopped leading on: its own problem
         // comes first, and what the bot saw after it second.
         const std::string load_error = session.world().last_load_error();
         if (!load_error.empty()) std::cout << "the autopilot stopped: " << load_error << '\n';
-        std::cout << (load_error.empty() ? "the autopilot stopped: " : "then: ") << pilot.failure()
+        std::cout << (load_error.empty() ? "the autopilot stopped: " : "then: ") << pilot->failure()
                   << '\n';
         status = kFailed;
     }
@@ -111,22 +148,58 @@ int run_bot(const GlobalOptions& options, host::PrefsFile& store, const Autopilo
         std::cerr << "hunt: the progress could not be saved to " << store.path().string() << '\n';
         status = kFailed;
     }
-    if (timing) session.timing().print(std::cout);
-    if (summary) std::cout << progress_line(store) << '\n';
+    if (play.timing) {
+        session.timing().print(std::cout);
+        if (front) front->print_timing(std::cout);
+    }
+    if (play.level == 0) std::cout << progress_line(store) << '\n';
     return status;
 }
 
+// A person's run prints a line per level as the bot's does, read from the result screen.
+class PrintedResults final : public FrameDriver {
+public:
+    explicit PrintedResults(FrameDriver& inner) : inner_(inner) {}
+    void before_frame(host::World& world) override { inner_.before_frame(world); }
+    bool after_frame(host::World& world) override {
+        const bool go_on = inner_.after_frame(world);
+        if (lines_.after_frame(world)) std::cout << lines_.lines().back() << '\n' << std::flush;
+        return go_on;
+    }
+
+private:
+    FrameDriver& inner_;
+    replay::ResultLines lines_;
+};
+
+int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
+            const PlayOptions& play, FrontEnd* front = nullptr) {
+    Autopilot pilot(plan, std::cout);
+    return run_game(options, store, pilot, &pilot, play, front);
+}
+
 int play(const GlobalOptions& options, const PlayOptions& play) {
-    if (!play.autopilot) {
-        std::cerr << "hunt: interactive play needs the window front end, which this build does "
-                     "not have yet; `hunt play --autopilot` lets the bot play\n";
-        return kUsage;
+    std::unique_ptr<FrontEnd> front;
+    if (play.window || !play.autopilot) {
+        std::string error;
+        front = open_front_end(error);
+        if (!front && play.window) {
+            std::cerr << "hunt: cannot open the window: " << error << '\n';
+            return kUsage;
+        }
+        if (!front) {
+            // Still shows the game working, where it can.
+            std::cerr << "hunt: no window (" << error << "); the bot plays headless instead\n";
+        }
     }
     std::unique_ptr<host::PrefsFile> store = open_store_or_report(options, std::cerr);
     if (!store) return kFailed;
     AutopilotPlan plan;
     plan.levels = play.levels;
-    return run_bot(options, *store, plan, play.timing, true);
+    if (play.autopilot || !front) return run_bot(options, *store, plan, play, front.get());
+    std::unique_ptr<FrameDriver> person = front->player(*store, std::cerr);
+    PrintedResults printed(*person);
+    return run_game(options, *store, printed, nullptr, play, front.get());
 }
 
 // What the game itself would have saved by the time level N and the weapon can be played: the
@@ -207,7 +280,7 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
     AutopilotPlan plan;
     plan.only_level = play.level;
     if (weapon) plan.weapon = weapon->name;
-    return run_bot(opened, *store, plan, play.timing, false);
+    return run_bot(opened, *store, plan, play);
 }
 
 const CommandRegistration play_command(
@@ -222,6 +295,12 @@ const CommandRegistration play_command(
             ->check(CLI::PositiveNumber);
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
+        command.add_flag("--window", play_options->window,
+                         "show the game in a window, at the wall clock's pace");
+        command
+            .add_option("--record", play_options->record,
+                        "write the run to FILE, for `hunt replay FILE`")
+            ->type_name("FILE");
         command.callback(
             [&options, &exit_status, play_options] { exit_status = play(options, *play_options); });
     });
@@ -237,6 +316,10 @@ const CommandRegistration level_command(
             ->type_name("NAME");
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
+        command
+            .add_option("--record", play_options->record,
+                        "write the run to FILE, for `hunt replay FILE`")
+            ->type_name("FILE");
         command.callback([&options, &exit_status, play_options] {
             exit_status = level(options, *play_options);
         });

@@ -47,6 +47,13 @@ public:
     Runner& operator=(const Runner&) = delete;
 
     bool run(std::string_view text) {
+        const bool passed = run_lines(text);
+        if (world_ && options_.at_end) options_.at_end(*world_);
+        return passed;
+    }
+
+private:
+    bool run_lines(std::string_view text) {
         std::string error;
         if (!start(error)) {
             out_ << shown_ << ":1: " << error << "\n";
@@ -77,7 +84,6 @@ public:
         return true;
     }
 
-private:
     bool start(std::string& error) {
         if (temp_.path().empty())
             return error = "cannot make a temporary folder for the store", false;

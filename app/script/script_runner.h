@@ -7,10 +7,15 @@
 // temporary file, frame time 1/60 s and the given seed.
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace host {
+class World;
+}
 
 namespace app {
 
@@ -19,6 +24,8 @@ struct ScriptOptions {
     bool verbose = false;          // print the host log as it happens
     unsigned seed = 1;
     long max_frames = 50'000'000;  // frames one file may run in all (fuzzing lowers it)
+    // Called with the script's world once it stopped, passed or not (screenshots draw it).
+    std::function<void(host::World&)> at_end;
 };
 
 // Runs one script; prints its failure, if any, as "FILE:LINE: ...". True when it passed.

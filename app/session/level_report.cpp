@@ -66,7 +66,7 @@ std::string level_line(const LevelResult& r) {
     line += clock_text(r.game_seconds) + " game time (" + weapon_word(r.weapon) + "): ";
     if (!r.complete) line += (r.reason.empty() ? "it failed" : r.reason) + "; ";
     line += kills_text(r.kills) + "; coins " + host::text(r.coins);
-    if (!r.complete) {
+    if (!r.complete && r.attempts > 0) {
         if (r.attempt < r.attempts) {
             line += "; trying again (attempt " + std::to_string(r.attempt + 1) + " of " +
                     std::to_string(r.attempts) + ")";

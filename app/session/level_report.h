@@ -37,12 +37,13 @@ struct LevelResult {
     float coins = 0;     // the balance on the result screen
     std::string reason;  // why a failed level failed, in words
     int attempt = 1;     // 1-based
-    int attempts = 3;    // tries the autopilot allows a level
+    int attempts = 3;    // tries the autopilot allows a level; 0: no count of tries (a person)
 };
 
 // "level 4 complete in 3:12 game time (sniper): 3 zebra, 1 lion; coins 4000", or for a failure
 // "level 4 failed after 5:00 game time (sniper): the time ran out; 2 zebra; coins 4000; trying
-// again (attempt 2 of 3)" (or "; giving up after 3 attempts").
+// again (attempt 2 of 3)" (or "; giving up after 3 attempts"; nothing after the coins when no
+// tries are counted).
 std::string level_line(const LevelResult& result);
 
 // How many levels the saved progress holds complete: every level below the highest unlocked

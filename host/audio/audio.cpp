@@ -8,6 +8,12 @@
 
 namespace host {
 
+namespace {
+SoundOutput* g_output = nullptr;
+}  // namespace
+
+void set_sound_output(SoundOutput* output) { g_output = output; }
+
 SoundJournal& sound_journal() {
     static SoundJournal journal;
     return journal;
@@ -22,18 +28,26 @@ void SoundSource::play() {
     if (!clip) return;
     if (keeping_histories()) sound_journal().played.push_back(clip.name);
     playing_ = true;
+    if (g_output) g_output->play(*this, clip.name);
     const float rate = std::fabs(pitch) > 1e-6f ? std::fabs(pitch) : 1e-6f;
     ends_at_ = world().time().time + object().scene().clip_length(clip.name) / rate;
 }
 
 void SoundSource::stop() {
     if (keeping_histories()) history_.push_back("stop");
+    if (playing_ && g_output) g_output->stop(*this);
+    playing_ = false;
+}
+
+void SoundSource::on_disable() {
+    if (playing_ && g_output) g_output->stop(*this);
     playing_ = false;
 }
 
 void SoundSource::play_one_shot(const SoundClip& one_shot) {
     if (keeping_histories()) history_.push_back("one-shot " + one_shot.name);
     if (one_shot && keeping_histories()) sound_journal().played.push_back(one_shot.name);
+    if (one_shot && g_output) g_output->one_shot(*this, one_shot.name);
 }
 
 bool SoundSource::is_playing() const {

@@ -30,13 +30,26 @@ public:
 
 protected:
     void on_start() override;
-    void on_disable() override { playing_ = false; }
+    void on_disable() override;
 
 private:
     std::vector<std::string> history_;
     bool playing_ = false;
     double ends_at_ = 0;
 };
+
+// Where the sources' requests go to be heard, besides their histories: a front end with a
+// sound device. Told at once, on the game thread, in the order the game asks.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    virtual void play(const SoundSource& source, const std::string& clip) = 0;
+    virtual void one_shot(const SoundSource& source, const std::string& clip) = 0;
+    // The source's own clip stops (stop(), or the source went away).
+    virtual void stop(const SoundSource& source) = 0;
+};
+// One output for the process; null (the default) hears nothing.
+void set_sound_output(SoundOutput* output);
 
 // Every clip played since the last clear, by name, in order; kept only while
 // histories are (see records.h): a long session must not grow it unread.

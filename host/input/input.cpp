@@ -1,6 +1,7 @@
 #include "host/input/input.h"
 
 #include "host/core/log.h"
+#include "host/input/feed.h"
 
 namespace host {
 
@@ -12,12 +13,16 @@ bool Input::has_button(std::string_view name) const {
 bool Input::has_axis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
 
 void Input::set_button(std::string_view name, bool held) {
+    FeedScope scope;
+    if (FeedWatcher* w = scope.watcher()) w->button(name, held);
     auto it = buttons_.find(name);
     if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
     it->second.fed = held;
 }
 
 void Input::set_axis(std::string_view name, float value) {
+    FeedScope scope;
+    if (FeedWatcher* w = scope.watcher()) w->axis(name, value);
     auto it = axes_.find(name);
     if (it == axes_.end()) it = axes_.emplace(std::string(name), 0.f).first;
     it->second = value;

@@ -5,6 +5,7 @@
 
 #include "host/core/object.h"
 #include "host/core/world.h"
+#include "host/input/feed.h"
 #include "host/scene/reflect.h"
 #include "host/scene/scene.h"
 
@@ -73,7 +74,11 @@ Joysticks* table_of(const Component& c) { return c.object().scene().world().syst
 
 }  // namespace
 
-void Joystick::set(Vec2 deflection) { deflection_ = glm::clamp(deflection, Vec2(-1), Vec2(1)); }
+void Joystick::set(Vec2 deflection) {
+    FeedScope scope;
+    if (FeedWatcher* w = scope.watcher()) w->stick(*this, deflection);
+    deflection_ = glm::clamp(deflection, Vec2(-1), Vec2(1));
+}
 
 void Joystick::take_input() {
     const Input& in = object().scene().world().input();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/input/feed.h"
+
 namespace host {
 
 void Slider::set_value(float value) { value_ = std::clamp(value, min_, std::max(min_, max_)); }
@@ -18,14 +20,26 @@ void Slider::set_max(float max) {
 
 bool Button::press() {
     if (!accepts_input()) return false;
+    FeedScope scope;
+    if (FeedWatcher* w = scope.watcher()) w->ui_button(*this, ButtonFeed::press);
     for (const Binding& b : std::vector<Binding>(on_press)) b.run();
     return true;
 }
 
 bool Button::release() {
     if (!accepts_input()) return false;
+    FeedScope scope;
+    if (FeedWatcher* w = scope.watcher()) w->ui_button(*this, ButtonFeed::release);
     for (const Binding& b : std::vector<Binding>(on_release)) b.run();
     for (const Binding& b : std::vector<Binding>(on_click)) b.run();
+    return true;
+}
+
+bool Button::cancel() {
+    if (!accepts_input()) return false;
+    FeedScope scope;
+    if (FeedWatcher* w = scope.watcher()) w->ui_button(*this, ButtonFeed::cancel);
+    for (const Binding& b : std::vector<Binding>(on_release)) b.run();
     return true;
 }
 

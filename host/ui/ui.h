@@ -41,8 +41,10 @@ public:
 };
 
 // A button runs its bindings when pressed: on_press at the press, on_release
-// and then on_click at the release. A button that is not interactable, is
-// disabled or sits on an inactive object ignores both.
+// and then on_click at the release. A press whose pointer leaves the button
+// before it is lifted ends with cancel(): on_release runs (a held fire button
+// must let go) but on_click does not. A button that is not interactable, is
+// disabled or sits on an inactive object ignores all three.
 class Button : public Component {
 public:
     bool interactable = true;
@@ -53,6 +55,7 @@ public:
     // True when the button took the press.
     bool press();
     bool release();
+    bool cancel();
     // A press and a release.
     bool click();
     bool accepts_input() const { return interactable && active_and_enabled(); }

@@ -53,13 +53,31 @@ protected:
     std::filesystem::path store = dir / "progress.db";
 };
 
-TEST_F(PlayCommand, WithoutTheAutopilotItNeedsAWindow) {
-    const Outcome o = hunt({"play"});
-    EXPECT_EQ(o.status, 2);
-    EXPECT_NE(o.err.find("interactive play needs the window front end"), std::string::npos)
+TEST_F(PlayCommand, WithoutADisplayTheBotPlaysHeadlessInstead) {
+    test_support::ProgramOptions options;
+    // No display of any kind, and no video driver asked for by name.
+    options.environment = {{"XDG_DATA_HOME", (dir / "data").string()},
+                           {"DISPLAY", ""},
+                           {"WAYLAND_DISPLAY", ""},
+                           {"SDL_VIDEODRIVER", ""}};
+    const Outcome o = test_support::run_program(
+        HUNT_BINARY, {"--scenes", kScenes, "--store", store.string(), "play", "--levels", "1"},
+        dir.path(), options);
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_NE(o.err.find("hunt: no window (there is no display); the bot plays headless instead\n"),
+              std::string::npos)
         << o.err;
-    EXPECT_NE(o.err.find("--autopilot"), std::string::npos);
-    EXPECT_EQ(o.out, "");
+    const auto out = lines(o.out);
+    ASSERT_EQ(out.size(), 2u) << o.out;
+    EXPECT_TRUE(out[0].starts_with("level 1 complete in ")) << out[0];
+
+    // Asking for the window there is a usage error, said in one line.
+    options.environment.push_back({"XDG_RUNTIME_DIR", dir.path().string()});
+    const Outcome window = test_support::run_program(
+        HUNT_BINARY, {"--scenes", kScenes, "play", "--window", "--autopilot"}, dir.path(), options);
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err, "hunt: cannot open the window: there is no display\n");
+    EXPECT_EQ(window.out, "");
 }
 
 TEST_F(PlayCommand, TwoRunsOfTwoLevelsGoOnFromTheSavedProgress) {

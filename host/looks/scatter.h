@@ -1,0 +1,44 @@
+#pragma once
+// Scenery spread over an area from a seed: trees, rocks, grass tufts. The same seed gives the
+// same layout on every run and every machine, so screenshots stay comparable. Scattered pieces
+// are looks only: they have no colliders and take no part in the game, so scenery never changes
+// where animals walk or what a shot hits.
+//
+// Two scatters with the same seed, count, area and clearing place their pieces at the same
+// spots with the same turn and scale: a tree is a trunk scatter and a crown scatter with the
+// crown's offset raised.
+
+#include <vector>
+
+#include "host/core/component.h"
+#include "host/core/math.h"
+#include "host/looks/look.h"
+
+namespace host {
+
+class Scatter : public Component {
+public:
+    static constexpr int kMaxCount = 20000;
+
+    int seed = 1;
+    int count = 0;           // pieces, 0 to kMaxCount
+    Vec2 area{10, 10};       // half width (x) and half depth (z) around the object, >= 0
+    float clear_radius = 0;  // no piece closer than this to the object, world units >= 0
+    Look::Shape shape = Look::sphere;
+    Vec3 size{1, 1, 1};       // one piece at scale 1, world units >= 0
+    Vec3 offset{0, 0.5f, 0};  // the piece's centre above its spot, scaled with the piece
+    Color color{0.3f, 0.5f, 0.2f, 1};
+    float scale_jitter = 0.3f;  // scale spreads over 1 +- this, 0 to 0.9
+    float color_jitter = 0.1f;  // brightness spreads over 1 +- this, 0 to 0.9
+
+    struct Piece {
+        Vec3 spot;      // on the ground, in the object's own space
+        float yaw = 0;  // degrees about y
+        float scale = 1;
+        float shade = 1;  // brightness factor
+    };
+    // The layout the fields give, in the same order every time.
+    std::vector<Piece> pieces() const;
+};
+
+}  // namespace host

@@ -1,0 +1,105 @@
+#include "window/app/gl_window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <cmath>
+
+namespace window {
+namespace {
+
+// SDL is initialised once per process and left up: tests open many windows in a row.
+bool init_video(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& error) {
+    if (!init_video(error)) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.visible ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+
+    std::unique_ptr<GlWindow> w(new GlWindow);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!w->window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (epoxy_gl_version() < 33) {
+        error = "the OpenGL context is older than 3.3";
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    w->imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini beside the program
+    io.LogFilename = nullptr;
+    if (options.visible) {
+        ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
+        w->imgui_sdl_ = true;
+    }
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    return w;
+}
+
+GlWindow::~GlWindow() {
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        if (imgui_sdl_) ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void GlWindow::drawable_size(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+const Fonts& GlWindow::fonts_for(float scale) {
+    if (fonts_.body && std::abs(fonts_.scale - scale) < 0.05f) return fonts_;
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    ImFontConfig config;
+    config.OversampleH = 2;
+    auto load = [&](float pixels) {
+        ImFont* font = io.Fonts->AddFontFromFileTTF(HUNT_FONT_FILE, pixels * scale, &config);
+        return font ? font : io.Fonts->AddFontDefault();
+    };
+    fonts_.body = load(24);
+    fonts_.large = load(34);
+    fonts_.title = load(64);
+    fonts_.scale = scale;
+    io.Fonts->Build();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    return fonts_;
+}
+
+void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace window

@@ -1,0 +1,174 @@
+#include "window/controls/screen/player_controls.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include "game/prefs_keys.h"
+#include "host/core/world.h"
+#include "host/scene/scene.h"
+#include "host/store/prefs.h"
+#include "play/GameController.h"
+#include "window/controls/screen/hit_test.h"
+
+namespace frontend {
+
+PlayerControls::PlayerControls(host::Prefs& store, std::ostream& say) : store_(store), say_(say) {
+    std::vector<std::string> reports;
+    settings_ = load_settings(store_, &reports);
+    for (const std::string& r : reports) say_ << "hunt: " << r << '\n';
+    controls_.set_settings(settings_);
+    mixer_.set_master(settings_.volume);
+    sound_ = std::make_unique<SoundSystem>(mixer_);
+    std::string why;
+    if (!audio_.open(mixer_, why)) say_ << "hunt: " << why << '\n';
+    if (!pads_.start()) say_ << "hunt: no game controllers: " << SDL_GetError() << '\n';
+}
+
+PlayerControls::~PlayerControls() {
+    audio_.close();
+    sound_.reset();
+}
+
+void PlayerControls::apply(const Settings& settings) {
+    settings_ = clamped(settings);
+    controls_.set_settings(settings_);
+    mixer_.set_master(settings_.volume);
+    save_settings(store_, settings_);
+    store_.save();
+}
+
+void PlayerControls::pointer_event(const SDL_Event& e, float width, float height) {
+    if (!world_) return;
+    auto under = [&](host::Vec2 at) { return hit_test(*world_, width, height, at); };
+    switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            const host::Vec2 at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            mouse_.move(under(at), at);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            const host::Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                mouse_.down(under(at), at);
+            else
+                mouse_.up(under(at));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Fingers come in shares of the screen.
+            const host::Vec2 at{e.tfinger.x * width, e.tfinger.y * height};
+            PointerPress& finger = fingers_[static_cast<long long>(e.tfinger.fingerId)];
+            if (e.type == SDL_FINGERDOWN) {
+                controls_.set_touch_style(true);
+                finger.down(under(at), at);
+            } else if (e.type == SDL_FINGERMOTION) {
+                finger.move(under(at), at);
+            } else {
+                finger.up(under(at));
+                fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void PlayerControls::on_event(const SDL_Event& e, float width, float height) {
+    pads_.on_event(e);
+    const bool pointer = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+                         e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
+                         e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+    // Touch screens also send mouse events for each finger; the finger events do the work.
+    const bool from_touch = (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) ||
+                            ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+                             e.button.which == SDL_TOUCH_MOUSEID);
+    if (from_touch) return;
+    if (settings_open_ && pointer) return;  // the panel has the pointer
+    if (pointer && !captured_) pointer_event(e, width, height);
+    const bool mouse_up = e.type == SDL_MOUSEBUTTONUP;
+    // With the pointer free the controls hear only let-gos, so a button held into a pause
+    // comes up.
+    if (pointer && !captured_ && !mouse_up) return;
+    if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) return;
+    if (std::optional<ControlEvent> c = control_event(e)) {
+        // A desktop key after touching goes back to mouse look.
+        if (std::holds_alternative<KeyEvent>(*c) && controls_.touch_style() &&
+            std::get<KeyEvent>(*c).key != Key::t && fingers_.empty())
+            controls_.set_touch_style(false);
+        controls_.handle(*c);
+    }
+}
+
+void PlayerControls::before_frame(host::World& world) {
+    world_ = &world;
+    controls_.set_overlay(settings_open_);
+    controls_.before_frame(world);
+    if (controls_.pointer_captured() != captured_) {
+        captured_ = controls_.pointer_captured();
+        SDL_SetRelativeMouseMode(captured_ ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+bool PlayerControls::after_frame(host::World& world) {
+    sound_->after_frame(world);
+    return true;
+}
+
+void PlayerControls::draw_overlays(host::World& world, float width, float height) {
+    const host::Scene& scene = world.scene();
+    const bool home = scene.name() == "Home";
+    const bool paused = scene.name() == "GamePlay" && world.time().time_scale == 0;
+    const ImGuiWindowFlags panel = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
+
+    if ((home || paused) && !settings_open_) {
+        ImGui::SetNextWindowPos(ImVec2(width - 20, 20), ImGuiCond_Always, ImVec2(1, 0));
+        ImGui::Begin("##settings-button", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoBackground);
+        if (ImGui::Button("Settings")) settings_open_ = true;
+        ImGui::End();
+    }
+    if (settings_open_) {
+        if (!home && !paused) settings_open_ = false;
+        ImGui::SetNextWindowPos(ImVec2(width / 2, height / 2), ImGuiCond_Appearing,
+                                ImVec2(0.5f, 0.5f));
+        bool open = true;
+        ImGui::Begin("Settings", &open, panel);
+        Settings s = settings_;
+        ImGui::SliderFloat("Volume", &s.volume, 0, 1);
+        ImGui::SliderFloat("Mouse sensitivity", &s.mouse_sensitivity, 0.1f, 5);
+        ImGui::Checkbox("Invert look", &s.invert_look);
+        ImGui::Checkbox("Full screen", &s.fullscreen);
+        ImGui::InputInt("Window width", &s.window_width, 10, 100);
+        ImGui::InputInt("Window height", &s.window_height, 10, 100);
+        if (!(s == settings_)) apply(s);
+        if (ImGui::Button("Close")) open = false;
+        ImGui::End();
+        if (!open) settings_open_ = false;
+    }
+
+    // The bindings beside the first briefing, and whenever F1 asks for them.
+    const GameController* controller =
+        scene.name() == "GamePlay" ? scene.find_first<GameController>() : nullptr;
+    const bool briefing = controller && controller->ObjectiveDialogue &&
+                          controller->ObjectiveDialogue->active_in_hierarchy();
+    if (briefing && !briefing_bindings_ && store_.get_int(frontend_keys::bindings_shown) != 1) {
+        briefing_bindings_ = true;
+        store_.set_int(frontend_keys::bindings_shown, 1);
+    }
+    if (!briefing) briefing_bindings_ = false;
+    if (controls_.help_shown() || briefing_bindings_) {
+        ImGui::SetNextWindowPos(ImVec2(20, 20), ImGuiCond_Always);
+        ImGui::SetNextWindowBgAlpha(0.8f);
+        ImGui::Begin("Controls (F1)", nullptr, panel | ImGuiWindowFlags_NoInputs);
+        for (const std::string& line : help_lines()) ImGui::TextUnformatted(line.c_str());
+        ImGui::End();
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,415 @@
+#include "window/render/scene_view.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "host/core/object.h"
+#include "host/core/world.h"
+#include "host/kits/fps_arrow.h"
+#include "host/kits/fps_weapon.h"
+#include "host/looks/scatter.h"
+#include "host/scene/scene.h"
+#include "host/ui/camera.h"
+#include "host/ui/minimap.h"
+#include "host/ui/minimap_marker.h"
+#include "host/ui/ui.h"
+#include "wildlife/Health_Bar_Decreas.h"
+
+namespace window {
+namespace {
+
+using host::Color;
+using host::Vec3;
+
+struct SkyEntry {
+    const char* name;
+    Color color;
+    bool under_water;
+};
+// Sky settings the scenes name; anything else is a clear day.
+constexpr SkyEntry kSkies[] = {
+    {"JungleSky", {0.62f, 0.80f, 0.95f, 1}, false},
+    {"UnderWaterSky", {0.05f, 0.32f, 0.45f, 1}, true},
+};
+constexpr Color kDefaultSky{0.55f, 0.75f, 0.95f, 1};
+
+// Fog by setting: a light haze on land, thick water below the surface.
+constexpr float kLandFogStart = 120, kLandFogEnd = 420;
+constexpr float kWaterFogStart = 4, kWaterFogEnd = 55;
+
+constexpr float kFlashSeconds = 0.08f;
+// Where a gun's muzzle sits from the weapon's object (the eye), as the weapons' looks hold them.
+constexpr float kMuzzleAhead = 1.0f, kMuzzleRight = 0.22f, kMuzzleUp = -0.16f;
+constexpr float kLegSwingDegrees = 28;
+constexpr float kStrideLength = 1.6f;  // world units per full swing
+constexpr float kWalkingSpeed = 0.3f;  // world units per second; slower reads as standing
+constexpr float kBobHeight = 0.08f;    // world units
+constexpr float kMotionReach = 1;      // world units a dead or swinging part may leave its place by
+
+glm::mat4 trs(Vec3 position, host::Quat rotation, Vec3 scale) {
+    return glm::scale(glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation), scale);
+}
+
+glm::mat4 local_matrix(const host::Transform& t) {
+    return trs(t.local_position(), t.local_rotation(), t.local_scale());
+}
+
+// From the host's axes (x right, y up, z forward) to GL's eye space, which looks down -z.
+const glm::mat4 kFlipZ = glm::scale(glm::mat4(1), Vec3{1, 1, -1});
+
+}  // namespace
+
+host::Color sky_color(const std::string& sky) {
+    for (const SkyEntry& e : kSkies) {
+        if (sky == e.name) return e.color;
+    }
+    return kDefaultSky;
+}
+
+bool under_water_sky(const std::string& sky) {
+    for (const SkyEntry& e : kSkies) {
+        if (sky == e.name) return e.under_water;
+    }
+    return false;
+}
+
+std::size_t SceneView::instance_count() const {
+    std::size_t n = 0;
+    for (const auto& list : by_shape_) n += list.size();
+    return n;
+}
+
+bool SceneView::sphere_visible(Vec3 centre, float radius) const {
+    if (!culling_) return true;
+    for (const glm::vec4& plane : frustum_) {
+        if (glm::dot(Vec3(plane), centre) + plane.w < -radius) return false;
+    }
+    return true;
+}
+
+bool SceneView::visible(const float* model) const {
+    if (!culling_) return true;
+    const Vec3 centre{model[12], model[13], model[14]};
+    // A unit shape fits in a sphere of radius sqrt(3)/2 before its scale.
+    float reach = 0;
+    for (int c = 0; c < 3; ++c) {
+        const Vec3 axis{model[c * 4], model[c * 4 + 1], model[c * 4 + 2]};
+        reach = std::max(reach, glm::dot(axis, axis));
+    }
+    return sphere_visible(centre, std::sqrt(reach * 3) * 0.87f);
+}
+
+void SceneView::add_instance(host::Look::Shape shape, const Instance& instance) {
+    if (!visible(instance.model)) {
+        ++culled_;
+        return;
+    }
+    by_shape_[shape].push_back(instance);
+}
+
+void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color) {
+    if (!visible(glm::value_ptr(model))) {
+        ++culled_;
+        return;
+    }
+    Instance& out = by_shape_[shape].emplace_back();
+    out.color[0] = color.r;
+    out.color[1] = color.g;
+    out.color[2] = color.b;
+    out.color[3] = color.a;
+    std::memcpy(out.model, glm::value_ptr(model), sizeof out.model);
+    // Normals follow the rotation and the inverse of the scale; a zero axis keeps its normal.
+    glm::mat3 m(model);
+    int flat = -1;  // the axis a plane's zero size squashed
+    for (int c = 0; c < 3; ++c) {
+        const float length2 = glm::dot(m[c], m[c]);
+        if (length2 > 1e-12f) {
+            m[c] /= length2;
+        } else {
+            flat = c;
+        }
+    }
+    if (flat >= 0) m[flat] = glm::cross(m[(flat + 1) % 3], m[(flat + 2) % 3]);
+    std::memcpy(out.normal, glm::value_ptr(m), sizeof out.normal);
+}
+
+void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bool under_canvas) {
+    if (!object.active_self()) return;
+    glm::mat4 matrix = parent * local_matrix(object.transform());
+
+    // One look at each component, by its exact type: this walk is the only one a frame makes.
+    std::vector<const host::Look*> looks;
+    looks.swap(looks_scratch_);
+    looks.clear();
+    Health_Bar_Decreas* health = nullptr;
+    bool canvas = false, image = false;
+    for (const auto& c : object.components()) {
+        if (c->destroying()) continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(host::Look)) {
+            looks.push_back(static_cast<const host::Look*>(c.get()));
+            if (static_cast<const host::Look*>(c.get())->size.y < 0.5f)
+                flat_looks_.push_back(c.get());
+        } else if (type == typeid(host::Scatter)) {
+            scatters_found_.push_back(c.get());
+        } else if (type == typeid(host::fps::Arrow)) {
+            arrows_found_.push_back(c.get());
+        } else if (type == typeid(host::fps::Weapon)) {
+            weapons_found_.push_back(c.get());
+        } else if (type == typeid(Health_Bar_Decreas)) {
+            health = static_cast<Health_Bar_Decreas*>(c.get());
+        } else if (type == typeid(host::Canvas)) {
+            canvas = true;
+        } else if (type == typeid(host::Minimap)) {
+            minimaps_.push_back(c.get());
+        } else if (type == typeid(host::MinimapMarker)) {
+            map_markers_.push_back(c.get());
+        } else if (type == typeid(host::Image)) {
+            image = true;
+            if (!under_canvas && object.parent()) world_pictures_.push_back(c.get());
+        } else if (type == typeid(host::Text) || type == typeid(host::Button) ||
+                   type == typeid(host::Slider) || type == typeid(host::UiRect)) {
+            if (!under_canvas) root_has_widgets_ = true;
+        }
+    }
+    if (image && !under_canvas) root_has_widgets_ = true;
+    if (canvas && object.parent()) {
+        world_canvases_.push_back(&object);
+        root_has_world_ = true;
+    }
+    if (!looks.empty()) root_has_world_ = true;
+    const bool children_under_canvas = under_canvas || (canvas && object.parent());
+    if (!looks.empty() && culling_) {
+        // One test for the whole object before any of its parts: most of a herd is out of view.
+        float reach = 0;
+        for (const host::Look* look : looks) {
+            reach = std::max(reach, glm::length(look->offset) + glm::length(look->size) * 0.5f);
+        }
+        float scale = 0;
+        for (int c = 0; c < 3; ++c) scale = std::max(scale, glm::length(Vec3(matrix[c])));
+        if (!sphere_visible(Vec3(matrix[3]), reach * scale + kMotionReach)) {
+            culled_ += looks.size();
+            looks.swap(looks_scratch_);
+            for (const auto& child : object.children()) {
+                add_object(*child, matrix, children_under_canvas);
+            }
+            return;
+        }
+    }
+    if (!looks.empty()) {
+        // An animal's state shows on its whole body: on its side once dead, a jolt when hit.
+        if (health) {
+            if (health->dead()) {
+                matrix = matrix * glm::translate(glm::mat4(1), Vec3{0, 0.4f, 0}) *
+                         glm::rotate(glm::mat4(1), glm::radians(85.f), Vec3{0, 0, 1});
+            } else if (!health->get_hit_ready()) {
+                const float shake = std::sin(static_cast<float>(frame_) * 1.7f) * 6.f;
+                matrix =
+                    matrix * glm::rotate(glm::mat4(1), glm::radians(-8.f + shake), Vec3{1, 0, 0});
+            }
+        }
+        Motion& motion = motion_[&object];
+        const Vec3 where{matrix[3]};
+        // Out of view for a while, an animal starts its stride afresh instead of leaping.
+        if (motion.seen_frame == frame_ - 1 && delta_ > 0) {
+            const float moved = glm::length(where - motion.last);
+            motion.walked += moved;
+            motion.speed = motion.speed * 0.8f + 0.2f * (moved / delta_);
+        }
+        motion.last = where;
+        motion.seen_frame = frame_;
+        const bool walking = motion.speed > kWalkingSpeed;
+        const float phase = motion.walked / kStrideLength * 6.2831853f;
+        const float swing = walking ? std::sin(phase) * kLegSwingDegrees : 0;
+        const float bob = walking ? std::abs(std::sin(phase)) * kBobHeight : 0;
+
+        for (const host::Look* look : looks) {
+            if (!look->enabled()) continue;
+            glm::mat4 part = glm::translate(matrix, look->offset);
+            if (look->rotation != Vec3{0}) part *= glm::mat4_cast(host::from_euler(look->rotation));
+            switch (look->motion) {
+                case host::Look::leg:
+                case host::Look::leg_other: {
+                    // Legs swing about their top.
+                    const float angle = look->motion == host::Look::leg ? swing : -swing;
+                    const Vec3 top{0, look->size.y / 2, 0};
+                    part = part * glm::translate(glm::mat4(1), top) *
+                           glm::rotate(glm::mat4(1), glm::radians(angle), Vec3{1, 0, 0}) *
+                           glm::translate(glm::mat4(1), -top);
+                    break;
+                }
+                case host::Look::bob:
+                    part = glm::translate(glm::mat4(1), Vec3{0, bob, 0}) * part;
+                    break;
+                case host::Look::still:
+                    break;
+            }
+            add(look->shape, glm::scale(part, look->size), look->color);
+        }
+    }
+    looks.swap(looks_scratch_);
+    for (const auto& child : object.children()) add_object(*child, matrix, children_under_canvas);
+}
+
+void SceneView::add_scatters() {
+    for (host::Component* found : scatters_found_) {
+        auto* scatter = static_cast<host::Scatter*>(found);
+        if (!scatter->enabled()) continue;
+        const host::Transform& t = scatter->object().transform();
+        const glm::mat4 base = trs(t.position(), t.rotation(), t.world_scale());
+        const host::Scatter& s = *scatter;
+        std::vector<float> signature(glm::value_ptr(base), glm::value_ptr(base) + 16);
+        const float fields[] = {
+            float(s.seed), float(s.count), s.area.x,  s.area.y,   s.clear_radius, float(s.shape),
+            s.size.x,      s.size.y,       s.size.z,  s.offset.x, s.offset.y,     s.offset.z,
+            s.color.r,     s.color.g,      s.color.b, s.color.a,  s.scale_jitter, s.color_jitter};
+        signature.insert(signature.end(), std::begin(fields), std::end(fields));
+        ScatterCache& cache = scatters_[scatter];
+        if (cache.signature != signature) {
+            cache.signature = std::move(signature);
+            cache.instances = scatter_instances(s, base);
+        }
+        for (const Instance& instance : cache.instances) add_instance(s.shape, instance);
+    }
+}
+
+std::vector<Instance> SceneView::scatter_instances(const host::Scatter& s, const glm::mat4& base) {
+    // Worked out through the same path as every other look, into a list of its own.
+    std::array<std::vector<Instance>, kShapeCount> kept;
+    std::swap(kept, by_shape_);
+    const bool culling = culling_;
+    culling_ = false;
+    for (const host::Scatter::Piece& piece : s.pieces()) {
+        const glm::mat4 model = base * glm::translate(glm::mat4(1), piece.spot) *
+                                glm::rotate(glm::mat4(1), glm::radians(piece.yaw), Vec3{0, 1, 0}) *
+                                glm::scale(glm::mat4(1), Vec3{piece.scale}) *
+                                glm::translate(glm::mat4(1), s.offset) *
+                                glm::scale(glm::mat4(1), s.size);
+        Color c = s.color;
+        c.r *= piece.shade;
+        c.g *= piece.shade;
+        c.b *= piece.shade;
+        add(s.shape, model, c);
+    }
+    std::vector<Instance> out = std::move(by_shape_[s.shape]);
+    std::swap(kept, by_shape_);
+    culling_ = culling;
+    return out;
+}
+
+void SceneView::add_arrows() {
+    // The kit makes arrows at run time, so their look lives here rather than in a scene file.
+    for (host::Component* found : arrows_found_) {
+        auto* arrow = static_cast<host::fps::Arrow*>(found);
+        const host::Transform& t = arrow->object().transform();
+        const glm::mat4 base = trs(t.position(), t.rotation(), Vec3{1});
+        const glm::mat4 shaft = base * glm::rotate(glm::mat4(1), glm::radians(90.f), Vec3{1, 0, 0});
+        add(host::Look::cylinder, glm::scale(shaft, Vec3{0.04f, 0.9f, 0.04f}),
+            {0.45f, 0.3f, 0.15f, 1});
+        add(host::Look::cone,
+            glm::scale(glm::translate(shaft, Vec3{0, 0.5f, 0}), Vec3{0.08f, 0.14f, 0.08f}),
+            {0.7f, 0.7f, 0.72f, 1});
+        add(host::Look::box,
+            glm::scale(glm::translate(shaft, Vec3{0, -0.42f, 0}), Vec3{0.12f, 0.12f, 0.01f}),
+            {0.9f, 0.2f, 0.15f, 1});
+    }
+}
+
+void SceneView::watch_weapons() {
+    for (host::Component* found : weapons_found_) {
+        auto* weapon = static_cast<host::fps::Weapon*>(found);
+        auto [it, fresh] = rounds_.try_emplace(weapon, weapon->rounds);
+        // Only guns flash: a bow's arrow shows in flight, a blade does not fire at all.
+        if (!fresh && weapon->rounds < it->second && weapon->active_and_enabled() &&
+            weapon->kind == host::fps::WeaponKind::bullet) {
+            flash_left_ = kFlashSeconds;
+            const host::Transform& t = weapon->object().transform();
+            flash_point_ = t.position() + t.forward() * kMuzzleAhead + t.right() * kMuzzleRight +
+                           t.up() * kMuzzleUp;
+        }
+        it->second = weapon->rounds;
+    }
+    if (flash_left_ > 0) {
+        const glm::mat4 at = glm::translate(glm::mat4(1), flash_point_);
+        add(host::Look::sphere, glm::scale(at, Vec3{0.09f}), {1, 0.95f, 0.6f, 1});
+        add(host::Look::sphere, glm::scale(at, Vec3{0.16f}), {1, 0.65f, 0.15f, 1});
+    }
+}
+
+void SceneView::build(host::World& world, float aspect) {
+    host::Scene& scene = world.scene();
+    if (scene_ != &scene) {
+        motion_.clear();
+        rounds_.clear();
+        scatters_.clear();
+        scene_ = &scene;
+    }
+    const double now = world.time().time;
+    delta_ = static_cast<float>(now - last_time_);
+    last_time_ = now;
+    ++frame_;
+    flash_left_ = std::max(0.f, flash_left_ - std::max(delta_, 0.f));
+    for (auto& list : by_shape_) list.clear();
+    culled_ = 0;
+    culling_ = false;
+
+    ViewSettings& s = settings_;
+    s = ViewSettings{};
+    s.sky = sky_color(scene.sky());
+    if (under_water_sky(scene.sky())) {
+        s.fog_start = kWaterFogStart;
+        s.fog_end = kWaterFogEnd;
+    } else {
+        s.fog_start = kLandFogStart;
+        s.fog_end = kLandFogEnd;
+    }
+    if (host::GameObject* eye = host::main_camera()) {
+        const host::Camera& camera = *eye->get<host::Camera>();
+        const host::Transform& t = eye->transform();
+        s.has_camera = true;
+        s.eye = t.position();
+        s.near_clip = std::max(camera.near_clip, 0.01f);
+        s.far_clip = std::max(camera.far_clip, s.near_clip * 1.01f);
+        s.view = kFlipZ * glm::inverse(trs(t.position(), t.rotation(), Vec3{1}));
+        s.projection = glm::perspective(glm::radians(std::clamp(camera.field_of_view, 1.f, 170.f)),
+                                        std::max(aspect, 0.01f), s.near_clip, s.far_clip);
+        // Fog never reaches past the far clip's view: a short clip keeps its edge sharp.
+        s.fog_end = std::min(s.fog_end, s.far_clip * 1.5f);
+        s.fog_start = std::min(s.fog_start, s.fog_end * 0.5f);
+        // The six planes of the view (Gribb and Hartmann), for leaving out what cannot show.
+        const glm::mat4 m = glm::transpose(s.projection * s.view);
+        frustum_ = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+        for (glm::vec4& plane : frustum_) plane /= glm::length(Vec3(plane));
+        culling_ = true;
+    }
+
+    for (auto* list : {&scatters_found_, &arrows_found_, &weapons_found_, &world_pictures_,
+                       &minimaps_, &flat_looks_, &map_markers_}) {
+        list->clear();
+    }
+    screen_roots_.clear();
+    world_canvases_.clear();
+    for (const auto& root : scene.roots()) {
+        root_has_world_ = root_has_widgets_ = false;
+        const std::size_t pictures = world_pictures_.size();
+        add_object(*root, glm::mat4(1), false);
+        const bool screen = root->get<host::Canvas>() || (root_has_widgets_ && !root_has_world_);
+        if (screen) world_pictures_.resize(pictures);  // a screen's pictures are its widgets
+        if (root->active_self() && screen) screen_roots_.push_back(root.get());
+    }
+    watch_weapons();
+    add_scatters();
+    add_arrows();
+}
+
+bool SceneView::project(Vec3 world, float width, float height, host::Vec2& pixel) const {
+    if (!settings_.has_camera) return false;
+    const glm::vec4 clip = settings_.projection * settings_.view * glm::vec4(world, 1);
+    if (clip.w <= 0) return false;
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    if (ndc.z < -1 || ndc.z > 1) return false;
+    pixel = {(ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height};
+    return true;
+}
+
+}  // namespace window

@@ -1,0 +1,132 @@
+#pragma once
+// What the 3D view shows this frame, worked out on the CPU from the world: the main camera's
+// matrices, the sky and fog, and every look of every active object (scattered scenery and the
+// kit's arrows included) as instances grouped by shape, ready for one instanced draw per shape.
+// No GL here, so tests and benchmarks can check and time it without a context.
+//
+// The view keeps a little memory between frames (where each animal was, how far it has walked,
+// each weapon's rounds) so walking legs swing with the distance covered and a shot flashes.
+// Call `build` once per shown frame.
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "host/core/math.h"
+#include "host/looks/look.h"
+#include "window/render/meshes.h"
+
+namespace host {
+class Scatter;
+class World;
+class GameObject;
+class Component;
+}  // namespace host
+
+namespace window {
+
+struct Instance {
+    float color[4];
+    float model[16];  // column-major, unit shape to world
+    float normal[9];  // column-major, model's rotation over its scale
+};
+
+struct ViewSettings {
+    glm::mat4 view{1};        // world to eye (GL convention: the eye looks down -z)
+    glm::mat4 projection{1};  // eye to clip, from the camera's field of view and clips
+    host::Vec3 eye{0};
+    float near_clip = 0.3f;
+    float far_clip = 1000;
+    host::Color sky{0.55f, 0.75f, 0.95f, 1};
+    float fog_start = 150;  // world units from the eye
+    float fog_end = 600;
+    host::Vec3 light_direction{-0.55f, -0.75f, 0.4f};  // toward which the sunlight travels
+    bool has_camera = false;
+};
+
+class SceneView {
+public:
+    // Works out the frame for a viewport of `aspect` (width over height).
+    void build(host::World& world, float aspect);
+
+    const ViewSettings& settings() const { return settings_; }
+    const std::vector<Instance>& instances(host::Look::Shape shape) const {
+        return by_shape_[shape];
+    }
+    std::size_t instance_count() const;
+    // What the one walk over the scene found for the screens: roots that are screens (a canvas,
+    // or a dialogue of widgets with nothing of the world under it), canvases placed in the world
+    // (health bars over animals), pictures hung in the world (the marker over a target), and
+    // the minimaps; active ones only, in scene order.
+    const std::vector<host::GameObject*>& screen_roots() const { return screen_roots_; }
+    const std::vector<host::GameObject*>& world_canvases() const { return world_canvases_; }
+    const std::vector<host::Component*>& world_pictures() const { return world_pictures_; }
+    const std::vector<host::Component*>& minimaps() const { return minimaps_; }
+    const std::vector<host::Component*>& flat_looks() const { return flat_looks_; }
+    const std::vector<host::Component*>& map_markers() const { return map_markers_; }
+
+    // Instances left out this frame because they lay wholly outside the view.
+    std::size_t culled_count() const { return culled_; }
+    // True while a shot's flash shows (a few frames after each round fired).
+    bool flash() const { return flash_left_ > 0; }
+    // Where the last shot's flash shows, in the world.
+    host::Vec3 flash_point() const { return flash_point_; }
+
+    // The pixel (origin top left) a world point projects to in a `width` x `height` viewport;
+    // false when it lies behind the eye or outside the clips.
+    bool project(host::Vec3 world, float width, float height, host::Vec2& pixel) const;
+
+private:
+    struct Motion {
+        host::Vec3 last{0};
+        float walked = 0;  // world units covered, drives the leg swing
+        float speed = 0;   // world units per second, smoothed
+        int seen_frame = -1;
+    };
+
+    // Walks an active object and its active children, gathering its looks and what the screens
+    // need; `under_canvas` is set below a canvas placed in the world (its widgets follow it).
+    void add_object(host::GameObject& object, const glm::mat4& object_matrix, bool under_canvas);
+    void add(host::Look::Shape shape, const glm::mat4& model, host::Color color);
+    void add_instance(host::Look::Shape shape, const Instance& instance);
+    bool visible(const float* model) const;
+    bool sphere_visible(host::Vec3 centre, float radius) const;
+    void add_scatters();
+    std::vector<Instance> scatter_instances(const host::Scatter& scatter, const glm::mat4& base);
+    void add_arrows();
+    void watch_weapons();
+
+    ViewSettings settings_;
+    std::array<std::vector<Instance>, kShapeCount> by_shape_;
+    std::unordered_map<const host::GameObject*, Motion> motion_;
+    std::unordered_map<const host::Component*, int> rounds_;
+    // Scenery does not move: each scatter's pieces are worked out once, and again only when its
+    // fields or its object's placement change.
+    struct ScatterCache {
+        std::vector<float> signature;
+        std::vector<Instance> instances;
+    };
+    std::unordered_map<const host::Component*, ScatterCache> scatters_;
+    std::array<glm::vec4, 6> frustum_{};  // planes of the view, inside: dot >= 0
+    std::size_t culled_ = 0;
+    // Found by this frame's walk.
+    std::vector<const host::Look*> looks_scratch_;
+    std::vector<host::Component*> scatters_found_, arrows_found_, weapons_found_;
+    std::vector<host::GameObject*> screen_roots_, world_canvases_;
+    std::vector<host::Component*> world_pictures_, minimaps_, flat_looks_, map_markers_;
+    bool root_has_world_ = false;    // the root being walked holds looks or world canvases
+    bool root_has_widgets_ = false;  // ... or widgets
+    bool culling_ = false;
+    const void* scene_ = nullptr;  // the scene the memory above belongs to
+    int frame_ = 0;
+    double last_time_ = 0;
+    float delta_ = 0;
+    float flash_left_ = 0;  // seconds
+    host::Vec3 flash_point_{0};
+};
+
+// The sky colour a scene's sky setting names (the under-water sky is the water's colour).
+host::Color sky_color(const std::string& sky);
+bool under_water_sky(const std::string& sky);
+
+}  // namespace window
