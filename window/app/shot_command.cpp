@@ -14,9 +14,10 @@
 // Exit status: 0 when the picture is written, 1 when the scene or store cannot be opened or the
 // file cannot be written, 2 for a usage error or when there is no display or no GL context.
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
-#include <regex>
+#include <string_view>
 
 #include "app/autopilot/autopilot.h"
 #include "app/commands/command.h"
@@ -73,11 +74,18 @@ private:
 };
 
 bool parse_size(const std::string& text, int& width, int& height) {
-    static const std::regex pattern(R"((\d{1,5})x(\d{1,5}))");
-    std::smatch m;
-    if (!std::regex_match(text, m, pattern)) return false;
-    width = std::stoi(m[1]);
-    height = std::stoi(m[2]);
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size() || x > 5 ||
+        text.size() - x - 1 > 5) {
+        return false;
+    }
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view all(text);
+    if (!digits(all.substr(0, x)) || !digits(all.substr(x + 1))) return false;
+    width = std::stoi(text.substr(0, x));
+    height = std::stoi(text.substr(x + 1));
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
