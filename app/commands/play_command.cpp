@@ -56,8 +56,8 @@ struct PlayOptions {
     std::filesystem::path record;  // empty: no recording
 };
 
-// The driver at the controls, with the store's values recorded after each frame for a crash-test harness
-// (HUNT_STORE_TRACE; nothing otherwise).
+// The driver at the controls, with the store's values recorded after each frame for a crash-test
+// harness (HUNT_STORE_TRACE; nothing otherwise).
 class TracedDriver final : public FrameDriver {
 public:
     TracedDriver(FrameDriver& inner, const host::PrefsFile& store) : inner_(inner), store_(store) {}

@@ -5,6 +5,7 @@
 #include "app/replay/place.h"
 #include "host/core/world.h"
 #include "host/input/feed.h"
+#include "host/input/feed_call.h"
 #include "host/input/joystick.h"
 #include "host/scene/reflect.h"
 #include "host/ui/ui.h"

@@ -58,7 +58,8 @@ bool ResultLines::after_frame(host::World& world) {
     if (in_play_) {
         GameController* controller = controller_.get();
         if (!controller) controller_ = controller = scene.find_first<GameController>();
-        if (controller && !tally_) tally_ = controller->All_Levels;
+        if (controller && !tally_ && controller->All_Levels)
+            tally_ = controller->All_Levels->get<SurvivalLevelsManager>();
         if (const SurvivalLevelsManager* tally = tally_.get())
             std::copy(tally->total_Hunts.begin(), tally->total_Hunts.end(), kills_.begin());
         if (controller && end_message_.empty() && controller->FailDialogue &&

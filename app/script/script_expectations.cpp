@@ -58,12 +58,10 @@ struct Row {
 constexpr Row kExpectations[] = {
     {"playing", &expect_playing},
     {"static", &expect_static},
-    {"position", [](const host::Scene& scene, const std::vector<Word>& w, std::string& error) {
-         return expect_position(w, scene, error);
-     }},
-    {"distance", [](const host::Scene& scene, const std::vector<Word>& w, std::string& error) {
-         return expect_distance(w, scene, error);
-     }},
+    {"position", [](const host::Scene& scene, const std::vector<Word>& w,
+                    std::string& error) { return expect_position(w, scene, error); }},
+    {"distance", [](const host::Scene& scene, const std::vector<Word>& w,
+                    std::string& error) { return expect_distance(w, scene, error); }},
 };
 
 }  // namespace

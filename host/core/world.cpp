@@ -6,6 +6,7 @@
 
 #include "host/core/check.h"
 #include "host/core/log.h"
+#include "host/input/feed.h"
 #include "host/store/prefs.h"
 
 namespace host {
@@ -87,6 +88,7 @@ void World::step(float unscaled_delta) {
                 "World::step from inside a frame would run a frame within a frame; let the "
                 "running frame end");
     in_frame_ = true;
+    set_frame_running(true);
     ++time_.frame;
     time_.unscaled_delta = unscaled_delta;
     time_.unscaled_time += unscaled_delta;
@@ -115,6 +117,7 @@ void World::step(float unscaled_delta) {
     scheduler_.run_due(time_.time, time_.frame);
     apply_destroys();
     in_frame_ = false;
+    set_frame_running(false);
 
     if (!pending_scene_.empty()) {
         const std::string name = std::exchange(pending_scene_, {});

@@ -11,11 +11,12 @@
 #include <string_view>
 
 #include "host/core/math.h"
-#include "host/scene/reflect.h"
+#include "host/scene/arg.h"
 
 namespace host {
 
 class Component;
+struct OpInfo;
 
 enum class ButtonFeed { press, release, cancel };
 
@@ -49,8 +50,7 @@ private:
     FeedWatcher* watcher_ = nullptr;
 };
 
-// Calls the operation `op` of `target` with `arg` for a player, as a bound button would;
-// false (and logged) when the component has no such operation or the argument does not fit.
-bool feed_call(Component& target, std::string_view op, const Arg& arg = {});
+// The world says when one of its frames runs: what is fed then is the game's own doing.
+void set_frame_running(bool running);
 
 }  // namespace host

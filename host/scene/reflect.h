@@ -30,13 +30,9 @@
 #include "host/core/math.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
+#include "host/scene/arg.h"
 
 namespace host {
-
-// The argument of a bindable operation.
-using Arg = std::variant<std::monostate, bool, int, float, std::string>;
-enum class ArgKind { None, Bool, Int, Float, String };
-std::string_view arg_kind_name(ArgKind kind);
 
 // Names of an enumeration's values, for scene files ("deer") and scripts.
 // Specialise for each enumeration a field uses:

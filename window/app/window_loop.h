@@ -11,6 +11,7 @@
 
 #include "app/session/front_end.h"
 #include "app/session/game_session.h"
+#include "window/app/event_listener.h"
 #include "window/app/frame_renderer.h"
 #include "window/app/gl_window.h"
 
@@ -21,13 +22,6 @@ class PersonAtWindow;
 }
 
 namespace window {
-
-// Hears every window event before the frame it arrives in runs.
-class EventListener {
-public:
-    virtual ~EventListener() = default;
-    virtual void on_event(const SDL_Event& event) = 0;
-};
 
 // What drawing cost, for --timing.
 struct DrawTiming {

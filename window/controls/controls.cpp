@@ -6,6 +6,7 @@
 #include "host/core/object.h"
 #include "host/core/world.h"
 #include "host/input/feed.h"
+#include "host/input/feed_call.h"
 #include "host/input/joystick.h"
 #include "host/ui/ui.h"
 #include "player/GameControl.h"

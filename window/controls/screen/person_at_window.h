@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "window/app/window_loop.h"
+#include "app/session/game_session.h"
+#include "window/app/event_listener.h"
 #include "window/controls/screen/player_controls.h"
 
 struct SDL_Window;
