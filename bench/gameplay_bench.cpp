@@ -298,9 +298,10 @@ benchmark::internal::Benchmark* frames(benchmark::internal::Benchmark* b) {
 BENCHMARK(GamePlayFrame)->DenseRange(1, 20)->Apply([](auto* b) { frames(b); });
 
 // Loading "GamePlay" from its file: read, parse, build, check, and wake every
-// object up (the creation calls), as a scene load does; tearing the previous
-// scene down is left out.
-void GamePlayLoad(benchmark::State& state) {
+// object up (the creation calls), as a scene load does, and with `with_mesh`
+// the navigation mesh, which play builds on the first frame; tearing the
+// previous scene down is left out.
+void load_gameplay(benchmark::State& state, bool with_mesh) {
     const fs::path folder = play_folder();
     host::reset_process();
     host::MemoryPrefs prefs;
@@ -314,36 +315,16 @@ void GamePlayLoad(benchmark::State& state) {
             state.SkipWithError(world.last_load_error().c_str());
             break;
         }
+        if (with_mesh) world.system<host::Navigation>()->mesh();
         state.PauseTiming();
         world.load_scene_now("Bench_Empty");
         state.ResumeTiming();
     }
     host::reset_process();
 }
+void GamePlayLoad(benchmark::State& state) { load_gameplay(state, false); }
+void GamePlayLoadWithMesh(benchmark::State& state) { load_gameplay(state, true); }
 BENCHMARK(GamePlayLoad)->Unit(benchmark::kMillisecond);
-
-// The same with the navigation mesh, which play builds on the first frame.
-void GamePlayLoadWithMesh(benchmark::State& state) {
-    const fs::path folder = play_folder();
-    host::reset_process();
-    host::MemoryPrefs prefs;
-    prefs.set_int("Level", 1);
-    host::World world;
-    world.set_prefs(&prefs);
-    host::SceneFiles(folder).install(world);
-    world.register_scene("Bench_Empty", [](host::Scene&, std::string&) { return true; });
-    for (auto _ : state) {
-        if (!world.load_scene_now("GamePlay")) {
-            state.SkipWithError(world.last_load_error().c_str());
-            break;
-        }
-        world.system<host::Navigation>()->mesh();
-        state.PauseTiming();
-        world.load_scene_now("Bench_Empty");
-        state.ResumeTiming();
-    }
-    host::reset_process();
-}
 BENCHMARK(GamePlayLoadWithMesh)->Unit(benchmark::kMillisecond);
 
 // The navigation mesh of "GamePlay" alone: gathering its areas and what

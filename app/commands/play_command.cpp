@@ -262,14 +262,8 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
     }
 
     ScratchFolder scratch("hunt-level");
-    GlobalOptions opened = options;
-    if (options.store.empty()) {
-        if (scratch.path().empty()) {
-            std::cerr << "hunt: cannot make a temporary folder for the store\n";
-            return kFailed;
-        }
-        opened.store = scratch.path() / "progress.db";
-    }
+    GlobalOptions opened;
+    if (!store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
     std::unique_ptr<host::PrefsFile> store = open_store_or_report(opened, std::cerr);
     if (!store) return kFailed;
     prepare_store(*store, play.level, weapon ? &*weapon : nullptr);

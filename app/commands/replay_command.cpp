@@ -82,14 +82,9 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
     }
 
     ScratchFolder scratch("hunt-replay");
-    GlobalOptions opened = options;
-    if (options.store.empty()) {
-        if (scratch.path().empty()) {
-            std::cerr << "hunt: cannot make a temporary folder for the store\n";
-            return kFailed;
-        }
-        opened.store = scratch.path() / "progress.db";
-    } else {
+    GlobalOptions opened;
+    if (!store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
+    if (!options.store.empty()) {
         std::error_code ec;
         if (std::filesystem::exists(options.store, ec) || ec) {
             std::cerr << "hunt: " << options.store.string()

@@ -127,4 +127,16 @@ void record_frame(const host::PrefsFile& store) {
     t.out.flush();
 }
 
+bool store_in_scratch_unless_named(const GlobalOptions& options, const ScratchFolder& scratch,
+                                   GlobalOptions& opened, std::ostream& err) {
+    opened = options;
+    if (!options.store.empty()) return true;
+    if (scratch.path().empty()) {
+        err << "hunt: cannot make a temporary folder for the store\n";
+        return false;
+    }
+    opened.store = scratch.path() / "progress.db";
+    return true;
+}
+
 }  // namespace app

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/commands/command.h"
+#include "app/session/scratch_folder.h"
 #include "host/store/prefs_file.h"
 
 namespace app {
@@ -36,6 +37,12 @@ host::PrefsFile::Opening open_store(const GlobalOptions& options, host::WarningS
 std::unique_ptr<host::PrefsFile> open_store_or_report(
     const GlobalOptions& options, std::ostream& err,
     host::PrefsFile::Mode mode = host::PrefsFile::Mode::create);
+
+// `options` with --store in `scratch` when none is named, for the commands that play on a store
+// nobody keeps unless asked (`hunt level`, `hunt replay`); false, said on `err`, when the scratch
+// folder could not be made.
+bool store_in_scratch_unless_named(const GlobalOptions& options, const ScratchFolder& scratch,
+                                   GlobalOptions& opened, std::ostream& err);
 
 // One stored value as `hunt prefs list` prints it: "KEY<tab>TYPE<tab>VALUE", with tabs, line
 // breaks and control characters of the key and the value escaped.

@@ -37,10 +37,7 @@ protected:
     }
 
     static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string l; std::getline(in, l);) out.push_back(l);
-        return out;
+        return test_support::output_lines(text);
     }
 
     int stored_int(std::string_view key) {

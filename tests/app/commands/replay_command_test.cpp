@@ -23,10 +23,7 @@ protected:
         return test_support::run_program(HUNT_BINARY, std::move(args), dir.path(), options);
     }
     static std::vector<std::string> lines(const std::string& text) {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string l; std::getline(in, l);) out.push_back(l);
-        return out;
+        return test_support::output_lines(text);
     }
     // A seeded run of the bot through three levels of the game, recorded.
     void record_three_levels() {
