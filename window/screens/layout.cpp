@@ -176,7 +176,16 @@ void Layout::place_children(host::GameObject& parent, Vec2 origin, int depth,
                 const Vec2 parent_size = parent.get<host::UiRect>()
                                              ? parent.get<host::UiRect>()->size
                                              : default_size(parent, parent_kind);
-                size = Vec2{std::min(parent_size.x, parent_size.y) * 0.45f};
+                const float side = std::min(parent_size.x, parent_size.y);
+                const auto* own = parent.get<host::Image>();
+                if (own && own->sprite) {
+                    // The widget shows a picture of its own (a weapon): the badge keeps to its
+                    // top right corner, clear of it.
+                    size = Vec2{side * 0.3f};
+                    at = origin + parent_size / 2.f - size * 0.75f;
+                } else {
+                    size = Vec2{side * 0.45f};
+                }
             }
         } else if (!placed_by_scene(child) && is_widget) {
             if (kind == WidgetKind::title) {

@@ -71,6 +71,16 @@ constexpr SpriteEntry kSprites[] = {
     {"croco_icon", {{0.22f, 0.35f, 0.15f, 1}, Icon::letter}},
     {"dino_icon", {{0.3f, 0.6f, 0.2f, 1}, Icon::letter}},
     {"map_player", {{0.2f, 0.6f, 1, 1}, Icon::none}},
+    // The weapon screen's tiles, a silhouette each (draw_weapon).
+    {"weapon_knife", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
+    {"weapon_pistol", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
+    {"weapon_sniper", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
+    {"weapon_shotgun", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
+    {"weapon_smg", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
+    {"weapon_rifle", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
+    {"weapon_carbine", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
+    {"weapon_bow", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
+    {"weapon_katana", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
     {"map_animal", {{0.95f, 0.2f, 0.15f, 1}, Icon::none}},
 };
 
@@ -87,6 +97,66 @@ void draw_text_centred(ImDrawList* list, ImFont* font, float size, Rect r, const
                       nullptr, wrap);
     }
     list->AddText(font, size, at, colour, text.c_str(), nullptr, wrap);
+}
+
+// A weapon drawn side on, muzzle or point to the right, from boxes in a frame two units wide
+// and one high around the rectangle's centre: metal in `colour`, wood and grips brown.
+void draw_weapon(ImDrawList* list, Rect r, Color colour, const std::string& sprite) {
+    const Vec2 c = r.centre();
+    const float u = std::min(r.size().x / 2, r.size().y);  // one unit, in pixels
+    const ImU32 metal = rgba(colour);
+    const ImU32 wood = rgba(0.45f, 0.27f, 0.12f);
+    const ImU32 edge = rgba(0.85f, 0.87f, 0.9f);
+    auto box = [&](float x0, float y0, float x1, float y1, ImU32 col) {
+        list->AddRectFilled(im(c + Vec2{x0, y0} * u), im(c + Vec2{x1, y1} * u), col, u * 0.02f);
+    };
+    auto quad = [&](Vec2 a, Vec2 b, Vec2 d, Vec2 e, ImU32 col) {
+        list->AddQuadFilled(im(c + a * u), im(c + b * u), im(c + d * u), im(c + e * u), col);
+    };
+    const std::string_view kind = std::string_view(sprite).substr(sprite.find('_') + 1);
+    // The long guns share a receiver, a barrel and a stock.
+    auto long_gun = [&](float barrel_end, ImU32 stock) {
+        box(-0.95f, -0.1f, -0.45f, 0.06f, stock);
+        quad({-0.95f, 0.06f}, {-0.6f, 0.06f}, {-0.5f, 0.2f}, {-0.95f, 0.24f}, stock);
+        box(-0.45f, -0.14f, 0.15f, 0.04f, metal);
+        box(0.15f, -0.1f, barrel_end, -0.04f, metal);
+        quad({-0.3f, 0.04f}, {-0.18f, 0.04f}, {-0.24f, 0.26f}, {-0.36f, 0.26f}, metal);
+    };
+    if (kind == "knife") {
+        quad({-0.15f, -0.08f}, {0.8f, -0.08f}, {0.95f, -0.02f}, {-0.15f, 0.06f}, edge);
+        box(-0.2f, -0.14f, -0.14f, 0.12f, metal);
+        box(-0.75f, -0.07f, -0.2f, 0.06f, wood);
+    } else if (kind == "pistol") {
+        box(-0.55f, -0.28f, 0.6f, -0.06f, metal);
+        quad({-0.55f, -0.06f}, {-0.2f, -0.06f}, {-0.3f, 0.42f}, {-0.62f, 0.42f}, metal);
+        list->AddCircle(im(c + Vec2{-0.05f, 0.02f} * u), u * 0.1f, metal, 12, u * 0.04f);
+    } else if (kind == "sniper") {
+        long_gun(1.0f, wood);
+        box(-0.35f, -0.32f, 0.12f, -0.2f, metal);
+        box(-0.08f, -0.2f, 0.0f, -0.14f, metal);
+    } else if (kind == "shotgun") {
+        long_gun(0.95f, wood);
+        box(0.15f, -0.04f, 0.9f, 0.02f, metal);
+        box(0.2f, 0.02f, 0.55f, 0.1f, wood);
+    } else if (kind == "smg") {
+        long_gun(0.6f, metal);
+        box(-0.1f, 0.04f, 0.02f, 0.4f, metal);
+    } else if (kind == "rifle" || kind == "carbine") {
+        long_gun(0.85f, kind == "rifle" ? wood : metal);
+        quad({-0.1f, 0.04f}, {0.04f, 0.04f}, {0.16f, 0.42f}, {0.02f, 0.44f}, metal);
+        if (kind == "carbine") box(-0.3f, -0.26f, 0.05f, -0.14f, metal);
+    } else if (kind == "bow") {
+        list->PathArcTo(im(c + Vec2{-0.35f, 0} * u), u * 0.5f, -1.2f, 1.2f, 24);
+        list->PathStroke(wood, 0, u * 0.09f);
+        const Vec2 top = Vec2{-0.35f + 0.5f * std::cos(1.2f), -0.5f * std::sin(1.2f)};
+        list->AddLine(im(c + top * u), im(c + Vec2{top.x, -top.y} * u), edge, u * 0.02f);
+        box(-0.25f, -0.015f, 0.75f, 0.015f, metal);
+        quad({0.75f, -0.06f}, {0.9f, 0}, {0.75f, 0.06f}, {0.75f, 0}, metal);
+    } else if (kind == "katana") {
+        quad({-0.3f, -0.05f}, {0.85f, -0.12f}, {0.98f, -0.14f}, {-0.3f, 0.03f}, edge);
+        box(-0.34f, -0.12f, -0.28f, 0.1f, rgba(0.75f, 0.6f, 0.2f));
+        box(-0.85f, -0.04f, -0.34f, 0.05f, rgba(0.12f, 0.12f, 0.14f));
+    }
 }
 
 void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::string& sprite) {
@@ -145,10 +215,23 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
                               light > 0.7f ? IM_COL32(30, 30, 30, 255) : IM_COL32_WHITE, false);
             break;
         }
+        case Icon::weapon:
+            draw_weapon(list, r, colour, sprite);
+            break;
         case Icon::none:
             list->AddRectFilled(im(r.min), im(r.max), col, 6);
             break;
     }
+}
+
+// A picture shown on a button by a child of its own (a level tile's lock) sits on the button's
+// middle, where the label would be.
+bool has_badge(const host::GameObject& button) {
+    for (const auto& child : button.children()) {
+        const auto* image = child->get<host::Image>();
+        if (child->active_self() && image && image->sprite) return true;
+    }
+    return false;
 }
 
 void draw_button(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w,
@@ -177,9 +260,14 @@ void draw_button(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w,
     }
     if (const auto* text = w.object->get<host::Text>(); text && !text->text.empty()) {
         Rect label = w.rect;
+        float size = std::min(fonts.large->FontSize, w.rect.size().y * 0.55f);
+        if (has_badge(*w.object)) {
+            // Below the badge, smaller, so a locked tile still says which it is.
+            label.min.y = w.rect.min.y + w.rect.size().y * 0.74f;
+            size = std::min(size, w.rect.size().y * 0.2f);
+        }
         label.min += sink;
         label.max += sink;
-        const float size = std::min(fonts.large->FontSize, w.rect.size().y * 0.55f);
         draw_text_centred(list, fonts.large, size, label, text->text,
                           usable ? rgba(kLabel) : rgba(0.8f, 0.8f, 0.8f), true);
     }

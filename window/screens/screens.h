@@ -29,7 +29,7 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
                   float height, const ScreenPointer& pointer);
 
 // What a sprite name shows: a colour, and an icon drawn in it.
-enum class Icon { none, lock, arrow_down, paw, frame, person, gun, binoculars, letter };
+enum class Icon { none, lock, arrow_down, paw, frame, person, gun, binoculars, letter, weapon };
 struct SpriteLook {
     host::Color color;
     Icon icon = Icon::none;
