@@ -2,7 +2,7 @@
 
 #include "economy/CurrentCash.h"
 #include "host/core/log.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 void Ads_RewardedVideo::Show_RewardedVideo() {
     host::log("showCal");

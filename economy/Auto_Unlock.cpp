@@ -3,9 +3,9 @@
 #include "economy/Items_.h"
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
+#include "host/core/reflect.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 
 void Auto_Unlock::on_start() { start_routine(delay()); }

@@ -6,8 +6,8 @@
 #include "game/prefs_keys.h"
 #include "host/audio/audio.h"
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 
 namespace {

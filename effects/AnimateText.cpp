@@ -2,8 +2,8 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 
 void AnimateText::on_start() {
     txt = object().get<host::Text>();

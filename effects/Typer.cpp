@@ -2,7 +2,7 @@
 
 #include "effects/text_units.h"
 #include "host/audio/audio.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "play/GameController.h"
 
 void Typer::on_start() { type_(); }

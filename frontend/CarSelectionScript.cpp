@@ -10,8 +10,8 @@
 #include "host/audio/audio.h"
 #include "host/core/log.h"
 #include "host/core/process_reset.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 
 bool CarSelectionScript::UseAccel = false;

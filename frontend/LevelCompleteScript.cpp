@@ -4,9 +4,9 @@
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 #include "host/ui/url.h"
 

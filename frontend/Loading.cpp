@@ -1,8 +1,8 @@
 #include "frontend/Loading.h"
 
 #include "game/prefs_keys.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
 

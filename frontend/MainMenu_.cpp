@@ -1,8 +1,8 @@
 #include "frontend/MainMenu_.h"
 
 #include "game/scene_ops.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 
 void MainMenu_::on_create() { host::world().set_time_scale(1); }
 

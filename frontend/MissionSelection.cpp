@@ -6,8 +6,8 @@
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/privacypolicy.h"
 
 #include "game/scene_ops.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "host/ui/url.h"
 
 void privacypolicy::PrivacyButton() { host::open_url(privacyUrl); }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "host/scene/scene_files.h"
 
 namespace scene_flow {

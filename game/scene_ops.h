@@ -9,7 +9,7 @@
 #include "host/core/assets.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace scene_ops {
 

@@ -1,6 +1,6 @@
 #include "objectives/LevelObjectives.h"
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "objectives/Levels_Objectives.h"
 
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/core/routine.h"
-#include "host/scene/reflect.h"
 #include "host/ui/ui.h"
 #include "objectives/SurvivalLevelsManager.h"
 #include "play/GameController.h"

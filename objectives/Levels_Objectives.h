@@ -17,7 +17,7 @@
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "objectives/species_catalogue.h"
 #include "play/level_role.h"
 

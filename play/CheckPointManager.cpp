@@ -3,10 +3,10 @@
 #include "host/animation/animation.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/physics/collider.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 #include "play/GameController.h"
 #include "wildlife/SimpleNavMove.h"
 

@@ -1,7 +1,7 @@
 #include "play/Destination.h"
 
+#include "host/core/reflect.h"
 #include "host/navigation/nav_agent.h"
-#include "host/scene/reflect.h"
 
 void Destination::on_start() { agent = object().get<host::NavAgent>(); }
 

@@ -1,7 +1,7 @@
 #include "play/GeneralDelay.h"
 
 #include "host/animation/animation.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 void GeneralDelay::on_start() { start_routine(delay()); }
 

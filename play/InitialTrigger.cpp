@@ -1,9 +1,9 @@
 #include "play/InitialTrigger.h"
 
 #include "game/prefs_keys.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/physics/collider.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 
 void InitialTrigger::on_start() {

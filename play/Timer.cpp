@@ -1,9 +1,9 @@
 #include "play/Timer.h"
 
 #include "game/prefs_keys.h"
+#include "host/core/reflect.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
 #include "play/GameController.h"

@@ -2,9 +2,9 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/physics/collider.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 
 void Cage_Player_Health::on_start() {
     player_ = object().scene().find_first<host::fps::Player>();

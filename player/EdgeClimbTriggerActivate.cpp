@@ -1,6 +1,6 @@
 #include "player/EdgeClimbTriggerActivate.h"
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 void EdgeClimbTriggerActivate::on_trigger_enter(host::Collider& other) {
     (void)other;

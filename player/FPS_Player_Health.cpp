@@ -2,7 +2,7 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "play/GameController.h"
 
 void FPS_Player_Health::on_start() {

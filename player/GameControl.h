@@ -12,8 +12,8 @@
 
 #include "host/core/component.h"
 #include "host/core/ref.h"
+#include "host/core/reflect.h"
 #include "host/core/routine.h"
-#include "host/scene/reflect.h"
 
 namespace host {
 class Minimap;

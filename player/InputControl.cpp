@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/input/input.h"
 #include "host/input/joystick.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_weapon_manager.h"
-#include "host/scene/reflect.h"
 
 namespace {
 

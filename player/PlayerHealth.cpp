@@ -3,8 +3,8 @@
 #include "game/prefs_keys.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 #include "play/GameController.h"
 

@@ -1,7 +1,7 @@
 #include "player/Tyre_RelateMove.h"
 
 #include "host/core/object.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 void Tyre_RelateMove::on_physics_step() {
     const host::Quat front = Rotation_tyre_F->transform().rotation();

@@ -2,8 +2,8 @@
 
 #include "host/audio/audio.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/physics/body.h"
-#include "host/scene/reflect.h"
 
 void VehicleSound::on_frame() {
     const host::Body* body = object().get_in_parent<host::Body>();

@@ -1,8 +1,8 @@
 #include "wildlife/Agentcontroller.h"
 
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/navigation/nav_agent.h"
-#include "host/scene/reflect.h"
 
 void Agentcontroller::on_start() {
     for (const auto& candidate : Destination) {

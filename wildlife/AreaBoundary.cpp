@@ -2,8 +2,8 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/physics/collider.h"
-#include "host/scene/reflect.h"
 #include "wildlife/Rendom_NevMesh.h"
 
 namespace {

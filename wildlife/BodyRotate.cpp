@@ -2,8 +2,8 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/physics/physics.h"
-#include "host/scene/reflect.h"
 
 void BodyRotate::on_start() {
     if (auto* clips = object().get<host::ClipPlayer>()) anim = clips;

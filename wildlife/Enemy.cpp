@@ -2,10 +2,10 @@
 
 #include "host/animation/animation.h"
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/physics/character_mover.h"
 #include "host/physics/physics.h"
-#include "host/scene/reflect.h"
 
 namespace {
 

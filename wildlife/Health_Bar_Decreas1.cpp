@@ -1,9 +1,9 @@
 #include "wildlife/Health_Bar_Decreas1.h"
 
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/navigation/nav_agent.h"
 #include "host/physics/collider.h"
-#include "host/scene/reflect.h"
 #include "wildlife/Rendom_NevMesh.h"
 
 void Health_Bar_Decreas1::on_start() {

@@ -1,8 +1,8 @@
 #include "wildlife/MoveAi.h"
 
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/navigation/nav_agent.h"
-#include "host/scene/reflect.h"
 #include "wildlife/RunFrom.h"
 #include "wildlife/corpse.h"
 

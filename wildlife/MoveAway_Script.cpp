@@ -2,8 +2,8 @@
 
 #include "host/animation/animation.h"
 #include "host/core/math.h"
+#include "host/core/reflect.h"
 #include "host/navigation/nav_agent.h"
-#include "host/scene/reflect.h"
 #include "play/GameController.h"
 #include "wildlife/Health_Bar_Decreas.h"
 #include "wildlife/player_view.h"

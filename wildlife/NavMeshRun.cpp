@@ -2,8 +2,8 @@
 
 #include "host/core/log.h"
 #include "host/core/math.h"
+#include "host/core/reflect.h"
 #include "host/navigation/nav_agent.h"
-#include "host/scene/reflect.h"
 #include "wildlife/RunFrom.h"
 #include "wildlife/corpse.h"
 

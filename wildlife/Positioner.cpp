@@ -1,7 +1,7 @@
 #include "wildlife/Positioner.h"
 
 #include "host/core/object.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 void Positioner::on_frame() { transform().set_local_euler_angles({0, kYaw, 0}); }
 

@@ -2,9 +2,9 @@
 
 #include "host/core/log.h"
 #include "host/core/math.h"
+#include "host/core/reflect.h"
 #include "host/kits/fps_player.h"
 #include "host/navigation/nav_agent.h"
-#include "host/scene/reflect.h"
 #include "play/GameController.h"
 #include "player/FPS_Player_Health.h"
 #include "wildlife/Health_Bar_Decreas.h"

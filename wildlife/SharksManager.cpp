@@ -1,9 +1,9 @@
 #include "wildlife/SharksManager.h"
 
 #include "game/prefs_keys.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/navigation/path_mover.h"
-#include "host/scene/reflect.h"
 #include "host/store/prefs.h"
 
 namespace {

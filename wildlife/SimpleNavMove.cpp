@@ -1,7 +1,7 @@
 #include "wildlife/SimpleNavMove.h"
 
 #include "host/animation/animation.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "wildlife/route_points.h"
 
 void SimpleNavMove::on_start() {

@@ -10,8 +10,8 @@
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
+#include "host/core/reflect.h"
 #include "host/navigation/nav_agent.h"
-#include "host/scene/reflect.h"
 
 class SimpleNavMove : public host::Component {
 public:

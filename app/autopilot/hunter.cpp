@@ -8,6 +8,7 @@
 #include "app/autopilot/ui_buttons.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/input/joystick.h"
 #include "host/kits/fps_look.h"
@@ -16,7 +17,6 @@
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/physics/collider.h"
-#include "host/scene/scene.h"
 #include "host/ui/ui.h"
 
 namespace app {

@@ -7,10 +7,10 @@
 #include "app/autopilot/ui_buttons.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/vehicle_car.h"
-#include "host/scene/scene.h"
 #include "host/ui/ui.h"
 
 namespace app {

@@ -13,7 +13,7 @@
 #include "app/autopilot/ui_buttons.h"
 #include "host/core/math.h"
 #include "host/core/ref.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 class Button;

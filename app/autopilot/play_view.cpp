@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_ports.h"
 #include "host/kits/vehicle_car.h"
-#include "host/scene/scene.h"
 #include "host/ui/ui.h"
 #include "objectives/Levels_Objectives.h"
 #include "objectives/SurvivalLevelsManager.h"

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "host/core/object.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/ui/ui.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 class Button;

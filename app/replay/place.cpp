@@ -4,7 +4,7 @@
 
 #include "host/core/component.h"
 #include "host/core/object.h"
-#include "host/scene/scene.h"
+#include "host/core/scene.h"
 
 namespace app::replay {
 namespace {

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "host/store/prefs.h"
 
 namespace app::replay {

@@ -3,11 +3,11 @@
 #include <thread>
 
 #include "app/replay/place.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/input/feed.h"
 #include "host/input/feed_call.h"
 #include "host/input/joystick.h"
-#include "host/scene/reflect.h"
 #include "host/ui/ui.h"
 
 namespace app::replay {

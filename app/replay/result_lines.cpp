@@ -4,8 +4,8 @@
 
 #include "game/prefs_keys.h"
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
-#include "host/scene/scene.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
 #include "objectives/SurvivalLevelsManager.h"

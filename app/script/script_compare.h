@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/script/script_words.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace app {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/script/script_words.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 
 namespace app {
 

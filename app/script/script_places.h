@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/script/script_words.h"
-#include "host/scene/scene.h"
+#include "host/core/scene.h"
 
 namespace app {
 

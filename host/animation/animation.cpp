@@ -4,8 +4,8 @@
 
 #include "host/core/log.h"
 #include "host/core/records.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/scene/scene.h"
+#include "host/core/scene.h"
 
 namespace host {
 

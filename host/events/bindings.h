@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/core/component.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/core/component.h"
+#include "host/core/reflect.h"
 #include "host/core/routine.h"
-#include "host/scene/reflect.h"
 
 namespace host {
 

@@ -10,8 +10,8 @@
 
 #include <string_view>
 
+#include "host/core/arg.h"
 #include "host/core/math.h"
-#include "host/scene/arg.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "host/scene/arg.h"
+#include "host/core/arg.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 #include "host/input/input_setup.h"
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host::kits {
 

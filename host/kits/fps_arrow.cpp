@@ -1,9 +1,9 @@
 #include "host/kits/fps_arrow.h"
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/kits/fps_shots.h"
-#include "host/scene/reflect.h"
 
 namespace host::fps {
 

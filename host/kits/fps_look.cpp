@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/core/object.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host::fps {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host::fps {
 namespace {

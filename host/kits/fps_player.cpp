@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/kits/calls.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_pickup.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/physics/character_mover.h"
-#include "host/scene/reflect.h"
 #include "host/ui/ui.h"
 
 namespace host::fps {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "host/core/component.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host::fps {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_shots.h"
 #include "host/kits/fps_weapon.h"
-#include "host/scene/reflect.h"
 
 namespace host::fps {
 namespace {

@@ -1,10 +1,10 @@
 #include "host/kits/vehicle_camera.h"
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/kits/vehicle_car.h"
 #include "host/kits/vehicle_traffic_manager.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 
 namespace host::vehicle {
 

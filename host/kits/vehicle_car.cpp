@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/input/input.h"
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_ports.h"
-#include "host/scene/reflect.h"
 
 namespace host::vehicle {
 

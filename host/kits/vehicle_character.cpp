@@ -1,11 +1,11 @@
 #include "host/kits/vehicle_character.h"
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/input/input.h"
 #include "host/kits/vehicle_ports.h"
 #include "host/physics/character_mover.h"
-#include "host/scene/reflect.h"
 
 namespace host::vehicle {
 

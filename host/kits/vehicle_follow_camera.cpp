@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 
 namespace host::vehicle {
 

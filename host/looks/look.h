@@ -9,7 +9,7 @@
 
 #include "host/core/component.h"
 #include "host/core/math.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 

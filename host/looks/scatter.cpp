@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/navigation/navigation.h"
 #include "host/physics/physics.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 
 namespace host {
 namespace {

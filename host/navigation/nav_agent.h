@@ -34,10 +34,11 @@
 #include "host/core/component.h"
 #include "host/core/math.h"
 #include "host/navigation/navigation.h"
+#include "host/physics/self_mover.h"
 
 namespace host {
 
-class NavAgent : public Component {
+class NavAgent : public SelfMover {
 public:
     float speed = 3.5f;           // top speed, world units per second, >= 0
     float acceleration = 8;       // world units per second squared, > 0

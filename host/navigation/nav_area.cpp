@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/navigation/navigation.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 
 namespace host {
 

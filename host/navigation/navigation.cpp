@@ -6,6 +6,7 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
 #include "host/navigation/path_mover.h"
@@ -13,7 +14,6 @@
 #include "host/physics/character_mover.h"
 #include "host/physics/collider.h"
 #include "host/physics/shapes.h"
-#include "host/scene/scene.h"
 
 namespace host {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/physics/physics.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 
 namespace host {
 

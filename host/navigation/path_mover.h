@@ -10,12 +10,13 @@
 #include "host/core/component.h"
 #include "host/core/math.h"
 #include "host/core/ref.h"
+#include "host/physics/self_mover.h"
 
 namespace host {
 
 class GameObject;
 
-class PathMover : public Component {
+class PathMover : public SelfMover {
 public:
     std::vector<Ref<GameObject>> points;  // waypoint objects, in order; a vanished one is skipped
     std::vector<Vec3> positions;          // world waypoints, used when `points` is empty

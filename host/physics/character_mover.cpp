@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/physics/physics.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 
 namespace host {
 namespace {

@@ -5,10 +5,9 @@
 #include <limits>
 
 #include "host/core/object.h"
-#include "host/navigation/nav_agent.h"
-#include "host/navigation/path_mover.h"
+#include "host/core/scene.h"
 #include "host/physics/character_mover.h"
-#include "host/scene/scene.h"
+#include "host/physics/self_mover.h"
 
 namespace host {
 namespace {
@@ -153,7 +152,7 @@ void Physics::learn_roles(std::size_t slot) {
     h.rig = rig_of(o);
     e.body = Ref<Body>(o.get_in_parent<Body>());
     e.has_body = e.body.get() != nullptr;
-    h.mobile = h.rig || o.get_in_parent<NavAgent>() || o.get_in_parent<PathMover>();
+    h.mobile = h.rig || o.get_in_parent<SelfMover>();
     e.roles_known = true;
 }
 

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/scene/scene_files.h"
 
 namespace host::scene_file {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 #include "host/ui/camera.h"
 
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 
 namespace host {
 namespace {

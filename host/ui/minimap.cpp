@@ -5,7 +5,7 @@
 
 #include "host/core/log.h"
 #include "host/core/object.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 

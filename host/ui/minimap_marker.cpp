@@ -1,6 +1,6 @@
 #include "host/ui/minimap_marker.h"
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include "host/core/assets.h"
 #include "host/core/component.h"
 #include "host/core/math.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "host/ui/ui.h"
 #include "support/screen_fixture.h"
 

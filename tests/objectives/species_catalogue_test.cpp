@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "objectives/Levels_Objectives.h"
 #include "objectives/SurvivalLevelsManager.h"
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/kits/vehicle_camera.h"
 #include "host/kits/vehicle_car.h"
 #include "host/kits/vehicle_character.h"
 #include "host/kits/vehicle_traffic_manager.h"
-#include "host/scene/reflect.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "support/game_doubles.h"

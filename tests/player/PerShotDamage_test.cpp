@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "host/core/reflect.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/physics/collider.h"
-#include "host/scene/reflect.h"
 #include "player/InputControl.h"
 #include "support/play_world.h"
 

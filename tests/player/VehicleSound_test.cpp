@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/audio/audio.h"
+#include "host/core/reflect.h"
 #include "host/physics/body.h"
-#include "host/scene/reflect.h"
 #include "support/play_world.h"
 
 namespace {

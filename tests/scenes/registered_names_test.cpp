@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "host/scene/shared_values.h"
 #include "player/GameControl.h"
 #include "player/PerShotDamage.h"

@@ -1,6 +1,6 @@
 #include "support/game_doubles.h"
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace test_support {
 namespace {

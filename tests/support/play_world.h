@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
-#include "host/scene/scene.h"
 #include "host/store/prefs.h"
 
 namespace test_support {

@@ -4,7 +4,7 @@
 // [0, max], and a Health_Bar_Decreas on it that reacts to hits for one second.
 
 #include "host/core/object.h"
-#include "host/scene/scene.h"
+#include "host/core/scene.h"
 #include "host/ui/ui.h"
 #include "wildlife/Health_Bar_Decreas.h"
 

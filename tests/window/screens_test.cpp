@@ -12,7 +12,7 @@
 #include "app/session/game_session.h"
 #include "game/prefs_keys.h"
 #include "host/core/object.h"
-#include "host/scene/scene.h"
+#include "host/core/scene.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
 #include "host/ui/ui.h"

@@ -1,7 +1,7 @@
 #include "window/controls/game_buttons.h"
 
 #include "host/core/object.h"
-#include "host/scene/scene.h"
+#include "host/core/scene.h"
 #include "host/ui/ui.h"
 
 namespace frontend {

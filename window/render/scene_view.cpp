@@ -4,11 +4,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_weapon.h"
 #include "host/looks/scatter.h"
-#include "host/scene/scene.h"
 #include "host/ui/camera.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"

@@ -7,9 +7,9 @@
 
 #include "host/animation/animation.h"
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/looks/look.h"
-#include "host/scene/scene.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"

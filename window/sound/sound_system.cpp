@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
-#include "host/scene/scene.h"
 #include "host/ui/camera.h"
 
 namespace frontend {

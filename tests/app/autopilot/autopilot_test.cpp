@@ -9,9 +9,9 @@
 
 #include "game/prefs_keys.h"
 #include "host/core/log.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/kits/fps_weapon_manager.h"
-#include "host/scene/scene.h"
 #include "host/store/prefs.h"
 
 namespace {

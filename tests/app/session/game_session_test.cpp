@@ -10,7 +10,7 @@
 
 #include "host/audio/audio.h"
 #include "host/core/process_reset.h"
-#include "host/scene/scene.h"
+#include "host/core/scene.h"
 #include "host/store/prefs.h"
 #include "support/temp_dir.h"
 

@@ -8,8 +8,8 @@
 
 #include "host/core/object.h"
 #include "host/core/process_reset.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
-#include "host/scene/scene.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "host/animation/animation.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/events/animation_state_events.h"
 #include "host/events/hit_events.h"
 #include "host/events/timer_event.h"
 #include "host/events/trigger_events.h"
-#include "host/scene/reflect.h"
 #include "host/scene/scene_files.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/input/input.h"
 #include "host/input/input_setup.h"
-#include "host/scene/reflect.h"
 #include "host/test_world.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "host/core/reflect.h"
 #include "host/core/text.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/physics/character_mover.h"
 #include "host/physics/collider.h"
-#include "host/scene/reflect.h"
 #include "support/kit_ports.h"
 #include "support/play_world.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "host/test_world.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/core/log.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/scene/scene_loader.h"
 #include "support/temp_dir.h"
 

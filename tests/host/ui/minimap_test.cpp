@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/log.h"
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 #include "host/test_world.h"
 #include "host/ui/minimap_marker.h"
 

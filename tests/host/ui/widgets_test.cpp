@@ -9,8 +9,8 @@
 #include "host/audio/audio.h"
 #include "host/core/log.h"
 #include "host/core/records.h"
+#include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/scene/reflect.h"
 #include "host/ui/ui.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "host/core/object.h"
+#include "host/core/reflect.h"
+#include "host/core/scene.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
 #include "host/input/joystick.h"
-#include "host/scene/reflect.h"
-#include "host/scene/scene.h"
 #include "host/ui/ui.h"
 #include "player/GameControl.h"
 #include "window/controls/pointer_press.h"

@@ -10,8 +10,8 @@
 
 #include "game/prefs_keys.h"
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
-#include "host/scene/scene.h"
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
 

@@ -13,8 +13,8 @@
 
 #include "host/audio/audio.h"
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
-#include "host/scene/scene.h"
 #include "host/scene/scene_files.h"
 #include "host/ui/camera.h"
 #include "support/temp_dir.h"

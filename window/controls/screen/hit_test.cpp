@@ -1,9 +1,9 @@
 #include "window/controls/screen/hit_test.h"
 
 #include "host/core/object.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/input/joystick.h"
-#include "host/scene/scene.h"
 #include "host/ui/ui.h"
 #include "window/screens/layout.h"
 

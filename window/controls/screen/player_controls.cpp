@@ -4,8 +4,8 @@
 #include <imgui.h>
 
 #include "game/prefs_keys.h"
+#include "host/core/scene.h"
 #include "host/core/world.h"
-#include "host/scene/scene.h"
 #include "host/store/prefs.h"
 #include "play/GameController.h"
 #include "window/controls/screen/hit_test.h"

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/scene/scene.h"
+#include "host/core/scene.h"
 
 #include <algorithm>
 

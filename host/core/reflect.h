@@ -25,12 +25,12 @@
 #include <variant>
 #include <vector>
 
+#include "host/core/arg.h"
 #include "host/core/assets.h"
 #include "host/core/component.h"
 #include "host/core/math.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
-#include "host/scene/arg.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // The registry as scene files, buttons and scripts use it.
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/scene/reflect.h"
+#include "host/core/reflect.h"
 
 #include "host/core/log.h"
 
