@@ -7,6 +7,8 @@
 #include <imgui_impl_sdl.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace window {
 namespace {
@@ -14,10 +16,19 @@ namespace {
 // SDL is initialised once per process and left up: tests open many windows in a row.
 bool init_video(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // With no display of either kind SDL would end on drawing nowhere anyway, after a Wayland
+    // probe that prints a line about the missing session on the terminal.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!(asked && *asked) && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
     }
+    // Drawing nowhere, Mesa's EGL would look for a Wayland session first and print a line about
+    // it on the terminal; there is none to find.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen") setenv("EGL_PLATFORM", "surfaceless", 0);
     return true;
 }
 
