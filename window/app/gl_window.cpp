@@ -32,6 +32,35 @@ bool init_video(std::string& error) {
     return true;
 }
 
+// The panels ImGui draws itself (settings, help) in the menus' palette: warm buttons on dark
+// glass with a gold edge, rounded like the game's own.
+void use_menu_style() {
+    ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::StyleColorsDark(&style);
+    style.WindowRounding = 12;
+    style.FrameRounding = 8;
+    style.GrabRounding = 6;
+    style.WindowBorderSize = 2;
+    style.WindowPadding = ImVec2(14, 12);
+    style.FramePadding = ImVec2(10, 5);
+    style.ItemSpacing = ImVec2(10, 8);
+    ImVec4* c = style.Colors;
+    const ImVec4 orange(0.96f, 0.58f, 0.13f, 1), deep(0.72f, 0.38f, 0.05f, 1),
+        light(1.0f, 0.68f, 0.25f, 1), glass(0.08f, 0.12f, 0.10f, 0.92f),
+        gold(0.95f, 0.75f, 0.35f, 1), field(0.16f, 0.22f, 0.18f, 1);
+    c[ImGuiCol_WindowBg] = glass;
+    c[ImGuiCol_Border] = gold;
+    c[ImGuiCol_TitleBg] = c[ImGuiCol_TitleBgActive] = c[ImGuiCol_TitleBgCollapsed] = deep;
+    c[ImGuiCol_Button] = orange;
+    c[ImGuiCol_ButtonHovered] = light;
+    c[ImGuiCol_ButtonActive] = deep;
+    c[ImGuiCol_FrameBg] = field;
+    c[ImGuiCol_FrameBgHovered] = c[ImGuiCol_FrameBgActive] = ImVec4(0.24f, 0.32f, 0.26f, 1);
+    c[ImGuiCol_SliderGrab] = orange;
+    c[ImGuiCol_SliderGrabActive] = light;
+    c[ImGuiCol_CheckMark] = light;
+}
+
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& error) {
@@ -69,6 +98,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini beside the program
     io.LogFilename = nullptr;
+    use_menu_style();
     if (options.visible) {
         ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
         w->imgui_sdl_ = true;

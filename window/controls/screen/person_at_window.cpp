@@ -34,7 +34,16 @@ void PersonAtWindow::on_event(const SDL_Event& e) {
     if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
         e.button.button == SDL_BUTTON_LEFT && !controls_.pointer_captured()) {
         io.MousePos = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        io.MouseDown[0] = e.type == SDL_MOUSEBUTTONDOWN;
+        // ImGui reads the button once a frame: a tap pressed and let go between two frames
+        // stays down for the frame after it, and is let go after that one saw it.
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            io.MouseDown[0] = true;
+            press_unseen_ = true;
+        } else if (press_unseen_) {
+            release_unseen_ = true;
+        } else {
+            io.MouseDown[0] = false;
+        }
         // A press on the panel or the settings button is theirs, not the game's.
         if (io.WantCaptureMouse && e.type == SDL_MOUSEBUTTONDOWN) return;
     }
@@ -47,6 +56,12 @@ bool PersonAtWindow::after_frame(host::World& world) {
 }
 
 void PersonAtWindow::draw_overlays(host::World& world, float width, float height) {
+    // Inside ImGui's frame: it has seen the button as it was when the frame began.
+    press_unseen_ = false;
+    if (release_unseen_) {
+        ImGui::GetIO().MouseDown[0] = false;
+        release_unseen_ = false;
+    }
     controls_.draw_overlays(world, width, height);
 }
 

@@ -32,6 +32,8 @@ private:
     PlayerControls controls_;
     Settings applied_;
     std::function<void()> gone_;
+    bool press_unseen_ = false;    // a press ImGui's frame has not seen yet
+    bool release_unseen_ = false;  // its release, held back until it has
 };
 
 }  // namespace frontend

@@ -162,11 +162,29 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         store_.set_int(frontend_keys::bindings_shown, 1);
     }
     if (!briefing) briefing_bindings_ = false;
-    if (controls_.help_shown() || briefing_bindings_) {
-        ImGui::SetNextWindowPos(ImVec2(20, 20), ImGuiCond_Always);
-        ImGui::SetNextWindowBgAlpha(0.8f);
+    if (controls_.help_shown()) {
+        // Asked for: the whole list in the middle, over whatever is there.
+        ImGui::SetNextWindowPos(ImVec2(width / 2, height / 2), ImGuiCond_Always,
+                                ImVec2(0.5f, 0.5f));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(width - 40, height - 40));
+        ImGui::SetNextWindowBgAlpha(0.85f);
         ImGui::Begin("Controls (F1)", nullptr, panel | ImGuiWindowFlags_NoInputs);
-        for (const std::string& line : help_lines()) ImGui::TextUnformatted(line.c_str());
+        ImGui::PushTextWrapPos(width - 80);
+        for (const std::string& line : help_lines()) ImGui::TextWrapped("%s", line.c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::End();
+    } else if (briefing_bindings_) {
+        // Offered: a strip along the bottom, clear of the briefing the player is reading.
+        std::string strip;
+        for (const std::string& line : help_lines())
+            strip += (strip.empty() ? "" : "   |   ") + line;
+        ImGui::SetNextWindowPos(ImVec2(width / 2, height - 8), ImGuiCond_Always, ImVec2(0.5f, 1));
+        ImGui::SetNextWindowSize(ImVec2(width - 40, 0), ImGuiCond_Always);
+        ImGui::SetNextWindowBgAlpha(0.8f);
+        ImGui::Begin("##bindings-strip", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs);
+        ImGui::SetWindowFontScale(0.8f);
+        ImGui::TextWrapped("Controls (F1 shows them again): %s", strip.c_str());
         ImGui::End();
     }
 }
