@@ -18,8 +18,11 @@ bool init_video(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // With no display of either kind SDL would end on drawing nowhere anyway, after a Wayland
     // probe that prints a line about the missing session on the terminal.
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (!(asked && *asked) && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();

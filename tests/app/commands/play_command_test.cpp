@@ -56,7 +56,10 @@ TEST_F(PlayCommand, WithoutADisplayTheBotPlaysHeadlessInstead) {
     options.environment = {{"XDG_DATA_HOME", (dir / "data").string()},
                            {"DISPLAY", ""},
                            {"WAYLAND_DISPLAY", ""},
-                           {"SDL_VIDEODRIVER", ""}};
+                           {"SDL_VIDEODRIVER", ""},
+                           // Mesa and libdbus keep allocations to the end, which the
+                           // sanitizer build's leak checker would report as the program's.
+                           {"ASAN_OPTIONS", "detect_leaks=0"}};
     const Outcome o = test_support::run_program(
         HUNT_BINARY, {"--scenes", kScenes, "--store", store.string(), "play", "--levels", "1"},
         dir.path(), options);
