@@ -116,6 +116,7 @@ private:
     std::vector<host::Component*> world_pictures_, minimaps_, flat_looks_, map_markers_;
     bool root_has_world_ = false;    // the root being walked holds looks or world canvases
     bool root_has_widgets_ = false;  // ... or widgets
+    float pixels_per_unit_ = 0;      // a unit at distance 1 across this many reference pixels
     bool culling_ = false;
     const void* scene_ = nullptr;  // the scene the memory above belongs to
     int frame_ = 0;
