@@ -224,6 +224,15 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
     }
 }
 
+// A text inside a panel (the quest panel's counts) has the panel's glass behind it already.
+bool on_panel(const host::GameObject& object) {
+    for (const host::GameObject* up = object.parent(); up; up = up->parent()) {
+        WidgetKind kind;
+        if (widget_kind(*up, kind)) return kind == WidgetKind::panel;
+    }
+    return false;
+}
+
 // A picture shown on a button by a child of its own (a level tile's lock) sits on the button's
 // middle, where the label would be.
 bool has_badge(const host::GameObject& button) {
@@ -330,7 +339,7 @@ void draw_widget(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w,
         Color c = text->color;
         c.a = std::min(c.a, 1.f);
         Rect r = w.rect;
-        if (!title && w.kind == WidgetKind::text) {
+        if (!title && w.kind == WidgetKind::text && !on_panel(*w.object)) {
             // A caption reads on any background through a soft band behind it.
             const ImVec2 extent =
                 font->CalcTextSizeA(size, FLT_MAX, r.size().x, text->text.c_str());
