@@ -264,7 +264,9 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
     ScratchFolder scratch("hunt-level");
     GlobalOptions opened;
     if (!store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
-    std::unique_ptr<host::PrefsFile> store = open_store_or_report(opened, std::cerr);
+    std::unique_ptr<host::PrefsFile> store = open_store_or_report(
+        opened, std::cerr,
+        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
     prepare_store(*store, play.level, weapon ? &*weapon : nullptr);
     if (!store->save()) {

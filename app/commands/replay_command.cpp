@@ -92,7 +92,9 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
             return kFailed;
         }
     }
-    std::unique_ptr<host::PrefsFile> store = open_store_or_report(opened, std::cerr);
+    std::unique_ptr<host::PrefsFile> store = open_store_or_report(
+        opened, std::cerr,
+        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
     for (const auto& [key, value] : record->store) {
         if (const int* i = std::get_if<int>(&value))

@@ -115,8 +115,10 @@ private:
             }
             if (ec) return error = "cannot copy the store " + in_quotes(shown_store_), false;
         }
+        // The script's store is a copy in its scratch folder: nothing to wait for on the disk.
         host::PrefsFile::Opening opening = host::PrefsFile::open(
-            file, [](std::string_view warning) { host::log("store: ", warning); });
+            file, [](std::string_view warning) { host::log("store: ", warning); },
+            host::PrefsFile::Mode::scratch);
         if (!opening.prefs) return error = "cannot open the store: " + opening.error, false;
         store_ = std::move(opening.prefs);
         world_->set_prefs(store_.get());

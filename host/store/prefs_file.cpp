@@ -173,7 +173,8 @@ Check load(sqlite3* db, PrefValues& values) {
 
 // Opens the database and judges it; on `usable`, `db` is open and `values` holds its content.
 // On any other verdict `db` is closed, and a file that was judged is left exactly as it was found.
-Check open_database(const std::filesystem::path& file, sqlite3*& db, PrefValues& values) {
+Check open_database(const std::filesystem::path& file, sqlite3*& db, PrefValues& values,
+                    bool durable) {
     db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
@@ -209,9 +210,10 @@ Check open_database(const std::filesystem::path& file, sqlite3*& db, PrefValues&
 
     if (check.verdict == Verdict::usable) {
         // WAL with a full sync: a save is one append and one sync, and a crash at any point
-        // leaves the last committed save.
+        // leaves the last committed save. A scratch store skips the sync.
         if (exec(db, "PRAGMA journal_mode = WAL") != SQLITE_OK ||
-            exec(db, "PRAGMA synchronous = FULL") != SQLITE_OK) {
+            exec(db, durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF") !=
+                SQLITE_OK) {
             check = {Verdict::failed, with_system_error(db)};
         } else if (tables == 0) {
             check = initialise(db);
@@ -374,7 +376,7 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
 
     sqlite3* db = nullptr;
     PrefValues values;
-    Check check = open_database(file, db, values);
+    Check check = open_database(file, db, values, mode != Mode::scratch);
     if (check.verdict == Verdict::damaged || check.verdict == Verdict::foreign) {
         const std::filesystem::path aside = aside_name(file);
         std::string error;
@@ -389,7 +391,7 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
         file_fd = hold_lock(file, "the saved progress at " + file.string(),
                             "the saved progress at " + file.string() + " was taken", error);
         if (file_fd < 0) return refuse(error);
-        check = open_database(file, db, values);
+        check = open_database(file, db, values, mode != Mode::scratch);
     }
     if (check.verdict != Verdict::usable) {
         return refuse("cannot open the saved progress at " + file.string() + ": " + check.reason);

@@ -40,6 +40,8 @@ public:
     enum class Mode {
         create,    // a missing file (and its folders) is created: for a game that will save
         existing,  // a missing file is an error and nothing is created: for reading it
+        scratch,   // as create, for a store nobody keeps (a replay's, a test level's): saves
+                   // are not waited for on the disk, since a crash loses nothing anyone wants
     };
     // Opens `file`. `warn` hears about files set aside and failed saves, for as long as the
     // store lives.

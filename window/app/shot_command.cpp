@@ -131,15 +131,11 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
     }
 
     app::ScratchFolder scratch("hunt-shot");
-    app::GlobalOptions opened = options;
-    if (options.store.empty()) {
-        if (scratch.path().empty()) {
-            std::cerr << "hunt: cannot make a temporary folder for the store\n";
-            return kFailed;
-        }
-        opened.store = scratch.path() / "progress.db";
-    }
-    std::unique_ptr<host::PrefsFile> store = app::open_store_or_report(opened, std::cerr);
+    app::GlobalOptions opened;
+    if (!app::store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
+    std::unique_ptr<host::PrefsFile> store = app::open_store_or_report(
+        opened, std::cerr,
+        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
     if (shot.level > 0 && store->get_int(prefs_keys::unlocking_no_pref) < shot.level) {
         store->set_int(prefs_keys::unlocking_no_pref, shot.level);
