@@ -46,8 +46,6 @@ bool holds(Op op, const T& a, const T& b) {
     }
 }
 
-std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
-
 std::string number_text(double value) {
     const float f = static_cast<float>(value);
     return static_cast<double>(f) == value ? host::text(f) : host::text(value);

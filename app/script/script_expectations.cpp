@@ -9,8 +9,6 @@
 namespace app {
 namespace {
 
-std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
-
 bool usage(const std::vector<Word>& w, std::size_t count, const char* form, std::string& error) {
     if (w.size() == count) return true;
     error = std::string("expected `") + form + "`";

@@ -27,8 +27,6 @@ namespace {
 // Bounds what one line can ask for, so a slip like `wait 1e9` ends instead of hanging.
 constexpr long kMaxFramesPerLine = 100'000;
 
-std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
-
 class Runner {
 public:
     Runner(const std::string& shown, const std::filesystem::path& base,

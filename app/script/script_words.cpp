@@ -47,4 +47,10 @@ bool split_words(std::string_view line, std::vector<Word>& words, std::string& e
     return true;
 }
 
+std::string in_quotes(const std::string& text) {
+    constexpr std::size_t kShown = 200;
+    if (text.size() <= kShown) return "\"" + text + "\"";
+    return "\"" + text.substr(0, kShown) + "...\" (" + std::to_string(text.size()) + " characters)";
+}
+
 }  // namespace app

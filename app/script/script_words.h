@@ -22,4 +22,8 @@ struct Word {
 // comment. False, with the reason, on an unterminated quote or a bad escape.
 bool split_words(std::string_view line, std::vector<Word>& words, std::string& error);
 
+// `text` in double quotes for a message; a text past 200 characters shows its first 200 and how
+// long it is, so a failed check on a huge text still prints one readable line.
+std::string in_quotes(const std::string& text);
+
 }  // namespace app

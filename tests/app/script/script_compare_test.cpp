@@ -1,4 +1,5 @@
-// Comparing what the game shows with what a script expects: the regular-expression search.
+// Comparing what the game shows with what a script expects: the regular-expression search and
+// what a failure says.
 #include "app/script/script_compare.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,21 @@ TEST(ScriptCompare, APatternThatIsNotARegularExpressionSaysWhy) {
                   0u)
             << error;
     }
+}
+
+// A failed check on a huge text still says what it got in one readable line.
+TEST(ScriptCompare, AFailureShowsTheStartOfALongTextAndItsLength) {
+    const std::string huge(5'000'000, 'z');
+    std::string error;
+    EXPECT_FALSE(app::compare_text("text", huge, word("=="), word("zz"), error));
+    EXPECT_LT(error.size(), 400u);
+    EXPECT_NE(error.find(", got \"" + std::string(200, 'z') + "...\" (5000000 characters)"),
+              std::string::npos)
+        << error.substr(0, 400);
+
+    // A short text is shown whole.
+    EXPECT_FALSE(app::compare_text("text", "Kill 3 deer", word("=="), word("Kill 2 deer"), error));
+    EXPECT_EQ(error, "expected text == \"Kill 2 deer\", got \"Kill 3 deer\"");
 }
 
 }  // namespace
