@@ -329,7 +329,12 @@ bool cut_piece(const Box2& box, const std::vector<const Carving*>& cuts, std::ve
     };
     lines(xs);
     lines(zs);
-    if ((xs.size() - 1) * (zs.size() - 1) > kMostCells) return false;
+    const std::size_t columns = xs.size() - 1, rows = zs.size() - 1;
+    if (columns * rows > kMostCells) return false;
+    // Per cell: 0 left out, 1 whole, 2 cut.
+    std::vector<unsigned char> state(columns * rows, 1);
+    std::vector<Cell> grid(columns * rows);
+    const auto at = [rows](std::size_t i, std::size_t j) { return i * rows + j; };
     std::vector<int> crossing_sides;
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
         for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
@@ -364,12 +369,72 @@ bool cut_piece(const Box2& box, const std::vector<const Carving*>& cuts, std::ve
                     const auto e = static_cast<std::size_t>(crossing_sides[0]);
                     poly = keep_outside(poly, o[e], o[(e + 1) % o.size()], turns[k]);
                     dropped = poly.size() < 3 || poly.size() > kVertsPerPoly;
+                    state[at(i, j)] = 2;
                 } else {
                     dropped = true;
                 }
             }
-            if (!dropped) polys.push_back(poly);
+            if (dropped) state[at(i, j)] = 0;
+            grid[at(i, j)] = poly;
         }
+    }
+    // Whole cells along the rectangle's sides are taken up to three at a time
+    // (their inner side keeps the corners between them, so every neighbour
+    // still shares a whole side): an outer edge in few pieces, since the
+    // library links an edge of a tile to at most four beyond it.
+    const auto take = [&](std::size_t i, std::size_t j) { state[at(i, j)] = 3; };
+    const auto whole = [&](std::size_t i, std::size_t j) { return state[at(i, j)] == 1; };
+    for (const std::size_t i : {std::size_t{0}, columns - 1}) {
+        for (std::size_t j = 0; j < rows;) {
+            if (!whole(i, j)) {
+                ++j;
+                continue;
+            }
+            std::size_t k = 1;
+            while (k < 3 && j + k < rows && whole(i, j + k)) ++k;
+            Cell c;
+            if (i == 0) {
+                c.push_back({xs[0], zs[j]});
+                c.push_back({xs[0], zs[j + k]});
+                for (std::size_t t = j + k + 1; t-- > j;) c.push_back({xs[1], zs[t]});
+            } else {
+                for (std::size_t t = j; t <= j + k; ++t) c.push_back({xs[i], zs[t]});
+                c.push_back({xs[i + 1], zs[j + k]});
+                c.push_back({xs[i + 1], zs[j]});
+            }
+            for (std::size_t t = j; t < j + k; ++t) take(i, t);
+            polys.push_back(c);
+            j += k;
+        }
+        if (columns == 1) break;
+    }
+    for (const std::size_t j : {std::size_t{0}, rows - 1}) {
+        for (std::size_t i = 1; i + 1 < columns;) {
+            if (!whole(i, j)) {
+                ++i;
+                continue;
+            }
+            std::size_t k = 1;
+            while (k < 3 && i + k + 1 < columns && whole(i + k, j)) ++k;
+            Cell c;
+            if (j == 0) {
+                c.push_back({xs[i], zs[0]});
+                for (std::size_t t = i; t <= i + k; ++t) c.push_back({xs[t], zs[1]});
+                c.push_back({xs[i + k], zs[0]});
+            } else {
+                c.push_back({xs[i], zs[j]});
+                c.push_back({xs[i], zs[j + 1]});
+                c.push_back({xs[i + k], zs[j + 1]});
+                for (std::size_t t = i + k; t > i; --t) c.push_back({xs[t], zs[j]});
+            }
+            for (std::size_t t = i; t < i + k; ++t) take(t, j);
+            polys.push_back(c);
+            i += k;
+        }
+        if (rows == 1) break;
+    }
+    for (std::size_t n = 0; n < grid.size(); ++n) {
+        if (state[n] == 1 || state[n] == 2) polys.push_back(grid[n]);
     }
     return true;
 }
