@@ -18,7 +18,8 @@
 //
 // Two scatters with the same seed, count, area and clearing place their pieces at the same
 // spots with the same turn and scale: a tree is a trunk scatter and a crown scatter with the
-// crown's offset raised.
+// crown's offset raised. Only the trunk scatter blocks_walking: a crown's footprint would be far
+// wider than what stands on the ground.
 
 #include <vector>
 
