@@ -1,9 +1,12 @@
 #include "host/looks/scatter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
 
+#include "host/core/object.h"
 #include "host/core/reflect.h"
 
 namespace host {
@@ -46,6 +49,42 @@ std::vector<Scatter::Piece> Scatter::pieces() const {
     return out;
 }
 
+std::vector<WorldShape> Scatter::footprints() const {
+    std::vector<WorldShape> out;
+    if (shape == Look::plane) return out;
+    const Frame f = world_frame(object());
+    const Vec3 grow = glm::abs(f.scale);
+    const float across = std::max(grow.x, grow.z);
+    const std::vector<Piece> layout = pieces();
+    out.reserve(layout.size());
+    for (const Piece& piece : layout) {
+        const Quat yaw = axis_angle(kUp, piece.yaw);
+        const Vec3 centre = f.point(piece.spot + yaw * (piece.scale * offset));
+        WorldShape s;
+        if (shape == Look::box) {
+            const Quat turn = f.rotation * yaw;
+            s.kind = WorldShape::Kind::Box;
+            s.center = centre;
+            s.axis[0] = glm::normalize(turn * kRight);
+            s.axis[1] = glm::normalize(turn * kUp);
+            s.axis[2] = glm::normalize(turn * kForward);
+            s.half = 0.5f * piece.scale * size * grow;
+            s.a = s.b = centre;
+        } else {
+            const float radius = 0.5f * piece.scale * std::max(size.x, size.z) * across;
+            const float half_height = 0.5f * piece.scale * size.y * grow.y;
+            const float reach = std::max(half_height - radius, 0.f);
+            s.kind = WorldShape::Kind::Capsule;
+            s.center = centre;
+            s.radius = radius;
+            s.a = centre - kUp * reach;
+            s.b = centre + kUp * reach;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
 namespace {
 
 const auto reflect_scatter =
@@ -60,6 +99,7 @@ const auto reflect_scatter =
         .field("color", &Scatter::color)
         .field("scale_jitter", &Scatter::scale_jitter)
         .field("color_jitter", &Scatter::color_jitter)
+        .field("blocks_walking", &Scatter::blocks_walking)
         .check([](const Scatter& s, CheckReport& report) {
             if (s.count < 0 || s.count > Scatter::kMaxCount) {
                 report.push_back("count is " + std::to_string(s.count) + "; it must be 0 to " +
@@ -76,6 +116,10 @@ const auto reflect_scatter =
             }
             if (s.color_jitter < 0 || s.color_jitter > 0.9f) {
                 report.push_back("color_jitter must be 0 to 0.9");
+            }
+            if (s.blocks_walking && s.shape == Look::plane) {
+                report.push_back(
+                    "blocks_walking on planes blocks nothing; a plane has no footprint");
             }
         });
 

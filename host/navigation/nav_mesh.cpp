@@ -54,6 +54,7 @@ struct Carving {
     std::vector<float> footprint;  // x, y, z per corner
     Box2 box;
     float bottom = 0, top = 0;
+    bool scenery = false;  // may be cut out of a tile taken as it is (cut_piece)
 };
 
 // A flat, axis-aligned piece of a rectangle inside one tile.
@@ -131,16 +132,19 @@ std::vector<Vec2> hull(std::vector<Vec2> points) {
     return out;
 }
 
-// Points around a circle of radius r, drawn outside it so the octagon holds it.
-void ring(std::vector<Vec2>& out, Vec2 centre, float r) {
+// Points around a circle of radius r, drawn outside it so the octagon holds it;
+// `square` turns the octagon by an eighth of a turn so four of its sides lie
+// along x and z (fewer grid lines when scenery is cut from a plain tile).
+void ring(std::vector<Vec2>& out, Vec2 centre, float r, bool square = false) {
     const float reach = r / std::cos(glm::pi<float>() / 8);
+    const float turn = square ? glm::pi<float>() / 8 : 0.f;
     for (int i = 0; i < 8; ++i) {
-        const float a = glm::pi<float>() / 4 * static_cast<float>(i);
+        const float a = glm::pi<float>() / 4 * static_cast<float>(i) + turn;
         out.push_back(centre + Vec2(std::cos(a), std::sin(a)) * reach);
     }
 }
 
-std::optional<Carving> carving(const WorldShape& s) {
+std::optional<Carving> carving(const WorldShape& s, bool scenery = false) {
     std::vector<Vec2> points;
     const auto flat = [](Vec3 v) { return Vec2(v.x, v.z); };
     switch (s.kind) {
@@ -149,15 +153,15 @@ std::optional<Carving> carving(const WorldShape& s) {
                 const Vec3 corner = s.center + s.axis[0] * (i & 1 ? s.half.x : -s.half.x) +
                                     s.axis[1] * (i & 2 ? s.half.y : -s.half.y) +
                                     s.axis[2] * (i & 4 ? s.half.z : -s.half.z);
-                ring(points, flat(corner), NavMesh::kAgentRadius);
+                ring(points, flat(corner), NavMesh::kAgentRadius, scenery);
             }
             break;
         case WorldShape::Kind::Sphere:
-            ring(points, flat(s.center), s.radius + NavMesh::kAgentRadius);
+            ring(points, flat(s.center), s.radius + NavMesh::kAgentRadius, scenery);
             break;
         case WorldShape::Kind::Capsule:
-            ring(points, flat(s.a), s.radius + NavMesh::kAgentRadius);
-            ring(points, flat(s.b), s.radius + NavMesh::kAgentRadius);
+            ring(points, flat(s.a), s.radius + NavMesh::kAgentRadius, scenery);
+            ring(points, flat(s.b), s.radius + NavMesh::kAgentRadius, scenery);
             break;
         case WorldShape::Kind::Plane:
             return std::nullopt;  // ground, not an obstacle
@@ -165,6 +169,7 @@ std::optional<Carving> carving(const WorldShape& s) {
     const Aabb box = bounding_box(s);
     if (!finite(box.min) || !finite(box.max)) return std::nullopt;
     Carving c;
+    c.scenery = scenery;
     c.bottom = box.min.y;
     c.top = box.max.y;
     c.box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
@@ -178,6 +183,260 @@ std::optional<Carving> carving(const WorldShape& s) {
     }
     if (c.footprint.size() < 9) return std::nullopt;
     return c;
+}
+
+// Grid lines closer than this are taken as one, so no cell is a sliver.
+constexpr float kGridMerge = 0.01f;
+// The most cells a piece is cut into before its tile is voxelised instead.
+constexpr std::size_t kMostCells = 2048;
+
+// Where the line through a and b crosses x = at (or z = at when `along_z`):
+// computed from the line alone, so two cells that share a side get the very
+// same point.
+Vec2 crossing(Vec2 a, Vec2 b, float at, bool along_x) {
+    if (along_x) {
+        const float t = (at - a.x) / (b.x - a.x);
+        return {at, a.y + t * (b.y - a.y)};
+    }
+    const float t = (at - a.y) / (b.y - a.y);
+    return {a.x + t * (b.x - a.x), at};
+}
+
+// Keeps the part of the convex polygon on the outer side of the line a-b
+// (outward: the sign of `outer`). Its points on grid lines stay on them.
+// A convex cell of a cut piece: room for one corner more than a polygon takes.
+struct Cell {
+    std::array<Vec2, kVertsPerPoly + 2> at;
+    std::size_t n = 0;
+    std::size_t size() const { return n; }
+    const Vec2& operator[](std::size_t i) const { return at[i]; }
+    void push_back(Vec2 p) { at[n++] = p; }
+    const Vec2* begin() const { return at.data(); }
+    const Vec2* end() const { return at.data() + n; }
+};
+
+// Keys to values, cleared in no time; for the corners and sides of a tile.
+class FlatMap {
+public:
+    void reset(std::size_t most) {
+        std::size_t want = 16;
+        while (want < most * 2) want *= 2;
+        if (slots_.size() < want) slots_.assign(want, {});
+        mask_ = want - 1;
+        ++stamp_;
+        if (stamp_ == 0) {
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            stamp_ = 1;
+        }
+    }
+    // The value under `key`, put there as `value` if there was none; and whether it was new.
+    std::pair<std::uint32_t, bool> try_emplace(std::uint32_t key, std::uint32_t value) {
+        std::size_t i = (key * 2654435761u) & mask_;
+        while (slots_[i].stamp == stamp_) {
+            if (slots_[i].key == key) return {slots_[i].value, false};
+            i = (i + 1) & mask_;
+        }
+        slots_[i] = {key, value, stamp_};
+        return {value, true};
+    }
+
+private:
+    struct Slot {
+        std::uint32_t key = 0, value = 0, stamp = 0;
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::uint32_t stamp_ = 0;
+};
+
+Cell keep_outside(const Cell& poly, Vec2 a, Vec2 b, float outer) {
+    Cell out;
+    const auto side = [&](Vec2 p) { return outer * cross2(a, b, p); };
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vec2 p = poly[i], r = poly[(i + 1) % poly.size()];
+        const float dp = side(p), dr = side(r);
+        if (dp >= -kEps) out.push_back(p);
+        if (out.n > kVertsPerPoly) return {};
+        if ((dp > kEps && dr < -kEps) || (dp < -kEps && dr > kEps)) {
+            if (p.x == r.x) {
+                out.push_back(crossing(a, b, p.x, true));
+            } else if (p.y == r.y) {
+                out.push_back(crossing(a, b, p.y, false));
+            } else {
+                const float t = dp / (dp - dr);
+                out.push_back(p + t * (r - p));
+            }
+        }
+    }
+    return out;
+}
+
+// Whether the segment a-b passes through the inside of the box (not just
+// along or across its edge).
+bool through(Vec2 a, Vec2 b, const Box2& box) {
+    const float lo[2] = {box.x0 + kEps, box.z0 + kEps}, hi[2] = {box.x1 - kEps, box.z1 - kEps};
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 2; ++k) {
+        const float start = k == 0 ? a.x : a.y, step = (k == 0 ? b.x : b.y) - start;
+        if (std::fabs(step) < 1e-9f) {
+            if (start <= lo[k] || start >= hi[k]) return false;
+            continue;
+        }
+        float e = (lo[k] - start) / step, x = (hi[k] - start) / step;
+        if (e > x) std::swap(e, x);
+        t0 = std::max(t0, e);
+        t1 = std::min(t1, x);
+        if (t0 >= t1) return false;
+    }
+    return true;
+}
+
+// A rectangle of flat ground with scenery's footprints cut out of it, as
+// convex polygons of at most kVertsPerPoly corners in Recast's winding. The
+// rectangle is cut into a grid on every footprint corner; a cell crossed by
+// one side of a footprint keeps the part outside it, a cell crossed by more
+// (or inside one) is dropped, so what is cut out is never less than the
+// footprint and never more than the cells its outline passes through. False
+// when the grid would be too large.
+bool cut_piece(const Box2& box, const std::vector<const Carving*>& cuts, std::vector<Cell>& polys) {
+    std::vector<float> xs{box.x0, box.x1}, zs{box.z0, box.z1};
+    std::vector<std::vector<Vec2>> outlines;
+    std::vector<float> turns;
+    for (const Carving* c : cuts) {
+        std::vector<Vec2> outline;
+        float area = 0;
+        for (std::size_t i = 0; i < c->footprint.size(); i += 3) {
+            outline.emplace_back(c->footprint[i], c->footprint[i + 2]);
+        }
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vec2 p = outline[i], r = outline[(i + 1) % outline.size()];
+            area += p.x * r.y - r.x * p.y;
+            if (p.x > box.x0 && p.x < box.x1) xs.push_back(p.x);
+            if (p.y > box.z0 && p.y < box.z1) zs.push_back(p.y);
+        }
+        outlines.push_back(std::move(outline));
+        turns.push_back(area > 0 ? -1.f : 1.f);  // cross2 > 0 inside a counter-clockwise outline
+    }
+    const auto lines = [](std::vector<float>& v) {
+        std::sort(v.begin(), v.end());
+        std::vector<float> kept{v.front()};
+        for (float x : v) {
+            if (x - kept.back() >= kGridMerge) kept.push_back(x);
+        }
+        if (kept.size() > 1 && v.back() - kept.back() < kGridMerge) kept.back() = v.back();
+        if (kept.back() != v.back()) kept.push_back(v.back());
+        v = std::move(kept);
+    };
+    lines(xs);
+    lines(zs);
+    const std::size_t columns = xs.size() - 1, rows = zs.size() - 1;
+    if (columns * rows > kMostCells) return false;
+    // Per cell: 0 left out, 1 whole, 2 cut.
+    std::vector<unsigned char> state(columns * rows, 1);
+    std::vector<Cell> grid(columns * rows);
+    const auto at = [rows](std::size_t i, std::size_t j) { return i * rows + j; };
+    std::vector<int> crossing_sides;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+            const Box2 cell{xs[i], zs[j], xs[i + 1], zs[j + 1]};
+            const Vec2 middle{(cell.x0 + cell.x1) / 2, (cell.z0 + cell.z1) / 2};
+            Cell poly;
+            poly.push_back({cell.x0, cell.z0});
+            poly.push_back({cell.x0, cell.z1});
+            poly.push_back({cell.x1, cell.z1});
+            poly.push_back({cell.x1, cell.z0});
+            bool dropped = false;
+            for (std::size_t k = 0; k < cuts.size() && !dropped; ++k) {
+                const Box2& b = cuts[k]->box;
+                if (!(b.x0 < cell.x1 - kEps && cell.x0 + kEps < b.x1 && b.z0 < cell.z1 - kEps &&
+                      cell.z0 + kEps < b.z1)) {
+                    continue;
+                }
+                const std::vector<Vec2>& o = outlines[k];
+                crossing_sides.clear();
+                for (std::size_t e = 0; e < o.size(); ++e) {
+                    if (through(o[e], o[(e + 1) % o.size()], cell)) {
+                        crossing_sides.push_back(static_cast<int>(e));
+                    }
+                }
+                if (crossing_sides.empty()) {
+                    bool inside = true;
+                    for (std::size_t e = 0; e < o.size() && inside; ++e) {
+                        inside = turns[k] * cross2(o[e], o[(e + 1) % o.size()], middle) < 0;
+                    }
+                    dropped = inside;
+                } else if (crossing_sides.size() == 1) {
+                    const auto e = static_cast<std::size_t>(crossing_sides[0]);
+                    poly = keep_outside(poly, o[e], o[(e + 1) % o.size()], turns[k]);
+                    dropped = poly.size() < 3 || poly.size() > kVertsPerPoly;
+                    state[at(i, j)] = 2;
+                } else {
+                    dropped = true;
+                }
+            }
+            if (dropped) state[at(i, j)] = 0;
+            grid[at(i, j)] = poly;
+        }
+    }
+    // Whole cells along the rectangle's sides are taken up to three at a time
+    // (their inner side keeps the corners between them, so every neighbour
+    // still shares a whole side): an outer edge in few pieces, since the
+    // library links an edge of a tile to at most four beyond it.
+    const auto take = [&](std::size_t i, std::size_t j) { state[at(i, j)] = 3; };
+    const auto whole = [&](std::size_t i, std::size_t j) { return state[at(i, j)] == 1; };
+    for (const std::size_t i : {std::size_t{0}, columns - 1}) {
+        for (std::size_t j = 0; j < rows;) {
+            if (!whole(i, j)) {
+                ++j;
+                continue;
+            }
+            std::size_t k = 1;
+            while (k < 3 && j + k < rows && whole(i, j + k)) ++k;
+            Cell c;
+            if (i == 0) {
+                c.push_back({xs[0], zs[j]});
+                c.push_back({xs[0], zs[j + k]});
+                for (std::size_t t = j + k + 1; t-- > j;) c.push_back({xs[1], zs[t]});
+            } else {
+                for (std::size_t t = j; t <= j + k; ++t) c.push_back({xs[i], zs[t]});
+                c.push_back({xs[i + 1], zs[j + k]});
+                c.push_back({xs[i + 1], zs[j]});
+            }
+            for (std::size_t t = j; t < j + k; ++t) take(i, t);
+            polys.push_back(c);
+            j += k;
+        }
+        if (columns == 1) break;
+    }
+    for (const std::size_t j : {std::size_t{0}, rows - 1}) {
+        for (std::size_t i = 1; i + 1 < columns;) {
+            if (!whole(i, j)) {
+                ++i;
+                continue;
+            }
+            std::size_t k = 1;
+            while (k < 3 && i + k + 1 < columns && whole(i + k, j)) ++k;
+            Cell c;
+            if (j == 0) {
+                c.push_back({xs[i], zs[0]});
+                for (std::size_t t = i; t <= i + k; ++t) c.push_back({xs[t], zs[1]});
+                c.push_back({xs[i + k], zs[0]});
+            } else {
+                c.push_back({xs[i], zs[j]});
+                c.push_back({xs[i], zs[j + 1]});
+                c.push_back({xs[i + k], zs[j + 1]});
+                for (std::size_t t = i + k; t > i; --t) c.push_back({xs[t], zs[j]});
+            }
+            for (std::size_t t = i; t < i + k; ++t) take(t, j);
+            polys.push_back(c);
+            i += k;
+        }
+        if (rows == 1) break;
+    }
+    for (std::size_t n = 0; n < grid.size(); ++n) {
+        if (state[n] == 1 || state[n] == 2) polys.push_back(grid[n]);
+    }
+    return true;
 }
 
 template <class T, void (*Free)(T*)>
@@ -212,6 +471,10 @@ struct NavMesh::Impl {
     int max_polys = 0;
     std::vector<Prepared> rects;
     std::vector<Carving> carvings;
+    std::vector<std::vector<int>> near_tile;  // per tile, the carvings within its border
+    std::vector<Cell> scratch_cells;
+    FlatMap corner_index, side_owner;
+    int tiles_x = 0;
     rcContext context{false};
 
     ~Impl() { reset(); }
@@ -240,8 +503,41 @@ struct NavMesh::Impl {
         return true;
     }
 
-    // The tile from its pieces as they are.
-    bool exact_tile(int ix, int iz, const Box2& tb, const std::vector<Piece>& pieces) {
+    // Sorts the carvings into the tiles whose border they reach.
+    void sort_carvings(int nx, int nz) {
+        tiles_x = nx;
+        near_tile.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz), {});
+        const float border = cell * kBorderCells + kEps;
+        const auto index = [&](float v, float base, int n) {
+            return std::clamp(static_cast<int>(std::floor((v - base) / tile)), 0, n - 1);
+        };
+        for (std::size_t i = 0; i < carvings.size(); ++i) {
+            const Box2& b = carvings[i].box;
+            if (b.x1 + border < origin.x || b.z1 + border < origin.z ||
+                b.x0 - border > origin.x + tile * static_cast<float>(nx) ||
+                b.z0 - border > origin.z + tile * static_cast<float>(nz)) {
+                continue;
+            }
+            const int x0 = index(b.x0 - border, origin.x, nx),
+                      x1 = index(b.x1 + border, origin.x, nx);
+            const int z0 = index(b.z0 - border, origin.z, nz),
+                      z1 = index(b.z1 + border, origin.z, nz);
+            for (int iz = z0; iz <= z1; ++iz) {
+                for (int ix = x0; ix <= x1; ++ix) {
+                    near_tile[static_cast<std::size_t>(iz * nx + ix)].push_back(
+                        static_cast<int>(i));
+                }
+            }
+        }
+    }
+    const std::vector<int>& carvings_near(int ix, int iz) const {
+        return near_tile[static_cast<std::size_t>(iz * tiles_x + ix)];
+    }
+
+    // The tile from its pieces as they are, less the scenery cut out of them.
+    // False when the cuts would make too many cells or polygons.
+    bool exact_tile(int ix, int iz, const Box2& tb, const std::vector<Piece>& pieces,
+                    const std::vector<const Carving*>& cuts, int& polygons) {
         float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
         for (const Piece& p : pieces) {
             low = std::min(low, p.y);
@@ -249,39 +545,40 @@ struct NavMesh::Impl {
         }
         // One quantum for both axes keeps the bounding tree's heights in range.
         const float q = std::max({tile, high - low, 1.f}) / 32768;
-        const auto qx = [&](float v, float base) {
-            return static_cast<unsigned short>(std::lround((v - base) / q));
-        };
         std::vector<unsigned short> verts, polys;
         std::vector<unsigned short> flags;
         std::vector<unsigned char> areas;
+        std::vector<const Carving*> on_piece;
+        std::vector<Cell>& cells = scratch_cells;
         for (const Piece& p : pieces) {
-            const auto base = static_cast<unsigned short>(verts.size() / 3);
-            const unsigned short y = qx(p.y, low);
-            const unsigned short x0 = qx(p.box.x0, tb.x0), x1 = qx(p.box.x1, tb.x0);
-            const unsigned short z0 = qx(p.box.z0, tb.z0), z1 = qx(p.box.z1, tb.z0);
-            // Recast's winding: (x0,z0) (x0,z1) (x1,z1) (x1,z0).
-            verts.insert(verts.end(), {x0, y, z0, x0, y, z1, x1, y, z1, x1, y, z0});
-            for (unsigned short v = 0; v < 4; ++v) polys.push_back(base + v);
-            polys.insert(polys.end(), kVertsPerPoly - 4, kNoVertex);
-            const auto side = [](float a, float b, unsigned short portal) {
-                return std::fabs(a - b) < kEps ? portal : kSolidEdge;
-            };
-            polys.push_back(side(p.box.x0, tb.x0, kPortal[0]));
-            polys.push_back(side(p.box.z1, tb.z1, kPortal[1]));
-            polys.push_back(side(p.box.x1, tb.x1, kPortal[2]));
-            polys.push_back(side(p.box.z0, tb.z0, kPortal[3]));
-            polys.insert(polys.end(), kVertsPerPoly - 4, 0);
-            flags.push_back(nav_flag(p.kind));
-            areas.push_back(static_cast<unsigned char>(p.kind));
+            on_piece.clear();
+            for (const Carving* c : cuts) {
+                if (c->box.x0 < p.box.x1 && p.box.x0 < c->box.x1 && c->box.z0 < p.box.z1 &&
+                    p.box.z0 < c->box.z1 && p.y >= c->bottom - kAgentHeight && p.y <= c->top) {
+                    on_piece.push_back(c);
+                }
+            }
+            if (on_piece.empty()) {
+                whole_piece(p, tb, q, low, verts, polys, flags, areas);
+                continue;
+            }
+            cells.clear();
+            if (!cut_piece(p.box, on_piece, cells)) return false;
+            if (!cut_cells(p, tb, q, low, cells, verts, polys, flags, areas, corner_index,
+                           side_owner)) {
+                return false;
+            }
         }
+        const int count = static_cast<int>(flags.size());
+        if (count == 0) return true;
+        if (count > max_polys) return false;
         dtNavMeshCreateParams params{};
         params.verts = verts.data();
         params.vertCount = static_cast<int>(verts.size() / 3);
         params.polys = polys.data();
         params.polyFlags = flags.data();
         params.polyAreas = areas.data();
-        params.polyCount = static_cast<int>(pieces.size());
+        params.polyCount = count;
         params.nvp = kVertsPerPoly;
         params.walkableHeight = kAgentHeight;
         params.walkableRadius = kAgentRadius;
@@ -297,7 +594,103 @@ struct NavMesh::Impl {
         params.cs = q;
         params.ch = q;
         params.buildBvTree = true;
+        polygons = count;
         return add(params);
+    }
+
+    static unsigned short quantise(float v, float base, float q) {
+        return static_cast<unsigned short>(std::lround((v - base) / q));
+    }
+
+    // A piece with nothing cut out of it: one rectangle.
+    static void whole_piece(const Piece& p, const Box2& tb, float q, float low,
+                            std::vector<unsigned short>& verts, std::vector<unsigned short>& polys,
+                            std::vector<unsigned short>& flags, std::vector<unsigned char>& areas) {
+        const auto base = static_cast<unsigned short>(verts.size() / 3);
+        const unsigned short y = quantise(p.y, low, q);
+        const unsigned short x0 = quantise(p.box.x0, tb.x0, q), x1 = quantise(p.box.x1, tb.x0, q);
+        const unsigned short z0 = quantise(p.box.z0, tb.z0, q), z1 = quantise(p.box.z1, tb.z0, q);
+        // Recast's winding: (x0,z0) (x0,z1) (x1,z1) (x1,z0).
+        verts.insert(verts.end(), {x0, y, z0, x0, y, z1, x1, y, z1, x1, y, z0});
+        for (unsigned short v = 0; v < 4; ++v) polys.push_back(base + v);
+        polys.insert(polys.end(), kVertsPerPoly - 4, kNoVertex);
+        const auto side = [](float a, float b, unsigned short portal) {
+            return std::fabs(a - b) < kEps ? portal : kSolidEdge;
+        };
+        polys.push_back(side(p.box.x0, tb.x0, kPortal[0]));
+        polys.push_back(side(p.box.z1, tb.z1, kPortal[1]));
+        polys.push_back(side(p.box.x1, tb.x1, kPortal[2]));
+        polys.push_back(side(p.box.z0, tb.z0, kPortal[3]));
+        polys.insert(polys.end(), kVertsPerPoly - 4, 0);
+        flags.push_back(nav_flag(p.kind));
+        areas.push_back(static_cast<unsigned char>(p.kind));
+    }
+
+    // The cells cut_piece left of a piece, as polygons: corners shared
+    // through their quantised places, neighbours where two cells have the same
+    // side, a portal where a side lies on the tile's edge, a wall elsewhere.
+    static bool cut_cells(const Piece& p, const Box2& tb, float q, float low,
+                          const std::vector<Cell>& cells, std::vector<unsigned short>& verts,
+                          std::vector<unsigned short>& polys, std::vector<unsigned short>& flags,
+                          std::vector<unsigned char>& areas, FlatMap& corner_index,
+                          FlatMap& side_owner) {
+        const unsigned short y = quantise(p.y, low, q);
+        corner_index.reset(cells.size() * 4);
+        side_owner.reset(cells.size() * 5);  // corner pair -> slot in polys
+        std::vector<unsigned short> ring;
+        for (const Cell& cell : cells) {
+            ring.clear();
+            for (const Vec2& c : cell) {
+                const unsigned short x = quantise(c.x, tb.x0, q), z = quantise(c.y, tb.z0, q);
+                const std::uint32_t key = (std::uint32_t{x} << 16) | z;
+                const auto [index, fresh] =
+                    corner_index.try_emplace(key, static_cast<std::uint32_t>(verts.size() / 3));
+                if (fresh) {
+                    if (verts.size() / 3 >= kNoVertex) return false;
+                    verts.insert(verts.end(), {x, y, z});
+                }
+                const auto corner = static_cast<unsigned short>(index);
+                if (ring.empty() || ring.back() != corner) ring.push_back(corner);
+            }
+            while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+            if (ring.size() < 3) continue;
+            // Twice the area in quanta; slivers are left out.
+            long twice = 0;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const unsigned short* a = &verts[ring[i] * 3u];
+                const unsigned short* b = &verts[ring[(i + 1) % ring.size()] * 3u];
+                twice += long{a[0]} * b[2] - long{b[0]} * a[2];
+            }
+            if (std::labs(twice) < 4) continue;
+            const auto poly = static_cast<unsigned short>(polys.size() / (2 * kVertsPerPoly));
+            const std::size_t at = polys.size();
+            polys.insert(polys.end(), ring.begin(), ring.end());
+            polys.insert(polys.end(), kVertsPerPoly - ring.size(), kNoVertex);
+            polys.insert(polys.end(), kVertsPerPoly, 0);
+            const unsigned short tx1 = quantise(tb.x1, tb.x0, q), tz1 = quantise(tb.z1, tb.z0, q);
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const unsigned short a = ring[i], b = ring[(i + 1) % ring.size()];
+                const unsigned short* va = &verts[a * 3u];
+                const unsigned short* vb = &verts[b * 3u];
+                unsigned short& nei = polys[at + kVertsPerPoly + i];
+                nei = kSolidEdge;
+                if (va[0] == 0 && vb[0] == 0) nei = kPortal[0];
+                if (va[2] == tz1 && vb[2] == tz1) nei = kPortal[1];
+                if (va[0] == tx1 && vb[0] == tx1) nei = kPortal[2];
+                if (va[2] == 0 && vb[2] == 0) nei = kPortal[3];
+                if (nei != kSolidEdge) continue;
+                const std::uint32_t key = (std::uint32_t{std::min(a, b)} << 16) | std::max(a, b);
+                const auto [other, fresh] =
+                    side_owner.try_emplace(key, static_cast<std::uint32_t>(at + kVertsPerPoly + i));
+                if (fresh) continue;
+                // The cell across this side.
+                polys[other] = poly;
+                nei = static_cast<unsigned short>(other / (2 * kVertsPerPoly));
+            }
+            flags.push_back(nav_flag(p.kind));
+            areas.push_back(static_cast<unsigned char>(p.kind));
+        }
+        return true;
     }
 
     // The tile voxelised: rasterise the rectangles, carve what blocks, trace polygons.
@@ -339,7 +732,8 @@ struct NavMesh::Impl {
         Compact chf(rcAllocCompactHeightfield());
         if (!chf || !rcBuildCompactHeightfield(&context, headroom, climb, *hf, *chf)) return 0;
         hf.reset();
-        for (const Carving& c : carvings) {
+        for (const int i : carvings_near(ix, iz)) {
+            const Carving& c = carvings[static_cast<std::size_t>(i)];
             if (!c.box.overlaps(wide) || c.bottom > high + kAgentHeight || c.top < low - kClimb) {
                 continue;
             }
@@ -425,8 +819,10 @@ struct NavMesh::Impl {
     // rectangle near it exact, pieces apart from each other (or a head's
     // height above one another), nothing blocking near. False when it must be
     // voxelised. `any` says whether it has ground at all.
-    bool exact_pieces(const Box2& tb, std::vector<Piece>& pieces, bool& any) const {
+    bool exact_pieces(int ix, int iz, const Box2& tb, std::vector<Piece>& pieces,
+                      std::vector<const Carving*>& cuts, bool& any) const {
         pieces.clear();
+        cuts.clear();
         any = false;
         const float border = cell * kBorderCells;
         for (const Prepared& p : rects) {
@@ -460,10 +856,12 @@ struct NavMesh::Impl {
             low = std::min(low, p.y);
             high = std::max(high, p.y);
         }
-        for (const Carving& c : carvings) {
+        for (const int i : carvings_near(ix, iz)) {
+            const Carving& c = carvings[static_cast<std::size_t>(i)];
             if (c.box.overlaps(tb, border) && c.bottom <= high + kAgentHeight &&
                 c.top >= low - kClimb) {
-                return false;
+                if (!c.scenery) return false;
+                if (c.box.overlaps(tb)) cuts.push_back(&c);
             }
         }
         return true;
@@ -475,8 +873,8 @@ NavMesh::~NavMesh() = default;
 
 bool NavMesh::empty() const { return impl_->mesh == nullptr; }
 
-bool NavMesh::build(const std::vector<WalkableRect>& rects,
-                    const std::vector<WorldShape>& blockers) {
+bool NavMesh::build(const std::vector<WalkableRect>& rects, const std::vector<WorldShape>& blockers,
+                    const std::vector<WorldShape>& scenery) {
     const auto start = std::chrono::steady_clock::now();
     Impl& m = *impl_;
     m.reset();
@@ -493,6 +891,9 @@ bool NavMesh::build(const std::vector<WalkableRect>& rects,
     }
     for (const WorldShape& s : blockers) {
         if (auto c = carving(s)) m.carvings.push_back(std::move(*c));
+    }
+    for (const WorldShape& s : scenery) {
+        if (auto c = carving(s, true)) m.carvings.push_back(std::move(*c));
     }
     const auto finish = [&](bool ok) {
         stats_.build_ms =
@@ -551,17 +952,20 @@ bool NavMesh::build(const std::vector<WalkableRect>& rects,
     params.maxPolys = m.max_polys;
     if (!m.mesh || dtStatusFailed(m.mesh->init(&params))) return finish(false);
 
+    m.sort_carvings(nx, nz);
     std::vector<Piece> pieces;
+    std::vector<const Carving*> cuts;
     for (int iz = 0; iz < nz; ++iz) {
         for (int ix = 0; ix < nx; ++ix) {
             const Box2 tb = m.tile_box(ix, iz);
             bool any = false;
-            if (m.exact_pieces(tb, pieces, any)) {
-                if (!any) continue;
-                if (m.exact_tile(ix, iz, tb, pieces)) {
+            int polygons = 0;
+            if (m.exact_pieces(ix, iz, tb, pieces, cuts, any) &&
+                (!any || m.exact_tile(ix, iz, tb, pieces, cuts, polygons))) {
+                if (polygons > 0) {
                     ++stats_.tiles;
                     ++stats_.exact_tiles;
-                    stats_.polygons += static_cast<int>(pieces.size());
+                    stats_.polygons += polygons;
                 }
             } else {
                 stats_.tiles += m.traced_tile(ix, iz, tb, stats_);

@@ -13,7 +13,23 @@
 //   heights are taken back from the rectangles' own planes.
 // - What blocks is carved out together with a margin of kAgentRadius, so an
 //   agent's centre on the mesh keeps its body clear; the outer edges of the
-//   ground are not pulled in (an agent walks right up to them).
+//   ground are not pulled in (an agent walks right up to them). The carved
+//   footprint is the shape's outline on the ground widened by the margin,
+//   drawn outside its circles as octagons (a box: the hull of octagons round
+//   its corners).
+// - Scenery (build()'s third list: trees, rocks) is carved with the same
+//   footprint (its octagons turned an eighth, sides along x and z), but a
+//   tile otherwise taken as it is stays so: its rectangles are cut into a
+//   grid on the footprints' corners, and a cell keeps the part outside the
+//   one footprint side crossing it; a cell that two sides of one footprint
+//   cross is left out whole. So scenery takes at least its footprint and at
+//   most the few grid cells round its outline, and hundreds of trees cost no
+//   voxelising. Whole cells along a rectangle's sides are joined three at a
+//   time, since the library links an edge to at most four polygons beyond
+//   it; a cut tile with more pieces than that along one side is entered from
+//   the plain tile beside it through four of them, which may bend a path
+//   there. Where a tile is voxelised anyway (a collider, a slope), scenery
+//   is carved in its voxels like any blocker.
 // - Where rectangles of two kinds overlap at the same height, the kind with
 //   the higher index wins.
 // - Tiles grow (and cells with them) when a scene is so large that the grid
@@ -71,7 +87,10 @@ public:
 
     // Replaces the mesh. False when no polygon came out of it (nothing to
     // walk on, or everything blocked); the mesh is then empty.
-    bool build(const std::vector<WalkableRect>& rects, const std::vector<WorldShape>& blockers);
+    // `scenery` blocks like `blockers`, with the same clearance, but never
+    // makes a tile voxelised by itself (see the header comment).
+    bool build(const std::vector<WalkableRect>& rects, const std::vector<WorldShape>& blockers,
+               const std::vector<WorldShape>& scenery = {});
     bool empty() const;
     const NavMeshStats& stats() const { return stats_; }
 

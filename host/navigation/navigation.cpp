@@ -7,6 +7,7 @@
 #include "host/core/log.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
+#include "host/looks/scatter.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
 #include "host/navigation/path_mover.h"
@@ -117,7 +118,13 @@ void Navigation::build() const {
     for (const Collider* c : world_->scene().find_all<Collider>()) {
         if (blocks(*c)) blockers.push_back(c->world_shape());
     }
-    if (mesh_.build(rects, blockers) || agents_.empty()) return;
+    std::vector<WorldShape> scenery;
+    for (const Scatter* s : world_->scene().find_all<Scatter>()) {
+        if (!s->blocks_walking || !s->active_and_enabled()) continue;
+        const std::vector<WorldShape> pieces = s->footprints();
+        scenery.insert(scenery.end(), pieces.begin(), pieces.end());
+    }
+    if (mesh_.build(rects, blockers, scenery) || agents_.empty()) return;
     if (rects.empty()) {
         log("navigation: \"", world_->scene().name(),
             "\" has no walkable ground; its agents stand still");

@@ -8,11 +8,17 @@
 // The ground becomes a navigation mesh (host/navigation/nav_mesh.h) the first
 // time anything needs it after the areas changed: in play, the first frame
 // after a scene loads, once every object of the scene is there. What blocks
-// is cut out of it: every enabled, solid box, sphere and capsule collider on
-// an active object that nothing moves (no body, character mover, agent or
-// path mover on it or above it). Colliders that appear or move later, and
-// areas moved after the build, do not change the mesh; adding, removing or
-// re-enabling an area rebuilds it (rebuild() does it on demand).
+// is cut out of it:
+// - every enabled, solid box, sphere and capsule collider on an active object
+//   that nothing moves (no body, character mover, agent or path mover on it
+//   or above it);
+// - the footprint of every piece of an enabled Scatter that blocks_walking on
+//   an active object (trees, rocks: host/looks/scatter.h), which has no
+//   collider and blocks nothing but walking.
+// Both are carved with the same agent clearance. Colliders and scatters that
+// appear or move later, and areas moved after the build, do not change the
+// mesh; adding, removing or re-enabling an area rebuilds it (rebuild() does it
+// on demand).
 //
 // Agents avoid the static world only, not each other: a crowd simulation
 // costs about 9 µs per agent per frame, and the game's budget for 2,000

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "app/commands/check.h"
+#include "host/core/object.h"
 #include "host/looks/scatter.h"
+#include "host/test_world.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -40,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLook{R"(Scatter", "fields": {"size": [-1, 1, 1]})",
                               "size has a negative x"},
                       BadLook{R"(Scatter", "fields": {"count": -5})", "count is -5"},
-                      BadLook{R"(Scatter", "fields": {"shape": "tower"})", "shape"}));
+                      BadLook{R"(Scatter", "fields": {"shape": "tower"})", "shape"},
+                      BadLook{R"(Scatter", "fields": {"shape": "plane", "blocks_walking": true})",
+                              "blocks nothing"}));
 
 TEST(LookCheck, ASoundLookPasses) {
     test_support::TempDir dir;
@@ -86,6 +90,59 @@ TEST(Scatter, PiecesStayInTheAreaOutsideTheClearingWithinTheJitter) {
         EXPECT_GE(p.scale, 1 - s.scale_jitter);
         EXPECT_LE(p.scale, 1 + s.scale_jitter);
     }
+}
+
+// One piece on a moved, turned and scaled object: its footprint stands where it is drawn
+// (its spot, turn, scale and the object's), as wide as the piece.
+class ScatterFootprint : public WorldTest {};
+
+TEST_F(ScatterFootprint, FollowsThePieceItsShapeAndTheObject) {
+    load([](host::Scene& s) {
+        host::GameObject& o = s.create_object("Rocks");
+        o.transform().set_position({10, 2, -4});
+        o.transform().set_rotation(host::from_euler({0, 90, 0}));
+        o.transform().set_local_scale(host::Vec3(2));
+        auto& rocks = o.add<host::Scatter>();
+        rocks.count = 1;
+        rocks.area = {0, 0};
+        rocks.scale_jitter = 0;
+        rocks.shape = host::Look::cylinder;
+        rocks.size = {1, 3, 0.5f};
+        rocks.offset = {1, 1.5f, 0};
+    });
+    auto& rocks = *world.scene().find("Rocks")->get<host::Scatter>();
+    const auto pieces = rocks.pieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    const float yaw = pieces[0].yaw;
+    // The offset turned by the piece's yaw and the object's quarter turn, then doubled.
+    const host::Vec3 along = host::axis_angle(host::kUp, yaw + 90) * host::Vec3(1, 0, 0);
+    const host::Vec3 centre = host::Vec3(10, 2, -4) + 2.f * (along + host::Vec3(0, 1.5f, 0));
+    auto shapes = rocks.footprints();
+    ASSERT_EQ(shapes.size(), 1u);
+    const host::WorldShape round = shapes[0];
+    EXPECT_EQ(round.kind, host::WorldShape::Kind::Capsule);
+    EXPECT_NEAR(round.radius, 1, 1e-4f);  // half the wider side, doubled
+    // Standing: from the ground (y 2) to its top (y 8), straight up.
+    EXPECT_NEAR(round.a.y - round.radius, 2, 1e-3f);
+    EXPECT_NEAR(round.b.y + round.radius, 8, 1e-3f);
+    for (const host::Vec3 end : {round.a, round.b}) {
+        EXPECT_NEAR(end.x, centre.x, 1e-3f);
+        EXPECT_NEAR(end.z, centre.z, 1e-3f);
+    }
+
+    rocks.shape = host::Look::box;
+    shapes = rocks.footprints();
+    ASSERT_EQ(shapes.size(), 1u);
+    const host::WorldShape& box = shapes[0];
+    EXPECT_EQ(box.kind, host::WorldShape::Kind::Box);
+    EXPECT_NEAR(glm::length(box.center - centre), 0, 1e-3f);
+    EXPECT_NEAR(box.half.x, 1, 1e-4f);
+    EXPECT_NEAR(box.half.y, 3, 1e-4f);
+    EXPECT_NEAR(box.half.z, 0.5f, 1e-4f);
+    EXPECT_NEAR(glm::dot(box.axis[0], along), 1, 1e-4f);  // its width turned with it
+
+    rocks.shape = host::Look::plane;
+    EXPECT_TRUE(rocks.footprints().empty());
 }
 
 }  // namespace

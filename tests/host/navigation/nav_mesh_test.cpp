@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -77,6 +78,99 @@ TEST(NavMesh, WhatBlocksIsCutOutWithAnAgentsClearance) {
     // A rock high above the heads of agents blocks nothing.
     ASSERT_TRUE(mesh.build({flat(Vec3(0), 40, 40)}, {box({0, 10, 0}, {4, 2, 4})}));
     EXPECT_TRUE(mesh.nearest({0, 0, 0}, Vec3(0.5f), kAll).has_value());
+}
+
+// A standing post of scenery: a capsule from the ground up to 3.
+host::WorldShape post(float x, float z, float radius) {
+    host::WorldShape s;
+    s.kind = host::WorldShape::Kind::Capsule;
+    s.radius = radius;
+    s.a = {x, radius, z};
+    s.b = {x, 3 - radius, z};
+    s.center = (s.a + s.b) / 2.f;
+    return s;
+}
+
+float segment_distance(host::Vec2 p, host::Vec2 a, host::Vec2 b) {
+    const host::Vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    return glm::length(p - (a + t * ab));
+}
+
+TEST(NavMesh, SceneryIsCutFromPlainTilesWithTheClearanceAndTheRestStaysJoined) {
+    // Posts of many sizes over three by three tiles: some on the tiles' seams,
+    // two overlapping, the rest spread by a fixed sequence.
+    std::vector<host::WorldShape> posts{post(-16, 3, 0.6f), post(5, 16, 0.3f), post(-16, -16, 0.8f),
+                                        post(30, 30, 1), post(31, 30.5f, 0.7f)};
+    unsigned state = 12345;
+    const auto next = [&](float low, float high) {
+        state = state * 1103515245u + 12345u;
+        return low + (high - low) * static_cast<float>((state >> 8) & 0xffff) / 65535.f;
+    };
+    while (posts.size() < 45) posts.push_back(post(next(-46, 46), next(-46, 46), next(0.1f, 1)));
+    host::NavMesh mesh;
+    ASSERT_TRUE(mesh.build({flat(Vec3(0), 96, 96)}, {}, posts));
+    EXPECT_EQ(mesh.stats().exact_tiles, mesh.stats().tiles) << "scenery voxelises nothing";
+    EXPECT_EQ(mesh.stats().tiles, 9);
+
+    // How far a ground point is from the nearest post's clearance circle, and
+    // whether it is outside the octagons drawn round those circles.
+    const float octagon = 1 / std::cos(glm::pi<float>() / 8);
+    const auto clear_of = [&](host::Vec2 p, float& least) {
+        least = std::numeric_limits<float>::max();
+        bool outside = true;
+        for (const host::WorldShape& s : posts) {
+            const float d = glm::length(p - host::Vec2(s.a.x, s.a.z));
+            least = std::min(least, d - s.radius - host::NavMesh::kAgentRadius);
+            outside = outside && d > (s.radius + host::NavMesh::kAgentRadius) * octagon + 0.05f;
+        }
+        return outside;
+    };
+    std::vector<Vec3> open;
+    int on_mesh = 0;
+    for (float x = -47.9f; x < 48; x += 0.37f) {
+        for (float z = -47.9f; z < 48; z += 0.41f) {
+            const auto spot = mesh.nearest({x, 0, z}, Vec3(0.01f, 1, 0.01f), kAll);
+            const bool on = spot && std::hypot(spot->point.x - x, spot->point.z - z) < 1e-3f;
+            float least = 0;
+            const bool outside = clear_of({x, z}, least);
+            if (on) {
+                ++on_mesh;
+                EXPECT_GE(least, -1e-3f)
+                    << "walkable within a post's clearance at " << x << ", " << z;
+            }
+            if (outside) {
+                EXPECT_TRUE(on) << "open ground cut away at " << x << ", " << z;
+                if (open.size() < 400 && static_cast<int>(x * 7 + z * 3) % 11 == 0) {
+                    open.emplace_back(x, 0, z);
+                }
+            }
+        }
+    }
+    EXPECT_GT(on_mesh, 50000);
+    // Any open point reaches any other, by legs that keep every post's clearance.
+    ASSERT_GT(open.size(), 100u);
+    for (std::size_t i = 0; i + 1 < open.size(); i += 2) {
+        const Vec3 from = open[i], to = open[open.size() - 1 - i];
+        const auto a = mesh.nearest(from, Vec3(0.1f), kAll);
+        const auto b = mesh.nearest(to, Vec3(0.1f), kAll);
+        ASSERT_TRUE(a && b);
+        std::vector<Vec3> corners;
+        bool partial = true;
+        ASSERT_TRUE(mesh.path(*a, *b, kAll, corners, partial));
+        EXPECT_FALSE(partial) << "from " << from.x << ", " << from.z << " to " << to.x << ", "
+                              << to.z;
+        Vec3 last = a->point;
+        for (const Vec3& c : corners) {
+            for (const host::WorldShape& s : posts) {
+                const float d = segment_distance({s.a.x, s.a.z}, {last.x, last.z}, {c.x, c.z});
+                EXPECT_GE(d, s.radius + host::NavMesh::kAgentRadius - 0.02f)
+                    << "a leg cuts a post's clearance";
+            }
+            last = c;
+        }
+    }
 }
 
 TEST(NavMesh, BadInputBuildsNothingOrSomethingAndQueriesStayBounded) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/core/log.h"
+#include "host/looks/scatter.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/nav_area.h"
 #include "host/physics/body.h"
@@ -234,6 +235,66 @@ TEST_F(Navigation, AnAgentWalksRoundAWallByAPathCloseToTheShortest) {
     const float shortest = 2 * std::hypot(9.5f, 10.f) + 1;
     EXPECT_GT(w.length, shortest - 0.01f);
     EXPECT_LE(w.length, 1.2f * shortest);
+}
+
+// One scattered tree trunk 2 wide standing at `at`, in the straight way of an agent
+// walking from (-10, 0, 0) to (10, 0, 0); the agent's nearest approach to the trunk's axis
+// and whether it arrived.
+struct PastATrunk {
+    std::size_t corners = 0;
+    float nearest = 1e9f;
+    bool arrived = false;
+};
+class ScatteredTrunk : public Navigation {
+protected:
+    PastATrunk walk_past(bool blocks);
+};
+
+PastATrunk ScatteredTrunk::walk_past(bool blocks) {
+    load([&](host::Scene& s) {
+        area(s, "Field", Vec3(0), {40, 40});
+        host::GameObject& trees = s.create_object("Trees");
+        trees.transform().set_position({0, 0, 0.3f});  // a little off the line
+        auto& trunk = trees.add<host::Scatter>();
+        trunk.count = 1;
+        trunk.area = {0, 0};
+        trunk.scale_jitter = 0;
+        trunk.shape = host::Look::cylinder;
+        trunk.size = {2, 4, 2};
+        trunk.offset = {0, 2, 0};
+        trunk.blocks_walking = blocks;
+        s.create_object("Deer").transform().set_position({-10, 0, 0});
+        s.find("Deer")->add<host::NavAgent>().speed = 5;
+    });
+    auto& agent = *world.scene().find("Deer")->get<host::NavAgent>();
+    PastATrunk out;
+    EXPECT_TRUE(agent.set_destination({10, 0, 0}));
+    EXPECT_EQ(agent.path_status(), host::PathStatus::Complete);
+    out.corners = agent.corners().size();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        world.step();
+        const Vec3 at = agent.transform().position();
+        out.nearest = std::min(out.nearest, std::hypot(at.x, at.z - 0.3f));
+        if (agent.velocity() == Vec3(0) && agent.remaining_distance() < 1e-3f) break;
+    }
+    out.arrived = glm::length(agent.transform().position() - Vec3(10, 0, 0)) < 1e-3f;
+    return out;
+}
+
+TEST_F(ScatteredTrunk, AnAgentWalksRoundAScatteredPieceThatBlocksWalking) {
+    const PastATrunk w = walk_past(true);
+    EXPECT_GE(w.corners, 2u) << "a straight line would cross the trunk";
+    EXPECT_TRUE(w.arrived);
+    // Never in the trunk, and kept off it by an agent's clearance.
+    EXPECT_GE(w.nearest, 1 + host::NavMesh::kAgentRadius - 0.01f);
+    EXPECT_LE(w.nearest, 1 + host::NavMesh::kAgentRadius + 0.3f) << "round it, closely";
+}
+
+TEST_F(ScatteredTrunk, AScatterThatDoesNotBlockWalkingIsWalkedThrough) {
+    const PastATrunk w = walk_past(false);
+    EXPECT_EQ(w.corners, 1u);
+    EXPECT_TRUE(w.arrived);
+    EXPECT_LT(w.nearest, 0.31f);  // straight past the trunk's axis
 }
 
 TEST_F(Navigation, ADestinationInsideAnObstacleGivesAPartialPathToItsEdge) {
