@@ -93,6 +93,7 @@ private:
     bool uses_pass_[kPassCount] = {true, true, true, true};
     std::int32_t slot_[kPassCount] = {-1, -1, -1, -1};
     std::uint32_t first_task_ = UINT32_MAX;
+    std::uint16_t kind_ = 0;  // the small number of its class (host/core/kinds.h), set on attach
 };
 
 }  // namespace host

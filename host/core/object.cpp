@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/core/kinds.h"
 #include "host/core/scene.h"
 
 namespace host {
@@ -161,6 +162,7 @@ GameObject& GameObject::create_child(std::string name) {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.object_ = this;
+    ref.kind_ = kind_of(typeid(ref));
     components_.push_back(std::move(component));
     scene_->component_added(ref);
     return ref;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/core/component.h"
+#include "host/core/kinds.h"
 #include "host/core/math.h"
 #include "host/core/ref.h"
 
@@ -149,7 +150,7 @@ public:
     template <class T>
     T* get() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) return typed;
+            if (T* typed = as<T>(*c)) return typed;
         }
         return nullptr;
     }
@@ -157,8 +158,7 @@ public:
     std::vector<T*> get_all() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_)
-                out.push_back(typed);
+            if (T* typed = as<T>(*c)) out.push_back(typed);
         }
         return out;
     }
@@ -196,6 +196,17 @@ private:
     friend class Scene;
     friend class World;
     friend class Component;
+
+    // `c` as a T when it is one and is not being destroyed, else null.
+    template <class T>
+    static T* as(Component& c) {
+        if (c.destroying_) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return is_kind_a<T>(c, c.kind_) ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);  // an interface beside Component: no kind table
+        }
+    }
 
     void refresh_active_flags(std::vector<GameObject*>& changed);
 

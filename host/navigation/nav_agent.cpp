@@ -22,9 +22,9 @@ float level_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - 
 }  // namespace
 
 void NavAgent::on_create() {
-    // Most paths across open ground have a corner or two; room for a few up
-    // front keeps new destinations during play off the heap.
-    corners_.reserve(8);
+    // Room for the longest path up front keeps new destinations during play off the heap
+    // (round trees and rocks a path across a level has a dozen corners or more).
+    corners_.reserve(NavMesh::kMaxCorners);
     if (Physics* p = physics_of(*this)) p->motion_sources_changed(object());
 }
 

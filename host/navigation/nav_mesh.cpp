@@ -16,7 +16,6 @@ namespace host {
 namespace {
 
 constexpr int kMaxPathPolys = 512;
-constexpr int kMaxCorners = 64;
 constexpr int kMaxVisited = 16;
 constexpr int kQueryNodes = 4096;
 constexpr int kTileCells = 128;   // voxels along a tile's side at any tile size
@@ -1080,11 +1079,11 @@ bool NavMesh::path(Spot from, Spot to, std::uint32_t mask, std::vector<Vec3>& co
         impl_->query->closestPointOnPoly(polys[count - 1], &to.point.x, &end.x, nullptr);
     }
     if (dtStatusDetail(status, DT_PARTIAL_RESULT)) partial = true;
-    std::array<float, kMaxCorners * 3> points;
-    std::array<dtPolyRef, kMaxCorners> refs;
+    std::array<float, NavMesh::kMaxCorners * 3> points;
+    std::array<dtPolyRef, NavMesh::kMaxCorners> refs;
     int made = 0;
     impl_->query->findStraightPath(&from.point.x, &end.x, polys.data(), count, points.data(),
-                                   nullptr, refs.data(), &made, kMaxCorners, 0);
+                                   nullptr, refs.data(), &made, NavMesh::kMaxCorners, 0);
     for (int i = 1; i < made; ++i) {
         Vec3 corner(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
         // Corners on polygon edges carry voxel heights; the surface has the true one.

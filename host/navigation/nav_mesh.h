@@ -103,6 +103,8 @@ public:
     std::optional<Spot> nearest(Vec3 near, Vec3 half_extents, std::uint32_t mask) const;
     // The nearest point by growing boxes, up to the whole mesh.
     std::optional<Spot> nearest_anywhere(Vec3 near, std::uint32_t mask) const;
+    // The most corners a path is given.
+    static constexpr int kMaxCorners = 64;
 
     // The corners of the shortest path from `from` (on `from_poly`) toward
     // `to` (on `to_poly`), the last corner being its end. When `to` cannot be
