@@ -315,7 +315,8 @@ void load_gameplay(benchmark::State& state, bool with_mesh) {
             state.SkipWithError(world.last_load_error().c_str());
             break;
         }
-        if (with_mesh) world.system<host::Navigation>()->mesh();
+        // Built afresh, as at the first level start; later starts keep it (the same ground).
+        if (with_mesh) world.system<host::Navigation>()->rebuild();
         state.PauseTiming();
         world.load_scene_now("Bench_Empty");
         state.ResumeTiming();

@@ -875,6 +875,7 @@ bool NavMesh::empty() const { return impl_->mesh == nullptr; }
 bool NavMesh::build(const std::vector<WalkableRect>& rects, const std::vector<WorldShape>& blockers,
                     const std::vector<WorldShape>& scenery) {
     const auto start = std::chrono::steady_clock::now();
+    ++builds_;
     Impl& m = *impl_;
     m.reset();
     stats_ = {};

@@ -93,6 +93,7 @@ public:
                const std::vector<WorldShape>& scenery = {});
     bool empty() const;
     const NavMeshStats& stats() const { return stats_; }
+    int builds() const { return builds_; }  // calls of build() so far
 
     struct Spot {
         Vec3 point{0};
@@ -121,6 +122,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     NavMeshStats stats_;
+    int builds_ = 0;
 };
 
 // The query flag of a kind, and the flags a mask of kinds allows.

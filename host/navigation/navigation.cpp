@@ -84,13 +84,47 @@ void Navigation::add(NavAgent& agent) {
 void Navigation::remove(NavAgent& agent) { erase_one(agents_, &agent); }
 
 const NavMesh& Navigation::mesh() const {
-    if (dirty_) build();
+    if (dirty_) build(false);
     return mesh_;
 }
 
-void Navigation::rebuild() { build(); }
+void Navigation::rebuild() { build(true); }
 
-void Navigation::build() const {
+namespace {
+
+// Every number the mesh is built from, in order, so that two builds from the same inputs are
+// seen to be the same by comparing two lists.
+void append(std::vector<float>& out, Vec3 v) { out.insert(out.end(), {v.x, v.y, v.z}); }
+
+std::vector<float> inputs_of(const std::vector<WalkableRect>& rects,
+                             const std::vector<WorldShape>& blockers,
+                             const std::vector<WorldShape>& scenery) {
+    std::vector<float> out;
+    out.reserve(rects.size() * 12 + (blockers.size() + scenery.size()) * 23 + 2);
+    for (const WalkableRect& r : rects) {
+        append(out, r.center);
+        append(out, r.x_axis);
+        append(out, r.z_axis);
+        out.insert(out.end(), {r.half_x, r.half_z, static_cast<float>(r.kind)});
+    }
+    for (const auto* list : {&blockers, &scenery}) {
+        out.push_back(static_cast<float>(list->size()));  // where blockers end and scenery begins
+        for (const WorldShape& w : *list) {
+            out.push_back(static_cast<float>(w.kind));
+            append(out, w.center);
+            for (const Vec3& axis : w.axis) append(out, axis);
+            append(out, w.half);
+            out.push_back(w.radius);
+            append(out, w.a);
+            append(out, w.b);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void Navigation::build(bool force) const {
     dirty_ = false;
     ++serial_;
     std::vector<WalkableRect> rects;
@@ -124,7 +158,11 @@ void Navigation::build() const {
         const std::vector<WorldShape> pieces = s->footprints();
         scenery.insert(scenery.end(), pieces.begin(), pieces.end());
     }
-    if (mesh_.build(rects, blockers, scenery) || agents_.empty()) return;
+    std::vector<float> inputs = inputs_of(rects, blockers, scenery);
+    if (!force && built_ && inputs == built_from_) return;
+    built_from_ = std::move(inputs);
+    built_ = mesh_.build(rects, blockers, scenery);
+    if (built_ || agents_.empty()) return;
     if (rects.empty()) {
         log("navigation: \"", world_->scene().name(),
             "\" has no walkable ground; its agents stand still");

@@ -82,10 +82,12 @@ public:
     PathStatus plan(NavMesh::Spot from, Vec3 to, std::uint32_t area_mask,
                     std::vector<Vec3>& corners) const;
 
-    // The mesh, built first when the areas changed since the last build.
+    // The mesh, built first when the areas changed since the last build. A build whose ground
+    // and blockers are exactly those of the mesh it would replace (the same scene loaded again,
+    // as every level start loads the play scene) keeps that mesh.
     const NavMesh& mesh() const;
     // Builds the mesh again now, from the scene as it is.
-    void rebuild();
+    void rebuild();  // always builds, whatever the last build was made of
     // Counts the builds, so agents know when their place on the mesh is stale.
     std::uint64_t mesh_serial() const { return serial_; }
 
@@ -106,7 +108,7 @@ public:
     static constexpr float kArrivalTolerance = NavMesh::kCell;
 
 private:
-    void build() const;
+    void build(bool force) const;
 
     World* world_;
     std::vector<std::string> names_{"Default"};
@@ -115,6 +117,8 @@ private:
     mutable NavMesh mesh_;
     mutable bool dirty_ = true;
     mutable std::uint64_t serial_ = 0;
+    mutable std::vector<float> built_from_;  // what the mesh was built from, number by number
+    mutable bool built_ = false;             // the last build made a mesh
 };
 
 // The current world's navigation.

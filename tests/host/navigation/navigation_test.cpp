@@ -526,4 +526,35 @@ TEST(NavAreaCheck, ARectangleWithoutAreaIsReportedByTheSceneCheck) {
     }
 }
 
+// Every level start loads the play scene again: the mesh is built once for the same ground and
+// blockers, and built again when either differs or when asked.
+TEST_F(Navigation, TheSameGroundAndBlockersKeepTheirMeshAcrossLoads) {
+    float wall_x = 10;
+    world.register_scene("Walled", [&](host::Scene& s, std::string&) {
+        area(s, "Field", Vec3(0), {100, 100});
+        block(s, "Wall", Vec3(wall_x, 1, 0), Vec3(2, 2, 30));
+        s.create_object("Deer").add<host::NavAgent>();
+        return true;
+    });
+    host::Navigation& nav = *world.system<host::Navigation>();
+    const auto builds_after_load = [&] {
+        EXPECT_TRUE(world.load_scene_now("Walled"));
+        world.step();
+        return nav.mesh().builds();
+    };
+    const int first = builds_after_load();
+    EXPECT_EQ(builds_after_load(), first) << "the same scene again";
+    EXPECT_FALSE(nav.mesh().empty());
+    // The path still goes round the wall on the kept mesh.
+    EXPECT_FALSE(nav.sample_position(Vec3(wall_x, 0, 0), 0.1f, host::kAllAreas).has_value());
+
+    wall_x = -20;
+    EXPECT_EQ(builds_after_load(), first + 1) << "a moved wall";
+    EXPECT_FALSE(nav.sample_position(Vec3(-20, 0, 0), 0.1f, host::kAllAreas).has_value());
+    EXPECT_TRUE(nav.sample_position(Vec3(10, 0, 0), 0.1f, host::kAllAreas).has_value());
+
+    nav.rebuild();
+    EXPECT_EQ(nav.mesh().builds(), first + 2) << "asked for";
+}
+
 }  // namespace
