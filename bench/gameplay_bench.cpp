@@ -172,6 +172,7 @@ public:
     }
 
     host::World& world() { return *world_; }
+    host::MemoryPrefs& prefs() { return prefs_; }
 
     // Loads the level and plays through the briefing; false with a reason
     // when the level never comes into play.
@@ -302,13 +303,9 @@ BENCHMARK(GamePlayFrame)->DenseRange(1, 20)->Apply([](auto* b) { frames(b); });
 // the navigation mesh, which play builds on the first frame; tearing the
 // previous scene down is left out.
 void load_gameplay(benchmark::State& state, bool with_mesh) {
-    const fs::path folder = play_folder();
-    host::reset_process();
-    host::MemoryPrefs prefs;
-    prefs.set_int("Level", 1);
-    host::World world;
-    world.set_prefs(&prefs);
-    host::SceneFiles(folder).install(world);
+    LevelRun run(play_folder(), 1);
+    run.prefs().set_int("Level", 1);
+    host::World& world = run.world();
     world.register_scene("Bench_Empty", [](host::Scene&, std::string&) { return true; });
     for (auto _ : state) {
         if (!world.load_scene_now("GamePlay")) {
@@ -321,7 +318,6 @@ void load_gameplay(benchmark::State& state, bool with_mesh) {
         world.load_scene_now("Bench_Empty");
         state.ResumeTiming();
     }
-    host::reset_process();
 }
 void GamePlayLoad(benchmark::State& state) { load_gameplay(state, false); }
 void GamePlayLoadWithMesh(benchmark::State& state) { load_gameplay(state, true); }
@@ -331,13 +327,9 @@ BENCHMARK(GamePlayLoadWithMesh)->Unit(benchmark::kMillisecond);
 // The navigation mesh of "GamePlay" alone: gathering its areas and what
 // blocks, and building the tiles.
 void GamePlayNavMesh(benchmark::State& state) {
-    const fs::path folder = play_folder();
-    host::reset_process();
-    host::MemoryPrefs prefs;
-    prefs.set_int("Level", 1);
-    host::World world;
-    world.set_prefs(&prefs);
-    host::SceneFiles(folder).install(world);
+    LevelRun run(play_folder(), 1);
+    run.prefs().set_int("Level", 1);
+    host::World& world = run.world();
     if (!world.load_scene_now("GamePlay")) {
         state.SkipWithError(world.last_load_error().c_str());
         return;
@@ -348,7 +340,6 @@ void GamePlayNavMesh(benchmark::State& state) {
     state.counters["tiles"] = stats.tiles;
     state.counters["exact_tiles"] = stats.exact_tiles;
     state.counters["polygons"] = stats.polygons;
-    host::reset_process();
 }
 BENCHMARK(GamePlayNavMesh)->Unit(benchmark::kMillisecond);
 

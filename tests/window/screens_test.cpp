@@ -18,20 +18,13 @@
 #include "host/ui/ui.h"
 #include "window/app/shooter.h"
 #include "window/screens/layout.h"
+#include "window/shared_shooter.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
-window::Shooter& shooter() {
-    static std::unique_ptr<window::Shooter> shared = [] {
-        std::string error;
-        auto s = window::Shooter::open(error);
-        if (!s) ADD_FAILURE() << "no GL context: " << error;
-        return s;
-    }();
-    return *shared;
-}
+window::Shooter& shooter() { return test_support::shared_shooter(); }
 
 struct Shown {
     std::unique_ptr<host::World> world;

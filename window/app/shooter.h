@@ -35,6 +35,8 @@ public:
     // Draws the world as it stands (no frame is run). Empty on a framebuffer failure, with the
     // reason in `error`.
     Picture shoot(host::World& world, int width, int height, std::string& error);
+    // Drawn over the screens of every picture (see FrameRenderer::set_overlay); empty: none.
+    void set_overlay(FrameRenderer::Overlay overlay) { frame_.set_overlay(std::move(overlay)); }
     // The view of the last picture, for projecting world points onto it.
     const SceneView& view() const { return frame_.view(); }
 

@@ -11,24 +11,13 @@
 #include "host/physics/body.h"
 #include "host/physics/physics.h"
 #include "host/test_world.h"
+#include "support/contact_ears.h"
 
 namespace {
 
 using host::Vec3;
 
-std::vector<std::string>* journal = nullptr;
-
-class Ears : public host::Component {
-public:
-    void on_trigger_enter(host::Collider& other) override { note("enter", other); }
-    void on_trigger_exit(host::Collider& other) override { note("exit", other); }
-    void on_collision(const host::Collision& c) override { note("hit", c.other); }
-
-private:
-    void note(const char* what, const host::Collider& other) {
-        journal->push_back(object().name() + " " + what + " " + other.object().name());
-    }
-};
+using Ears = test_support::ContactEars;
 
 // A small fixed generator: both runs must build the very same scene.
 struct Dice {
@@ -98,7 +87,7 @@ void build(host::Scene& scene) {
 
 std::vector<std::string> run(std::size_t grid_from) {
     std::vector<std::string> lines;
-    journal = &lines;
+    Ears::journal = &lines;
     {
         host::World world;
         world.system<host::Physics>()->grid_from = grid_from;
@@ -117,7 +106,7 @@ std::vector<std::string> run(std::size_t grid_from) {
             return true;
         });
     }
-    journal = nullptr;
+    Ears::journal = nullptr;
     return lines;
 }
 

@@ -14,25 +14,14 @@
 #include "host/physics/body.h"
 #include "host/physics/character_mover.h"
 #include "host/test_world.h"
+#include "support/contact_ears.h"
 
 namespace {
 
 using host::Vec3;
 
 std::vector<std::string> journal;
-
-// Writes every contact call its object hears as "<object> <call> <other>".
-class Ears : public host::Component {
-public:
-    void on_trigger_enter(host::Collider& other) override { note("enter", other); }
-    void on_trigger_exit(host::Collider& other) override { note("exit", other); }
-    void on_collision(const host::Collision& c) override { note("hit", c.other); }
-
-private:
-    void note(const char* what, const host::Collider& other) {
-        journal.push_back(object().name() + " " + what + " " + other.object().name());
-    }
-};
+using Ears = test_support::ContactEars;
 
 // Moves a character mover at a steady velocity each frame.
 class Walker : public host::Component {
@@ -69,7 +58,11 @@ host::Body& floating_body(host::GameObject& o, Vec3 velocity = Vec3(0)) {
 
 class Physics : public WorldTest {
 protected:
-    void SetUp() override { journal.clear(); }
+    void SetUp() override {
+        journal.clear();
+        Ears::journal = &journal;
+    }
+    void TearDown() override { Ears::journal = nullptr; }
 };
 
 struct PassCase {

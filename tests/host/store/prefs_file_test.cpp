@@ -24,9 +24,10 @@ using test_support::write_file;
 
 class PrefsFileTest : public testing::Test {
 protected:
-    std::unique_ptr<host::PrefsFile> open() {
+    std::unique_ptr<host::PrefsFile> open(
+        host::PrefsFile::Mode mode = host::PrefsFile::Mode::create) {
         auto opening = host::PrefsFile::open(
-            file_, [this](std::string_view message) { warnings_.emplace_back(message); });
+            file_, [this](std::string_view message) { warnings_.emplace_back(message); }, mode);
         EXPECT_TRUE(opening.prefs) << opening.error;
         return std::move(opening.prefs);
     }
@@ -58,21 +59,26 @@ protected:
     std::vector<std::string> warnings_;
 };
 
+// A scratch store (one nobody keeps, whose saves are not waited for on the disk) keeps and
+// reads back its values like any other.
 TEST_F(PrefsFileTest, SavedWritesSurviveAReopen) {
-    {
-        auto prefs = open();
-        prefs->set_int("Level", 3);
-        prefs->set_float("TotalCoins", 1500.5f);
-        prefs->set_string("SelectedCArs", "Pickup_Sniper");
-        EXPECT_EQ(prefs->pending(), 3u);
-        EXPECT_TRUE(prefs->save());
-        EXPECT_EQ(prefs->pending(), 0u);
+    for (const auto mode : {host::PrefsFile::Mode::create, host::PrefsFile::Mode::scratch}) {
+        std::filesystem::remove(file_);
+        {
+            auto prefs = open(mode);
+            prefs->set_int("Level", 3);
+            prefs->set_float("TotalCoins", 1500.5f);
+            prefs->set_string("SelectedCArs", "Pickup_Sniper");
+            EXPECT_EQ(prefs->pending(), 3u);
+            EXPECT_TRUE(prefs->save());
+            EXPECT_EQ(prefs->pending(), 0u);
+        }
+        auto prefs = open(mode);
+        EXPECT_EQ(prefs->get_int("Level"), 3);
+        EXPECT_EQ(prefs->get_float("TotalCoins"), 1500.5f);
+        EXPECT_EQ(prefs->get_string("SelectedCArs"), "Pickup_Sniper");
+        EXPECT_TRUE(warnings_.empty());
     }
-    auto prefs = open();
-    EXPECT_EQ(prefs->get_int("Level"), 3);
-    EXPECT_EQ(prefs->get_float("TotalCoins"), 1500.5f);
-    EXPECT_EQ(prefs->get_string("SelectedCArs"), "Pickup_Sniper");
-    EXPECT_TRUE(warnings_.empty());
 }
 
 TEST_F(PrefsFileTest, ClosingTheStoreSavesWhatIsPending) {

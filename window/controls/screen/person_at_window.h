@@ -24,6 +24,7 @@ public:
     void draw_overlays(host::World& world, float width, float height);
     // Called when it is destroyed (the front end forgets it).
     void on_gone(std::function<void()> gone) { gone_ = std::move(gone); }
+    const PlayerControls& controls() const { return controls_; }
 
 private:
     void apply_window_settings();

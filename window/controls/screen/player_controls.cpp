@@ -162,6 +162,8 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         store_.set_int(frontend_keys::bindings_shown, 1);
     }
     if (!briefing) briefing_bindings_ = false;
+    // The bindings never change while the program runs: listed and joined once.
+    static const std::vector<std::string> bindings = help_lines();
     if (controls_.help_shown()) {
         // Asked for: the whole list in the middle, over whatever is there.
         ImGui::SetNextWindowPos(ImVec2(width / 2, height / 2), ImGuiCond_Always,
@@ -170,14 +172,17 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         ImGui::SetNextWindowBgAlpha(0.85f);
         ImGui::Begin("Controls (F1)", nullptr, panel | ImGuiWindowFlags_NoInputs);
         ImGui::PushTextWrapPos(width - 80);
-        for (const std::string& line : help_lines()) ImGui::TextWrapped("%s", line.c_str());
+        for (const std::string& line : bindings) ImGui::TextWrapped("%s", line.c_str());
         ImGui::PopTextWrapPos();
         ImGui::End();
     } else if (briefing_bindings_) {
         // Offered: a strip along the bottom, clear of the briefing the player is reading.
-        std::string strip;
-        for (const std::string& line : help_lines())
-            strip += (strip.empty() ? "" : "   |   ") + line;
+        static const std::string strip = [] {
+            std::string joined;
+            for (const std::string& line : bindings)
+                joined += (joined.empty() ? "" : "   |   ") + line;
+            return joined;
+        }();
         ImGui::SetNextWindowPos(ImVec2(width / 2, height - 8), ImGuiCond_Always, ImVec2(0.5f, 1));
         ImGui::SetNextWindowSize(ImVec2(width - 40, 0), ImGuiCond_Always);
         ImGui::SetNextWindowBgAlpha(0.8f);

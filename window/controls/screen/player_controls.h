@@ -52,6 +52,7 @@ public:
     Controls& controls() { return controls_; }
     // Whether the pointer should be captured now (SDL's relative mouse mode).
     bool pointer_captured() const { return controls_.pointer_captured(); }
+    bool settings_open() const { return settings_open_; }
 
 private:
     void pointer_event(const SDL_Event& event, float width, float height);
