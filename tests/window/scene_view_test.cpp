@@ -1,5 +1,5 @@
 // The 3D view's states, worked out on the CPU: animals walk, fall dead and flinch, shots flash
-// and arrows show.
+// and arrows show; what cannot be seen is left out.
 #include "window/render/scene_view.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +135,80 @@ TEST(SceneView, AShotFlashesBrieflyAndAnArrowShowsInFlight) {
                             {0, 0, 40}, nullptr);
     view.build(*l->world, 16.f / 9.f);
     EXPECT_EQ(view.instances(host::Look::cylinder).size(), shafts + 1);
+}
+
+// Left out of the view: what lies wholly inside the full fog, and specks under two pixels across;
+// what is near enough or big enough stays, though each is as far as one that goes.
+TEST(SceneView, WhatTheFogHasTakenAndSpecksAreLeftOut) {
+    auto l = load("Fixture", HUNT_WINDOW_TEST_SCENES);
+    host::main_camera()->get<host::Camera>()->far_clip = 1000;  // the land's fog ends at 420
+    struct Case {
+        const char* name;
+        host::Vec3 at;
+        float size;
+        host::Color colour;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a barn within the fog", {0, 10, 300}, 20, {0.91f, 0.01f, 0.01f, 1}, true},
+        {"a barn past the fog's end", {0, 10, 500}, 20, {0.92f, 0.02f, 0.02f, 1}, false},
+        {"a pebble near the eye", {0, 1, 0}, 0.2f, {0.93f, 0.03f, 0.03f, 1}, true},
+        {"a pebble far off", {5, 1, 250}, 0.2f, {0.94f, 0.04f, 0.04f, 1}, false},
+    };
+    for (const Case& c : cases) {
+        host::GameObject& o = l->world->scene().create_object(c.name);
+        o.transform().set_position(c.at);
+        auto& look = o.add<host::Look>();
+        look.shape = host::Look::sphere;
+        look.size = host::Vec3{c.size};
+        look.color = c.colour;
+    }
+    window::SceneView view;
+    view.build(*l->world, 16.f / 9.f);
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_instance(view, host::Look::sphere, c.colour) != nullptr, c.shown) << c.name;
+    }
+}
+
+// A rider in a cabin sees out of it, not its inside: a closed shape round the eye is left out,
+// the same shape beside the eye is drawn.
+TEST(SceneView, AShapeRoundTheEyeIsLeftOut) {
+    auto l = load("Fixture", HUNT_WINDOW_TEST_SCENES);
+    const host::Vec3 eye = host::main_camera()->transform().position();
+    struct Case {
+        const char* name;
+        host::Look::Shape shape;
+        host::Vec3 at;
+        host::Color colour;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a cabin round the eye", host::Look::box, eye, {0.81f, 0.01f, 0.01f, 1}, false},
+        {"a bubble round the eye", host::Look::sphere, eye, {0.82f, 0.02f, 0.02f, 1}, false},
+        {"a cabin ahead",
+         host::Look::box,
+         eye + host::Vec3{0, 0, 6},
+         {0.83f, 0.03f, 0.03f, 1},
+         true},
+        {"a bubble whose box holds the eye but not its ball",
+         host::Look::sphere,
+         eye + host::Vec3{0.9f, 0.9f, 0.9f},
+         {0.84f, 0.04f, 0.04f, 1},
+         true},
+    };
+    for (const Case& c : cases) {
+        host::GameObject& o = l->world->scene().create_object(c.name);
+        o.transform().set_position(c.at);
+        auto& look = o.add<host::Look>();
+        look.shape = c.shape;
+        look.size = host::Vec3{2};
+        look.color = c.colour;
+    }
+    window::SceneView view;
+    view.build(*l->world, 16.f / 9.f);
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_instance(view, c.shape, c.colour) != nullptr, c.shown) << c.name;
+    }
 }
 
 }  // namespace

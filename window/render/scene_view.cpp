@@ -110,8 +110,26 @@ bool SceneView::visible(const float* model) const {
     return sphere_visible(centre, std::sqrt(reach * 3) * 0.87f);
 }
 
+bool SceneView::holds_eye(host::Look::Shape shape, const float* model) const {
+    if (!culling_ || shape == host::Look::plane) return false;
+    const Vec3 centre{model[12], model[13], model[14]};
+    float reach = 0;
+    for (int c = 0; c < 3; ++c) {
+        const Vec3 axis{model[c * 4], model[c * 4 + 1], model[c * 4 + 2]};
+        reach = std::max(reach, glm::dot(axis, axis));
+    }
+    if (glm::dot(settings_.eye - centre, settings_.eye - centre) > reach * 0.75f) return false;
+    const glm::mat4 m = glm::make_mat4(model);
+    if (std::fabs(glm::determinant(m)) < 1e-12f) return false;
+    const Vec3 local = Vec3(glm::inverse(m) * glm::vec4(settings_.eye, 1));
+    // The unit shape's box; a sphere is its own ball. Close enough for the rest: a cone or a
+    // capsule whose box holds the eye is all round it.
+    if (shape == host::Look::sphere) return glm::dot(local, local) <= 0.25f;
+    return std::fabs(local.x) <= 0.5f && std::fabs(local.y) <= 0.5f && std::fabs(local.z) <= 0.5f;
+}
+
 void SceneView::add_instance(host::Look::Shape shape, const Instance& instance) {
-    if (!visible(instance.model)) {
+    if (!visible(instance.model) || holds_eye(shape, instance.model)) {
         ++culled_;
         return;
     }
@@ -119,7 +137,7 @@ void SceneView::add_instance(host::Look::Shape shape, const Instance& instance) 
 }
 
 void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color) {
-    if (!visible(glm::value_ptr(model))) {
+    if (!visible(glm::value_ptr(model)) || holds_eye(shape, glm::value_ptr(model))) {
         ++culled_;
         return;
     }

@@ -90,6 +90,9 @@ private:
     void add(host::Look::Shape shape, const glm::mat4& model, host::Color color);
     void add_instance(host::Look::Shape shape, const Instance& instance);
     bool visible(const float* model) const;
+    // The eye is inside the shape (a rider in the helicopter's cabin): seen from within, a
+    // closed shape would fill the view with its inside, so it is left out.
+    bool holds_eye(host::Look::Shape shape, const float* model) const;
     bool sphere_visible(host::Vec3 centre, float radius) const;
     void add_scatters();
     std::vector<Instance> scatter_instances(const host::Scatter& scatter, const glm::mat4& base);
