@@ -98,7 +98,7 @@ bool SceneView::sphere_visible(Vec3 centre, float radius) const {
     return true;
 }
 
-bool SceneView::visible(const float* model) const {
+bool SceneView::visible(host::Look::Shape shape, const float* model) const {
     if (!culling_) return true;
     const Vec3 centre{model[12], model[13], model[14]};
     // A unit shape fits in a sphere of radius sqrt(3)/2 before its scale.
@@ -107,18 +107,13 @@ bool SceneView::visible(const float* model) const {
         const Vec3 axis{model[c * 4], model[c * 4 + 1], model[c * 4 + 2]};
         reach = std::max(reach, glm::dot(axis, axis));
     }
-    return sphere_visible(centre, std::sqrt(reach * 3) * 0.87f);
+    if (!sphere_visible(centre, std::sqrt(reach * 3) * 0.87f)) return false;
+    const Vec3 to_eye = settings_.eye - centre;
+    return shape == host::Look::plane || glm::dot(to_eye, to_eye) > reach * 0.75f ||
+           !holds_eye(shape, model);
 }
 
 bool SceneView::holds_eye(host::Look::Shape shape, const float* model) const {
-    if (!culling_ || shape == host::Look::plane) return false;
-    const Vec3 centre{model[12], model[13], model[14]};
-    float reach = 0;
-    for (int c = 0; c < 3; ++c) {
-        const Vec3 axis{model[c * 4], model[c * 4 + 1], model[c * 4 + 2]};
-        reach = std::max(reach, glm::dot(axis, axis));
-    }
-    if (glm::dot(settings_.eye - centre, settings_.eye - centre) > reach * 0.75f) return false;
     const glm::mat4 m = glm::make_mat4(model);
     if (std::fabs(glm::determinant(m)) < 1e-12f) return false;
     const Vec3 local = Vec3(glm::inverse(m) * glm::vec4(settings_.eye, 1));
@@ -129,7 +124,7 @@ bool SceneView::holds_eye(host::Look::Shape shape, const float* model) const {
 }
 
 void SceneView::add_instance(host::Look::Shape shape, const Instance& instance) {
-    if (!visible(instance.model) || holds_eye(shape, instance.model)) {
+    if (!visible(shape, instance.model)) {
         ++culled_;
         return;
     }
@@ -137,7 +132,7 @@ void SceneView::add_instance(host::Look::Shape shape, const Instance& instance) 
 }
 
 void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color) {
-    if (!visible(glm::value_ptr(model)) || holds_eye(shape, glm::value_ptr(model))) {
+    if (!visible(shape, glm::value_ptr(model))) {
         ++culled_;
         return;
     }

@@ -89,9 +89,11 @@ private:
     void add_object(host::GameObject& object, const glm::mat4& object_matrix, bool under_canvas);
     void add(host::Look::Shape shape, const glm::mat4& model, host::Color color);
     void add_instance(host::Look::Shape shape, const Instance& instance);
-    bool visible(const float* model) const;
-    // The eye is inside the shape (a rider in the helicopter's cabin): seen from within, a
-    // closed shape would fill the view with its inside, so it is left out.
+    // In view and worth drawing: not culled, not a speck, not wholly in the fog, and not a
+    // closed shape round the eye (a rider in the helicopter's cabin), which seen from within
+    // would fill the view with its inside.
+    bool visible(host::Look::Shape shape, const float* model) const;
+    // The eye is inside the shape; `model` is near enough for the exact test.
     bool holds_eye(host::Look::Shape shape, const float* model) const;
     bool sphere_visible(host::Vec3 centre, float radius) const;
     void add_scatters();
