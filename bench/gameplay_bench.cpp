@@ -39,8 +39,8 @@
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "play/GameController.h"
-#include "wildlife/Health_Bar_Decreas.h"
+#include "play/PlayController.h"
+#include "wildlife/AnimalHealth.h"
 
 // --- counting the heap ------------------------------------------------------------
 
@@ -182,7 +182,7 @@ public:
             error = world_->last_load_error();
             return false;
         }
-        GameController* controller = world_->scene().find_first<GameController>();
+        PlayController* controller = world_->scene().find_first<PlayController>();
         controller_ = controller;
         if (!controller) {
             error = "no GameController in GamePlay";
@@ -231,7 +231,7 @@ private:
     int level_;
     std::unique_ptr<host::World> world_;
     const host::Scene* scene_ = nullptr;
-    const GameController* controller_ = nullptr;
+    const PlayController* controller_ = nullptr;
 };
 
 // Frames measured per play before the level starts over: two minutes, well
@@ -436,7 +436,7 @@ std::string stress_scene(const fs::path& folder, int count) {
 // width on a side), so predators engage and prey flee as it passes.
 void walk_the_player(host::World& world, float width) {
     const float r = width * 0.4f;
-    GameController* controller = world.scene().find_first<GameController>();
+    PlayController* controller = world.scene().find_first<PlayController>();
     for (host::GameObject* player :
          {controller->Fps_Player.get(), controller->ThirdpersonPlayer_.get()}) {
         if (!player || !player->active_in_hierarchy()) continue;
@@ -460,7 +460,7 @@ void StressFrame(benchmark::State& state) {
             world.step_frames(60);
         },
         std::to_string(count) + " animals");
-    const auto animals = run.world().scene().find_all<Health_Bar_Decreas>().size();
+    const auto animals = run.world().scene().find_all<AnimalHealth>().size();
     state.counters["animals"] = static_cast<double>(animals);
     if (median > 0 && animals > 0) {
         state.counters["us_per_animal"] = median / static_cast<double>(animals);

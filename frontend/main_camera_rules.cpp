@@ -4,8 +4,8 @@
 // SoundSource, or every click is silently skipped.
 #include <string>
 
-#include "frontend/CarSelectionScript.h"
-#include "frontend/MissionSelection.h"
+#include "frontend/LevelGrid.h"
+#include "frontend/WeaponScreen.h"
 #include "host/audio/audio.h"
 #include "host/scene/scene_files.h"
 #include "host/ui/camera.h"
@@ -29,9 +29,8 @@ void require_camera(const host::SceneRuleContext& c, const T* screen, const char
 
 const host::SceneRuleRegistration main_camera_clicks(
     "main camera for click sounds", [](const host::SceneRuleContext& c) {
-        require_camera(c, c.scene.find_first_including_inactive<MissionSelection>(),
-                       "MissionSelection");
-        require_camera(c, c.scene.find_first_including_inactive<CarSelectionScript>(),
+        require_camera(c, c.scene.find_first_including_inactive<LevelGrid>(), "MissionSelection");
+        require_camera(c, c.scene.find_first_including_inactive<WeaponScreen>(),
                        "CarSelectionScript");
     });
 

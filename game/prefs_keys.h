@@ -11,50 +11,50 @@
 
 namespace prefs_keys {
 
-// int, absent 0. The level chosen for play, 1 to 20. Written by MissionSelection (flushed); read
-// by GameController, Timer, InitialTrigger, SurvivalLevelsManager, SharksManager, PlayerHealth,
-// FadeAnimScript, CarSelectionScript and LevelCompleteScript.
+// int, absent 0. The level chosen for play, 1 to 20. Written by LevelGrid (flushed); read
+// by PlayController, LevelCountdown, RouteGuideTrigger, HuntTally, SharkWaves, PlayerVitality,
+// TypedCaption, WeaponScreen and ResultScreen.
 inline constexpr std::string_view Level = "Level";
-// int, absent 0. The highest unlocked level, 1 to 20. Written by MissionSelection (1 on a fresh
-// store) and LevelCompleteScript (raised after a completion); read by both.
+// int, absent 0. The highest unlocked level, 1 to 20. Written by LevelGrid (1 on a fresh
+// store) and ResultScreen (raised after a completion); read by both.
 inline constexpr std::string_view unlocking_no_pref = "unlocking_no_pref";
-// float, absent 0.0. The wallet balance in coins. Written by CurrentCash, Items_ (automatic
-// unlock) and LevelCompleteScript (payout); read by the same for their tests and texts.
+// float, absent 0.0. The wallet balance in coins. Written by CoinWallet, ItemButton (automatic
+// unlock) and ResultScreen (payout); read by the same for their tests and texts.
 inline constexpr std::string_view TotalCoins = "TotalCoins";
-// int, absent 0. 1 once the starting balance was granted. Written and read by CurrentCash.
+// int, absent 0. 1 once the starting balance was granted. Written and read by CoinWallet.
 inline constexpr std::string_view First__Time_Cash = "First__Time_Cash";
 // string, absent "". Scene-object name of the item chosen to play with. Written by
-// CarSelectionScript and CarSelectionScript1 (flushed); read by the weapon set-up of each play.
+// WeaponScreen and SidearmScreen (flushed); read by the weapon set-up of each play.
 inline constexpr std::string_view SelectedCArs = "SelectedCArs";
 // int, absent 0. Position of that item in the selection list, 0-based. Written by
-// CarSelectionScript with SelectedCArs; read by nobody.
+// WeaponScreen with SelectedCArs; read by nobody.
 inline constexpr std::string_view SelectedCArsIndex = "SelectedCArsIndex";
 // string, absent "". Outcome of the last play: GameOver or complete, "" while one is under way.
-// Written by Timer and GameController (flushed); read by LevelCompleteScript.
+// Written by LevelCountdown and PlayController (flushed); read by ResultScreen.
 inline constexpr std::string_view LevelEnd = "LevelEnd";
-// int, absent 0. 1 = the last play failed because its countdown ran out. Written by Timer
-// (flushed); read by LevelCompleteScript in the failure view.
+// int, absent 0. 1 = the last play failed because its countdown ran out. Written by LevelCountdown
+// (flushed); read by ResultScreen in the failure view.
 inline constexpr std::string_view timeUp = "timeUp";
 // int, absent 0. 1 = the player accepted the rate dialogue. Written and read by
-// LevelCompleteScript.
+// ResultScreen.
 inline constexpr std::string_view rate = "rate";
 // int, absent 0. 1 = the tutorial panel of levels 1 to 4 was shown once. Written and read by
-// GameController.
+// PlayController.
 inline constexpr std::string_view tutorial_first = "tutorial_first";
 // int, absent 0. 1 = the tutorial panel of levels 5 to 20 was shown once. Written and read by
-// GameController.
+// PlayController.
 inline constexpr std::string_view tutorial = "tutorial";
 // int, absent 0. 1 = the route indicator of level 5 was shown once. Written and read by
-// InitialTrigger.
+// RouteGuideTrigger.
 inline constexpr std::string_view indication_ = "indication_";
-// int, absent 0. 0 while the boot scene waits, 1 once it loads the main menu. Written by Loading
+// int, absent 0. 0 while the boot scene waits, 1 once it loads the main menu. Written by BootScreen
 // (flushed); read by nobody.
 inline constexpr std::string_view cb_loading = "cb_loading";
 // string, absent "". Unlock mark of entry 1 of the alternative selection list (Comp_Azad =
-// unlocked). Read by CarSelectionScript1; written by nobody, so the entry stays locked.
+// unlocked). Read by SidearmScreen; written by nobody, so the entry stays locked.
 inline constexpr std::string_view Comp_Lock = "Comp_Lock";
 // string, absent "". Unlock mark of entry 2 of that list (carotourus_azad = unlocked). Read by
-// CarSelectionScript1; written by nobody.
+// SidearmScreen; written by nobody.
 inline constexpr std::string_view Carotourus_Lock = "Carotourus_Lock";
 // int, absent 0. The first-person kit's own menu setting; the game neither reads nor writes it.
 inline constexpr std::string_view Game_Type = "Game Type";
@@ -62,14 +62,14 @@ inline constexpr std::string_view Game_Type = "Game Type";
 // Keys composed from a scene object's name. Two objects of the same name share their keys.
 
 // int, absent 0. 1 = the item is unlocked (bought or unlocked automatically). Written by
-// CurrentCash and Items_ (flushed); read by Items_ for an item bought with coins.
+// CoinWallet and ItemButton (flushed); read by ItemButton for an item bought with coins.
 inline std::string Item_Cash(std::string_view item) { return std::string(item) + "_Item_Cash"; }
-// int, absent 0. 1 = the item was unlocked by a watched rewarded video. Written by CurrentCash
-// (flushed); read by Items_ for a rewarded item.
+// int, absent 0. 1 = the item was unlocked by a watched rewarded video. Written by CoinWallet
+// (flushed); read by ItemButton for a rewarded item.
 inline std::string Item_video(std::string_view item) { return std::string(item) + "_Item_video"; }
-// int, absent 0. 1 = the item was bought with coins. Written by CurrentCash; read by nobody.
+// int, absent 0. 1 = the item was bought with coins. Written by CoinWallet; read by nobody.
 inline std::string Item_Status(std::string_view item) { return std::string(item) + "_Item_Status"; }
-// int, absent 0. Debug read-out of CashManager, which also reads the bare object name as an int
+// int, absent 0. Debug read-out of KeyReadout, which also reads the bare object name as an int
 // key; neither carries game meaning and nothing writes them.
 inline std::string Text_Cash(std::string_view object) {
     return std::string(object) + "__Text_Cash";

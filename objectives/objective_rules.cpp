@@ -4,30 +4,30 @@
 #include <string>
 
 #include "host/scene/scene_files.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "play/GameController.h"
+#include "objectives/HuntTally.h"
+#include "objectives/ObjectiveRecord.h"
+#include "play/PlayController.h"
 
 namespace {
 
 using objectives::Species;
-using Positions = Levels_Objectives::Positions;
+using Positions = ObjectiveRecord::Positions;
 
 // The OK of a follow-up's briefing runs the set-up of the follow-up's own
 // role, so a follow-up that plays another role than its level switches the
 // controls and the view in the middle of the level.
-void check_follow_up(const Levels_Objectives& record, const host::SceneRuleContext& c) {
+void check_follow_up(const ObjectiveRecord& record, const host::SceneRuleContext& c) {
     const host::GameObject* next = record.isNextObjective.get();
-    const Levels_Objectives* follow_up = next ? next->get<Levels_Objectives>() : nullptr;
+    const ObjectiveRecord* follow_up = next ? next->get<ObjectiveRecord>() : nullptr;
     if (!follow_up) return;
     struct Role {
         const char* flag;
-        bool Levels_Objectives::*member;
+        bool ObjectiveRecord::*member;
     };
     static constexpr Role kRoles[] = {
-        {"Is_Jeep_On_Way_Level", &Levels_Objectives::Is_Jeep_On_Way_Level},
-        {"Is_UnderWaterLevel", &Levels_Objectives::Is_UnderWaterLevel},
-        {"Is_Heli_Level", &Levels_Objectives::Is_Heli_Level},
+        {"Is_Jeep_On_Way_Level", &ObjectiveRecord::Is_Jeep_On_Way_Level},
+        {"Is_UnderWaterLevel", &ObjectiveRecord::Is_UnderWaterLevel},
+        {"Is_Heli_Level", &ObjectiveRecord::Is_Heli_Level},
     };
     for (const Role& role : kRoles) {
         const bool level_has = record.*role.member;
@@ -39,7 +39,7 @@ void check_follow_up(const Levels_Objectives& record, const host::SceneRuleConte
     }
 }
 
-void check_record(const Levels_Objectives& record, const host::SceneRuleContext& c) {
+void check_record(const ObjectiveRecord& record, const host::SceneRuleContext& c) {
     const host::GameObject* where = &record.object();
     bool empty_seen = false;
     for (std::size_t k = 0; k < record.Icon_Positions.size(); ++k) {
@@ -87,7 +87,7 @@ void check_animals(const host::GameObject& level, int depth, const host::SceneRu
     }
 }
 
-void check_tally(const SurvivalLevelsManager& tally, const host::SceneRuleContext& c) {
+void check_tally(const HuntTally& tally, const host::SceneRuleContext& c) {
     const host::GameObject* where = &tally.object();
     if (tally.AllLevels.size() != 20) {
         c.report(where, "SurvivalLevelsManager.AllLevels",
@@ -97,7 +97,7 @@ void check_tally(const SurvivalLevelsManager& tally, const host::SceneRuleContex
     for (const auto& entry : tally.AllLevels) {
         const host::GameObject* level = entry.get();
         if (!level) continue;
-        if (level->get_all<Levels_Objectives>().size() != 1) {
+        if (level->get_all<ObjectiveRecord>().size() != 1) {
             c.report(level, {}, "a level object carries exactly one Levels_Objectives");
         }
         check_animals(*level, 1, c);
@@ -106,9 +106,9 @@ void check_tally(const SurvivalLevelsManager& tally, const host::SceneRuleContex
 
 // The play controller names the tally's object only (its death sound plays
 // on it); the tally itself answers the controller's start of play.
-void check_controller(const GameController& controller, const host::SceneRuleContext& c) {
+void check_controller(const PlayController& controller, const host::SceneRuleContext& c) {
     const host::GameObject* tally = controller.All_Levels.get();
-    if (tally && !tally->get<SurvivalLevelsManager>()) {
+    if (tally && !tally->get<HuntTally>()) {
         c.report(&controller.object(), "GameController.All_Levels",
                  "names an object without a SurvivalLevelsManager; point it at the hunt tally");
     }
@@ -116,13 +116,13 @@ void check_controller(const GameController& controller, const host::SceneRuleCon
 
 const host::SceneRuleRegistration objective_rules(
     "hunting objectives", [](const host::SceneRuleContext& c) {
-        for (const Levels_Objectives* record : c.scene.find_all<Levels_Objectives>(true)) {
+        for (const ObjectiveRecord* record : c.scene.find_all<ObjectiveRecord>(true)) {
             check_record(*record, c);
         }
-        for (const SurvivalLevelsManager* tally : c.scene.find_all<SurvivalLevelsManager>(true)) {
+        for (const HuntTally* tally : c.scene.find_all<HuntTally>(true)) {
             check_tally(*tally, c);
         }
-        for (const GameController* controller : c.scene.find_all<GameController>(true)) {
+        for (const PlayController* controller : c.scene.find_all<PlayController>(true)) {
             check_controller(*controller, c);
         }
     });

@@ -1,6 +1,6 @@
 #pragma once
-// Whether an animal has died: its own health (Health_Bar_Decreas) reached
-// death, or its death on the shared bar (Health_Bar_Decreas1) has begun. The
+// Whether an animal has died: its own health (AnimalHealth) reached
+// death, or its death on the shared bar (SharedBarHealth) has begun. The
 // movers ask it every frame so a dead animal stays where it fell; its body
 // is removed later by its health.
 

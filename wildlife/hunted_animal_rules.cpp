@@ -6,13 +6,13 @@
 
 #include "host/scene/scene_files.h"
 #include "objectives/species_catalogue.h"
-#include "wildlife/Health_Bar_Decreas.h"
+#include "wildlife/AnimalHealth.h"
 
 namespace {
 
 const host::SceneRuleRegistration hunted_animal_names(
     "hunted animal names", [](const host::SceneRuleContext& c) {
-        for (const Health_Bar_Decreas* animal : c.scene.find_all<Health_Bar_Decreas>(true)) {
+        for (const AnimalHealth* animal : c.scene.find_all<AnimalHealth>(true)) {
             const std::string& name = animal->object().name();
             if (objectives::recognise(name)) continue;
             c.report(&animal->object(), "Health_Bar_Decreas",

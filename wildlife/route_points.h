@@ -1,6 +1,6 @@
 #pragma once
-// The next point of a patrol or flight route, shared by Rendom_NevMesh,
-// MoveAway_Script and SimpleNavMove so that drawing, wrapping and advancing
+// The next point of a patrol or flight route, shared by Predator,
+// WaypointFlight and LoopWalker so that drawing, wrapping and advancing
 // the index work alike for all of them.
 
 #include <vector>

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "app/autopilot/ui_buttons.h"
-#include "frontend/MissionSelection.h"
+#include "frontend/LevelGrid.h"
 #include "game/prefs_keys.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "play/GameController.h"
+#include "play/PlayController.h"
 
 namespace app {
 namespace {
@@ -21,8 +21,8 @@ std::string failure_reason(const host::Prefs& prefs, const Hunter* hunter) {
     if (prefs.get_int(prefs_keys::timeUp) == 1) return "the time ran out";
     if (hunter && hunter->player_killed()) return "the player was killed";
     const std::string message = hunter ? hunter->end_message() : std::string();
-    if (message == GameController::kMissedMessage) return "the target got away";
-    if (message == GameController::kFailedMessage) return "the mission failed";
+    if (message == PlayController::kMissedMessage) return "the target got away";
+    if (message == PlayController::kFailedMessage) return "the mission failed";
     if (!message.empty()) return "\"" + message + "\"";
     return "the level ended without a completion";
 }
@@ -115,7 +115,7 @@ void Autopilot::on_grid(host::World& world) {
     // The grid takes the saved progress in its first frame; once a level is chosen its own delay
     // moves on to the weapon screen.
     if (frames_on_screen_ < 2 || grid_chosen_) return;
-    MissionSelection* grid = world.scene().find_first<MissionSelection>();
+    LevelGrid* grid = world.scene().find_first<LevelGrid>();
     if (!grid) return finish("the level grid has no MissionSelection");
     int choice = plan_.only_level;
     if (choice == 0) {

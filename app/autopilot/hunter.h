@@ -7,7 +7,7 @@
 //   scene has no look pad), turned toward the animal it hunts;
 // - walking: the move buttons "Forward", "Back", "Left", "Right", and the sprint button held
 //   while the animal is still far;
-// - the fire button (the one that calls InputControl.Fire_Btn), pressed only while the kit's
+// - the fire button (the one that calls PlayerInput.Fire_Btn), pressed only while the kit's
 //   ray from the eye along the aim would hit that animal, and the aim has been held still for a
 //   frame (the kit may read the look input a frame late).
 //

@@ -8,12 +8,12 @@
 #include "host/kits/fps_ports.h"
 #include "host/kits/vehicle_car.h"
 #include "host/ui/ui.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "play/GameController.h"
-#include "player/InputControl.h"
-#include "wildlife/Health_Bar_Decreas.h"
-#include "wildlife/Rendom_NevMesh.h"
+#include "objectives/HuntTally.h"
+#include "objectives/ObjectiveRecord.h"
+#include "play/PlayController.h"
+#include "player/PlayerInput.h"
+#include "wildlife/AnimalHealth.h"
+#include "wildlife/Predator.h"
 
 namespace app {
 namespace {
@@ -34,15 +34,15 @@ bool PlayView::Animal::hunting() const { return predator && predator->active_and
 
 void PlayView::look(host::Scene& scene) {
     if (controller_) return;
-    controller_ = scene.find_first<GameController>();
+    controller_ = scene.find_first<PlayController>();
     host::GameObject* tally = controller_ ? controller_->All_Levels.get() : nullptr;
-    tally_ = tally ? tally->get<SurvivalLevelsManager>() : nullptr;
+    tally_ = tally ? tally->get<HuntTally>() : nullptr;
 }
 
 bool PlayView::in_play() const { return static_cast<bool>(controller_); }
 
 std::optional<KillCounts> PlayView::kills() const {
-    const SurvivalLevelsManager* tally = tally_.get();
+    const HuntTally* tally = tally_.get();
     if (!tally) return std::nullopt;
     KillCounts counts{};
     std::copy(tally->total_Hunts.begin(), tally->total_Hunts.end(), counts.begin());
@@ -51,8 +51,8 @@ std::optional<KillCounts> PlayView::kills() const {
 
 int PlayView::still_needed(int species) const {
     if (species < 0) return 0;
-    const SurvivalLevelsManager* tally = tally_.get();
-    const Levels_Objectives* record = tally ? tally->levels_objectives_obj.get() : nullptr;
+    const HuntTally* tally = tally_.get();
+    const ObjectiveRecord* record = tally ? tally->levels_objectives_obj.get() : nullptr;
     if (!record) return 0;
     const auto s = static_cast<objectives::Species>(species);
     if (!record->is_target(s)) return 0;
@@ -60,7 +60,7 @@ int PlayView::still_needed(int species) const {
 }
 
 const host::GameObject* PlayView::tutorial_shown() const {
-    const GameController* c = controller_.get();
+    const PlayController* c = controller_.get();
     if (!c) return nullptr;
     for (const auto* panel : {&c->Tutorial_First, &c->Tutorial}) {
         if (shown(*panel)) return panel->get();
@@ -112,7 +112,7 @@ std::vector<PlayView::Animal> PlayView::animals(host::Scene& scene) const {
     std::vector<Animal> out;
     const std::string& tag = host::fps::ports().hits.tag;
     for (host::GameObject* object : scene.find_all_with_tag(tag)) {
-        Health_Bar_Decreas* health = object->get<Health_Bar_Decreas>();
+        AnimalHealth* health = object->get<AnimalHealth>();
         if (!health) continue;
         Animal animal;
         animal.object = object;
@@ -120,7 +120,7 @@ std::vector<PlayView::Animal> PlayView::animals(host::Scene& scene) const {
         if (const auto species = objectives::recognise(object->name())) {
             animal.species = static_cast<int>(objectives::index_of(*species));
         }
-        if (Rendom_NevMesh* predator = object->get<Rendom_NevMesh>()) {
+        if (Predator* predator = object->get<Predator>()) {
             animal.predator = predator;
             animal.reach = predator->Stoping_Distance + predator->AttackDistance;
         }
@@ -133,11 +133,11 @@ bool PlayView::alive(const Animal& animal) {
     const host::GameObject* object = animal.object.get();
     if (!object || object->destroying() || !object->active_in_hierarchy()) return false;
     const host::Slider* health = animal.health.get();
-    return !health || health->value() >= Health_Bar_Decreas::kDeathBelow;
+    return !health || health->value() >= AnimalHealth::kDeathBelow;
 }
 
 float PlayView::stick_deadzone(const host::fps::Player* player) {
-    const InputControl* control = player ? player->object().get<InputControl>() : nullptr;
+    const PlayerInput* control = player ? player->object().get<PlayerInput>() : nullptr;
     return control ? control->deadzone : 0.25f;
 }
 

@@ -29,8 +29,8 @@ namespace vehicle {
 class Car;
 }
 }  // namespace host
-class GameController;
-class SurvivalLevelsManager;
+class PlayController;
+class HuntTally;
 
 namespace app {
 
@@ -88,8 +88,8 @@ public:
     static float stick_deadzone(const host::fps::Player* player);
 
 private:
-    host::Ref<GameController> controller_;
-    host::Ref<SurvivalLevelsManager> tally_;
+    host::Ref<PlayController> controller_;
+    host::Ref<HuntTally> tally_;
 };
 
 }  // namespace app

@@ -4,15 +4,15 @@
 
 #include "app/autopilot/ui_buttons.h"
 #include "app/session/level_report.h"
-#include "economy/Items_.h"
-#include "frontend/CarSelectionScript.h"
+#include "economy/ItemButton.h"
+#include "frontend/WeaponScreen.h"
 #include "game/prefs_keys.h"
 #include "host/core/scene.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "player/PerShotDamage.h"
+#include "player/ShotDamage.h"
 
 namespace app {
 namespace {
@@ -36,7 +36,7 @@ int liking(std::string_view item) {
     for (const Liking& l : kCloseRange) {
         if (l.item == item) return l.rank;
     }
-    if (const std::optional<float> damage = PerShotDamage::StartingDamage(item))
+    if (const std::optional<float> damage = ShotDamage::StartingDamage(item))
         return static_cast<int>(*damage);
     return kUnknownRank;
 }
@@ -51,12 +51,12 @@ bool same_letters(std::string_view a, std::string_view b) {
     return true;
 }
 
-const Items_* button_at(const CarSelectionScript& screen, int index) {
+const ItemButton* button_at(const WeaponScreen& screen, int index) {
     const auto i = static_cast<std::size_t>(index);
     return i < screen.Item_Buttons.size() ? screen.Item_Buttons[i].get() : nullptr;
 }
 
-const host::GameObject* item_at(const CarSelectionScript& screen, int index) {
+const host::GameObject* item_at(const WeaponScreen& screen, int index) {
     const auto i = static_cast<std::size_t>(index);
     return i < screen.All_Items.size() ? screen.All_Items[i].get() : nullptr;
 }
@@ -72,10 +72,10 @@ WeaponChooser::Step WeaponChooser::stuck(std::string why) {
     return Step::stuck;
 }
 
-int WeaponChooser::choose(const CarSelectionScript& screen, float balance) {
+int WeaponChooser::choose(const WeaponScreen& screen, float balance) {
     const int level = host::prefs().get_int(prefs_keys::Level);
     // The forced levels have put the sniper at the shown position, with no way to step away.
-    if (CarSelectionScript::forces_sniper(level)) return 0;
+    if (WeaponScreen::forces_sniper(level)) return 0;
     const int count = static_cast<int>(screen.All_Items.size());
     if (!wanted_.empty()) {
         for (int i = 0; i < count; ++i) {
@@ -90,10 +90,10 @@ int WeaponChooser::choose(const CarSelectionScript& screen, float balance) {
     int best_rank = 0;
     float best_cost = 0;
     for (int i = 0; i < count; ++i) {
-        const Items_* button = button_at(screen, i);
+        const ItemButton* button = button_at(screen, i);
         const host::GameObject* item = item_at(screen, i);
         if (!button || !item) continue;
-        const bool buyable = button->Items_Value == Items_::coins && button->cost_ <= balance;
+        const bool buyable = button->Items_Value == ItemButton::coins && button->cost_ <= balance;
         if (!button->Item_Status && !buyable) continue;
         const int rank = liking(item->name());
         const float cost = button->Item_Status ? 0.f : button->cost_;
@@ -109,13 +109,13 @@ int WeaponChooser::choose(const CarSelectionScript& screen, float balance) {
 WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double seconds_on_screen) {
     ++frame_;
     if (seconds_on_screen < kSettle) return Step::working;
-    CarSelectionScript* screen = scene.find_first<CarSelectionScript>();
+    WeaponScreen* screen = scene.find_first<WeaponScreen>();
     if (!screen) return stuck("the weapon screen has no CarSelectionScript");
     const float balance = host::prefs().get_float(prefs_keys::TotalCoins);
     const int count = static_cast<int>(screen->All_Items.size());
     // An item shows its lock state only once it has been shown, so the list is looked through
     // once, round to the first item again, before choosing. The forced levels show one item.
-    const bool forced = CarSelectionScript::forces_sniper(host::prefs().get_int(prefs_keys::Level));
+    const bool forced = WeaponScreen::forces_sniper(host::prefs().get_int(prefs_keys::Level));
     if (target_ < 0 && !forced && looked_ < count) {
         if (!click(scene, "SelectNext"))
             return stuck("the weapon screen's next button is not there");
@@ -139,7 +139,7 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
             return stuck("the weapon screen's next button is not there");
         return Step::working;
     }
-    const Items_* button = button_at(*screen, target_);
+    const ItemButton* button = button_at(*screen, target_);
     if (!button)
         return stuck("the weapon screen has no unlock button for \"" + chosen_name_ + "\"");
     if (button->Item_Status) {
@@ -148,7 +148,7 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
     }
     // Locked: the play button opens the item's dialogue. A video item asks for a video, which
     // the game never has; a coins item's unlock button buys it.
-    if (button->Items_Value == Items_::rewarded) {
+    if (button->Items_Value == ItemButton::rewarded) {
         if (click(scene, "WatchRewardedVideo_Ad")) {
             ++purchases_;
             return Step::working;

@@ -15,7 +15,7 @@
 namespace host {
 class Scene;
 }
-class CarSelectionScript;
+class WeaponScreen;
 
 namespace app {
 
@@ -37,7 +37,7 @@ public:
     static bool names(std::string_view word, std::string_view item);
 
 private:
-    int choose(const CarSelectionScript& screen, float balance);
+    int choose(const WeaponScreen& screen, float balance);
     Step stuck(std::string why);
 
     std::string wanted_;

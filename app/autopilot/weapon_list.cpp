@@ -1,7 +1,7 @@
 #include "app/autopilot/weapon_list.h"
 
 #include "app/autopilot/weapon_chooser.h"
-#include "frontend/CarSelectionScript.h"
+#include "frontend/WeaponScreen.h"
 #include "host/core/world.h"
 #include "host/scene/scene_files.h"
 
@@ -19,7 +19,7 @@ std::vector<WeaponItem> weapon_items(const std::filesystem::path& scenes, std::s
         if (!problems.empty()) error += ": " + problems.front().text();
         return items;
     }
-    const CarSelectionScript* screen = scene.find_first_including_inactive<CarSelectionScript>();
+    const WeaponScreen* screen = scene.find_first_including_inactive<WeaponScreen>();
     if (!screen) {
         error = "the weapon screen " + host::shown_path(files.file_of(kScene)) +
                 " has no CarSelectionScript";
@@ -30,7 +30,7 @@ std::vector<WeaponItem> weapon_items(const std::filesystem::path& scenes, std::s
         if (!item) continue;
         WeaponItem entry{item->name()};
         if (i < screen->Item_Buttons.size()) {
-            if (const Items_* button = screen->Item_Buttons[i].get()) {
+            if (const ItemButton* button = screen->Item_Buttons[i].get()) {
                 entry.unlock = button->Items_Value;
                 entry.cost = button->cost_;
             }

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "economy/Items_.h"
+#include "economy/ItemButton.h"
 
 namespace app {
 
 struct WeaponItem {
-    std::string name;                              // the item's scene-object name, "Pickup_AK47"
-    Items_::Item_to_Pick unlock = Items_::simple;  // how the screen unlocks it
-    float cost = 0;                                // its price in coins
+    std::string name;  // the item's scene-object name, "Pickup_AK47"
+    ItemButton::Item_to_Pick unlock = ItemButton::simple;  // how the screen unlocks it
+    float cost = 0;                                        // its price in coins
 };
 
 // The items of "CarChooseScene" in the scenes folder, in list order. Empty, with `error` set,
-// when the scene cannot be built or has no CarSelectionScript.
+// when the scene cannot be built or has no WeaponScreen.
 std::vector<WeaponItem> weapon_items(const std::filesystem::path& scenes, std::string& error);
 
 // The item `word` names (see WeaponChooser::names); null when none does.

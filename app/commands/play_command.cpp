@@ -35,7 +35,7 @@
 #include "app/session/scratch_folder.h"
 #include "app/session/stop_signals.h"
 #include "app/session/store_access.h"
-#include "frontend/CarSelectionScript.h"
+#include "frontend/WeaponScreen.h"
 #include "game/prefs_keys.h"
 #include "host/store/data_dir.h"
 #include "host/store/prefs_file.h"
@@ -208,9 +208,9 @@ void prepare_store(host::Prefs& prefs, int level, const WeaponItem* weapon) {
     if (prefs.get_int(prefs_keys::unlocking_no_pref) < level)
         prefs.set_int(prefs_keys::unlocking_no_pref, level);
     if (weapon) {
-        if (weapon->unlock == Items_::rewarded) {
+        if (weapon->unlock == ItemButton::rewarded) {
             prefs.set_int(prefs_keys::Item_video(weapon->name), 1);
-        } else if (weapon->unlock == Items_::coins) {
+        } else if (weapon->unlock == ItemButton::coins) {
             prefs.set_int(prefs_keys::Item_Cash(weapon->name), 1);
             prefs.set_int(prefs_keys::Item_Status(weapon->name), 1);
         }
@@ -225,7 +225,7 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
         return kUsage;
     }
     // The sniper levels play with the sniper whatever is asked: the weapon screen forces it.
-    const bool forced = CarSelectionScript::forces_sniper(play.level);
+    const bool forced = WeaponScreen::forces_sniper(play.level);
     std::optional<WeaponItem> weapon;
     if (!play.weapon.empty() || forced) {
         std::string error;
@@ -246,10 +246,10 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
             }
         }
         if (forced) {
-            const WeaponItem* sniper = find_weapon(items, CarSelectionScript::kSniper);
+            const WeaponItem* sniper = find_weapon(items, WeaponScreen::kSniper);
             if (!sniper) {
                 std::cerr << "hunt: level " << play.level << " forces the sniper, and the weapon "
-                          << "screen has no " << CarSelectionScript::kSniper << '\n';
+                          << "screen has no " << WeaponScreen::kSniper << '\n';
                 return kFailed;
             }
             if (found && found != sniper) {

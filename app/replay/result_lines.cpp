@@ -8,8 +8,8 @@
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "play/GameController.h"
+#include "objectives/HuntTally.h"
+#include "play/PlayController.h"
 
 namespace app::replay {
 namespace {
@@ -25,8 +25,8 @@ std::string message_of(const host::GameObject* panel) {
 
 std::string reason(const host::Prefs& prefs, const std::string& message) {
     if (prefs.get_int(prefs_keys::timeUp) == 1) return "the time ran out";
-    if (message == GameController::kMissedMessage) return "the target got away";
-    if (message == GameController::kFailedMessage) return "the mission failed";
+    if (message == PlayController::kMissedMessage) return "the target got away";
+    if (message == PlayController::kFailedMessage) return "the mission failed";
     if (!message.empty()) return "\"" + message + "\"";
     return "the level ended without a completion";
 }
@@ -45,7 +45,7 @@ void ResultLines::entered(host::World& world) {
         play_started_ = world.time().time;
         kills_ = {};
         end_message_.clear();
-        controller_ = scene.find_first<GameController>();
+        controller_ = scene.find_first<PlayController>();
         tally_.reset();
     }
     in_play_ = play;
@@ -56,11 +56,11 @@ bool ResultLines::after_frame(host::World& world) {
     if (&scene != scene_ || (!scene.roots().empty() && !marker_)) entered(world);
     ++frames_on_screen_;
     if (in_play_) {
-        GameController* controller = controller_.get();
-        if (!controller) controller_ = controller = scene.find_first<GameController>();
+        PlayController* controller = controller_.get();
+        if (!controller) controller_ = controller = scene.find_first<PlayController>();
         if (controller && !tally_ && controller->All_Levels)
-            tally_ = controller->All_Levels->get<SurvivalLevelsManager>();
-        if (const SurvivalLevelsManager* tally = tally_.get())
+            tally_ = controller->All_Levels->get<HuntTally>();
+        if (const HuntTally* tally = tally_.get())
             std::copy(tally->total_Hunts.begin(), tally->total_Hunts.end(), kills_.begin());
         if (controller && end_message_.empty() && controller->FailDialogue &&
             controller->FailDialogue->active_in_hierarchy()) {

@@ -10,8 +10,8 @@
 #include "app/session/level_report.h"
 #include "host/core/ref.h"
 
-class GameController;
-class SurvivalLevelsManager;
+class PlayController;
+class HuntTally;
 
 namespace host {
 class GameObject;
@@ -37,8 +37,8 @@ private:
     double play_seconds_ = 0;
     bool in_play_ = false;
     bool reported_ = false;
-    host::Ref<GameController> controller_;
-    host::Ref<SurvivalLevelsManager> tally_;
+    host::Ref<PlayController> controller_;
+    host::Ref<HuntTally> tally_;
     KillCounts kills_{};
     std::string end_message_;
     std::vector<std::string> lines_;

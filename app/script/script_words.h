@@ -1,6 +1,6 @@
 #pragma once
 // The words of a scenario-script line. A word may mix quoted and plain
-// parts (`"Gazelle (1)":Health_Bar_Decreas`), and a quoted character is never
+// parts (`"Gazelle (1)":AnimalHealth`), and a quoted character is never
 // punctuation of a path, so each character remembers whether it was quoted.
 
 #include <string>

@@ -6,7 +6,7 @@
 //
 // A class that owns such values registers their reset next to it:
 //
-//   static const host::ProcessReset reset_game_control([] { GameControl::driving = false; });
+//   static const host::ProcessReset reset_game_control([] { DrivingBridge::driving = false; });
 
 #include <functional>
 

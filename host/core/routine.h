@@ -1,7 +1,7 @@
 #pragma once
 // Delayed routines: C++20 coroutines owned by a component.
 //
-//   host::Routine GameController::Delay() { co_await host::wait(2); ... }
+//   host::Routine PlayController::Delay() { co_await host::wait(2); ... }
 //   start_routine(Delay());
 //
 // Contract:

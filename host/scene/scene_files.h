@@ -23,7 +23,7 @@ namespace host {
 struct SceneProblem {
     std::string file;     // as shown to the person fixing it, "scenes/GamePlay.json"
     std::string object;   // "/Canvas/FailDialogue", or empty for the file as a whole
-    std::string field;    // "GameController.FailDialogue", "GameController", or empty
+    std::string field;    // "PlayController.FailDialogue", "PlayController", or empty
     std::string message;  // what is wrong and, where it helps, how to fix it
     // > 0: not a problem itself but the closing "and N more problems" line of a file that had
     // too many to list; stands for that many.

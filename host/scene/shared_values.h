@@ -7,7 +7,7 @@
 // Registration sits next to the value, in its source file:
 //
 //   static const host::SharedValue<float> shared_damage(
-//       "PerShotDamage.Health_Decrease_Value", &PerShotDamage::Health_Decrease_Value);
+//       "ShotDamage.Health_Decrease_Value", &ShotDamage::Health_Decrease_Value);
 //
 // A name is "Class.member"; a script may leave out "Class." when only one
 // registered value has that member name.

@@ -14,8 +14,8 @@
 
 #include "app/autopilot/weapon_chooser.h"
 #include "app/autopilot/weapon_list.h"
-#include "frontend/CarSelectionScript.h"
-#include "frontend/LevelCompleteScript.h"
+#include "frontend/ResultScreen.h"
+#include "frontend/WeaponScreen.h"
 #include "game/prefs_keys.h"
 #include "host/scene/scene_files.h"
 #include "host/store/prefs_file.h"
@@ -76,7 +76,7 @@ TEST(WholeGame, TheAutopilotCompletesAllTwentyLevelsInOrderFromAFreshStore) {
     auto price = [&](const std::string& word) {
         for (const auto& item : items) {
             if (app::WeaponChooser::names(word, item.name))
-                return item.unlock == Items_::coins ? item.cost : 0.f;
+                return item.unlock == ItemButton::coins ? item.cost : 0.f;
         }
         ADD_FAILURE() << "no weapon \"" << word << "\" on the weapon screen";
         return 0.f;
@@ -91,11 +91,11 @@ TEST(WholeGame, TheAutopilotCompletesAllTwentyLevelsInOrderFromAFreshStore) {
         ASSERT_TRUE(parse(o.lines[static_cast<std::size_t>(level - 1)], line))
             << o.lines[static_cast<std::size_t>(level - 1)];
         EXPECT_EQ(line.level, level);
-        if (CarSelectionScript::forces_sniper(level)) {
+        if (WeaponScreen::forces_sniper(level)) {
             EXPECT_EQ(line.weapon, "sniper") << level;
         }
         if (owned.insert(line.weapon).second) coins -= price(line.weapon);
-        if (coins < LevelCompleteScript::kPayoutGate) coins += LevelCompleteScript::payout(level);
+        if (coins < ResultScreen::kPayoutGate) coins += ResultScreen::payout(level);
         EXPECT_EQ(line.coins, coins) << "level " << level;
     }
 

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "frontend/CarSelectionScript.h"
-#include "frontend/MissionSelection.h"
+#include "frontend/LevelGrid.h"
+#include "frontend/WeaponScreen.h"
 #include "host/audio/audio.h"
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
@@ -49,22 +49,22 @@ TEST(MainCameraRules, ClickSoundsNeedAMainCameraWithASoundSource) {
         {"a grid with a sounding camera",
          [](host::Scene& s) {
              camera(s, true);
-             s.create_object("Grid").add<MissionSelection>();
+             s.create_object("Grid").add<LevelGrid>();
          },
          {}},
         {"a grid without a camera",
-         [](host::Scene& s) { s.create_object("Grid").add<MissionSelection>(); },
+         [](host::Scene& s) { s.create_object("Grid").add<LevelGrid>(); },
          {grid}},
         {"a camera without a sound source",
          [](host::Scene& s) {
              camera(s, false);
-             s.create_object("Grid").add<MissionSelection>();
+             s.create_object("Grid").add<LevelGrid>();
          },
          {grid}},
         {"an inactive camera",
          [](host::Scene& s) {
              camera(s, true, false);
-             s.create_object("Selector").add<CarSelectionScript>();
+             s.create_object("Selector").add<WeaponScreen>();
          },
          {weapons}},
         {"no screen that clicks", [](host::Scene& s) { s.create_object("Title"); }, {}},

@@ -4,17 +4,17 @@
 
 #include <functional>
 
-#include "frontend/CarSelectionScript.h"
-#include "frontend/CarSelectionScript1.h"
-#include "frontend/LevelCompleteScript.h"
-#include "frontend/Loading.h"
-#include "frontend/MainMenu_.h"
-#include "frontend/MissionSelection.h"
+#include "frontend/BootScreen.h"
+#include "frontend/HomeScreen.h"
+#include "frontend/LevelGrid.h"
+#include "frontend/ResultScreen.h"
+#include "frontend/SidearmScreen.h"
+#include "frontend/WeaponScreen.h"
 #include "host/audio/audio.h"
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
-#include "play/GameController.h"
+#include "play/PlayController.h"
 #include "support/scene_rules.h"
 #include "support/temp_dir.h"
 
@@ -46,22 +46,22 @@ std::vector<std::string> problems(const Case& c, const std::filesystem::path& fo
 
 TEST(SceneFlowRules, EachScreenNeedsTheScenesItLoads) {
     const Case cases[] = {
-        {"Loading", [](host::GameObject& o) { o.add<Loading>(); }, {"Home"}},
-        {"MainMenu_", [](host::GameObject& o) { o.add<MainMenu_>(); }, {"LevelSelection2"}},
+        {"Loading", [](host::GameObject& o) { o.add<BootScreen>(); }, {"Home"}},
+        {"MainMenu_", [](host::GameObject& o) { o.add<HomeScreen>(); }, {"LevelSelection2"}},
         {"MissionSelection",
-         [](host::GameObject& o) { o.add<MissionSelection>(); },
+         [](host::GameObject& o) { o.add<LevelGrid>(); },
          {"CarChooseScene", "MAinMenu"}},
         {"CarSelectionScript",
-         [](host::GameObject& o) { o.add<CarSelectionScript>(); },
+         [](host::GameObject& o) { o.add<WeaponScreen>(); },
          {"GamePlay", "Levels", "Home"}},
         {"CarSelectionScript1",
-         [](host::GameObject& o) { o.add<CarSelectionScript1>(); },
+         [](host::GameObject& o) { o.add<SidearmScreen>(); },
          {"LevelSelection2", "FreeMode", "SceneChooseScreen"}},
         {"LevelCompleteScript",
-         [](host::GameObject& o) { o.add<LevelCompleteScript>(); },
+         [](host::GameObject& o) { o.add<ResultScreen>(); },
          {"Home", "GamePlay", "LevelSelection2"}},
         {"GameController",
-         [](host::GameObject& o) { o.add<GameController>(); },
+         [](host::GameObject& o) { o.add<PlayController>(); },
          {"GamePlay", "Home", "LevelComplet"}},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@
 namespace {
 
 using objectives::Species;
-using Positions = Levels_Objectives::Positions;
+using Positions = ObjectiveRecord::Positions;
 using test_play::PlayScene;
 
 // The play scene built in code, every record made valid, then `spoil` applied.
@@ -20,7 +20,7 @@ std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) 
     PlayScene s;
     world.register_scene("GamePlay", [&](host::Scene& scene, std::string&) {
         test_play::build_play_scene(scene, s, [&](PlayScene& p) {
-            for (Levels_Objectives* r : p.records) {
+            for (ObjectiveRecord* r : p.records) {
                 test_play::ask(*r, Species::deer, 1);
                 r->Icon_Positions[0] = Positions::deer;
             }
@@ -36,11 +36,11 @@ std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) 
 }
 
 // A valid follow-up record for `level`, inactive beside the levels.
-Levels_Objectives& follow_up(PlayScene& s, Levels_Objectives& level) {
+ObjectiveRecord& follow_up(PlayScene& s, ObjectiveRecord& level) {
     host::GameObject& next =
         s.tally_object->scene().create_object(level.object().name() + "_Next", s.tally_object);
     next.set_active(false);
-    auto& record = next.add<Levels_Objectives>();
+    auto& record = next.add<ObjectiveRecord>();
     record.game_Controller = s.controller;
     test_play::ask(record, Species::lion, 1);
     record.Icon_Positions[0] = Positions::lion;
@@ -52,7 +52,7 @@ Levels_Objectives& follow_up(PlayScene& s, Levels_Objectives& level) {
 TEST(ObjectiveRules, AWellMadePlaySceneHasNoProblem) {
     EXPECT_EQ(problems([](PlayScene&) {}), std::vector<std::string>{});
     EXPECT_EQ(problems([](PlayScene& s) {
-                  Levels_Objectives& next = follow_up(s, s.record(9));
+                  ObjectiveRecord& next = follow_up(s, s.record(9));
                   s.record(9).Is_Jeep_On_Way_Level = true;
                   next.Is_Jeep_On_Way_Level = true;
               }),
@@ -88,7 +88,7 @@ TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
          "fragment is never tallied"},
         {"a follow-up on foot in a jeep level",
          [](PlayScene& s) {
-             Levels_Objectives& next = follow_up(s, s.record(9));
+             ObjectiveRecord& next = follow_up(s, s.record(9));
              s.record(9).Is_Jeep_On_Way_Level = true;
              next.Is_Heli_Level = false;
          },

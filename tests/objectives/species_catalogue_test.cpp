@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "host/core/reflect.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
+#include "objectives/HuntTally.h"
+#include "objectives/ObjectiveRecord.h"
 
 namespace {
 
@@ -58,14 +58,14 @@ TEST(SpeciesCatalogue, RecognisesEveryFragmentCaseSensitivelyFirstMatchWins) {
 }
 
 TEST(SpeciesCatalogue, SlotValuesAreTheSpeciesNumbers) {
-    const host::EnumInfo& slots = host::enum_info<Levels_Objectives::Positions>();
+    const host::EnumInfo& slots = host::enum_info<ObjectiveRecord::Positions>();
     EXPECT_EQ(slots.type_name, "Positions");
     ASSERT_EQ(slots.entries.size(), 16u);
     EXPECT_EQ(*slots.value_of("none"), 0);
     EXPECT_EQ(*slots.value_of("deer"), 1);
     EXPECT_EQ(*slots.value_of("hipo"), 9);
     EXPECT_EQ(*slots.value_of("croco"), 15);
-    EXPECT_EQ(static_cast<int>(Levels_Objectives::Positions::croco), 15);
+    EXPECT_EQ(static_cast<int>(ObjectiveRecord::Positions::croco), 15);
     EXPECT_EQ(objectives::species_of_slot(0), std::nullopt);
     EXPECT_EQ(objectives::species_of_slot(16), std::nullopt);
     EXPECT_EQ(objectives::species_of_slot(11), Species::gorilla);
@@ -117,8 +117,8 @@ TEST(SpeciesCatalogue, EveryPerSpeciesNameIsRegisteredInDeclaredOrder) {
 }
 
 TEST(SpeciesCatalogue, PerSpeciesFieldsReadAndWriteTheirOwnElement) {
-    SurvivalLevelsManager tally;
-    Levels_Objectives record;
+    HuntTally tally;
+    ObjectiveRecord record;
     const auto* tally_type = host::Registry::instance().find("SurvivalLevelsManager");
     const auto* record_type = host::Registry::instance().find("Levels_Objectives");
 
@@ -133,8 +133,8 @@ TEST(SpeciesCatalogue, PerSpeciesFieldsReadAndWriteTheirOwnElement) {
     EXPECT_EQ(std::get<int>(record_type->field("Croco_Target")->get(record).value), -1);
 
     const auto* slot = record_type->field("Icon_Position_3");
-    EXPECT_TRUE(slot->set(record, {static_cast<int>(Levels_Objectives::Positions::lion)}));
-    EXPECT_EQ(record.Icon_Positions[2], Levels_Objectives::Positions::lion);
+    EXPECT_TRUE(slot->set(record, {static_cast<int>(ObjectiveRecord::Positions::lion)}));
+    EXPECT_EQ(record.Icon_Positions[2], ObjectiveRecord::Positions::lion);
     EXPECT_FALSE(slot->set(record, {16}));  // not a slot value
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "wildlife/SimpleNavMove.h"
+#include "wildlife/LoopWalker.h"
 
 namespace test_play {
 namespace {
@@ -41,7 +41,7 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     scene.set_clip_length("fadeAnimation", 1);
 
     s.controller_object = &make(scene, "LevelManager", nullptr);
-    GameController& gc = s.controller_object->add<GameController>();
+    PlayController& gc = s.controller_object->add<PlayController>();
     s.controller = &gc;
 
     s.main_canvas = &make(scene, "MainCanvas", nullptr);
@@ -54,7 +54,7 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     s.next_objective_text = &text_object(scene, "NextObjective", &panel);
     make(scene, "Hint", s.dialogue);
     s.objective_text = &text_object(scene, "ObjectiveText", s.dialogue);
-    s.typer = &s.objective_text->object().add<Typer>();
+    s.typer = &s.objective_text->object().add<DialogueTyper>();
     s.typer->UIText = s.objective_text;
     s.typer->gameController_ = &gc;
     s.typing_sound = &s.objective_text->object().add<host::SoundSource>();
@@ -100,7 +100,7 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     s.heli->transform().set_position({0, 50, 0});
     for (host::GameObject* vehicle : {s.jeep_mover, s.heli}) {
         vehicle->add<host::NavAgent>();
-        auto& walker = vehicle->add<SimpleNavMove>();
+        auto& walker = vehicle->add<LoopWalker>();
         walker.set_enabled(false);
         for (int p = 0; p < 3; ++p) {
             walker.points.emplace_back(&marker(scene, vehicle->name() + "Point" + std::to_string(p),
@@ -131,7 +131,7 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
 
     // The hunt tally with its quest panel and level objects.
     s.tally_object = &make(scene, "Levels", nullptr);
-    SurvivalLevelsManager& tally = s.tally_object->add<SurvivalLevelsManager>();
+    HuntTally& tally = s.tally_object->add<HuntTally>();
     s.tally = &tally;
     s.tally_sound = &s.tally_object->add<host::SoundSource>();
     host::GameObject& quest = make(scene, "Quest", nullptr);
@@ -159,7 +159,7 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     tally.Quest_Bg = s.quest_bg;
     for (int level = 1; level <= 20; ++level) {
         host::GameObject& o = make(scene, "Level" + std::to_string(level), s.tally_object, false);
-        auto& record = o.add<Levels_Objectives>();
+        auto& record = o.add<ObjectiveRecord>();
         record.game_Controller = &gc;
         record.msg = "Hunt level " + std::to_string(level);
         s.levels.push_back(&o);
@@ -218,8 +218,8 @@ private:
 };
 
 PlayWorld::PlayWorld(float frame_time) : world(host::WorldConfig{frame_time, 0.02f, 1}) {
-    GameController::reset_statics();
-    SurvivalLevelsManager::reset_statics();
+    PlayController::reset_statics();
+    HuntTally::reset_statics();
     host::sound_journal().clear();
     world.set_prefs(&prefs);
     world.register_scene("GamePlay", [this](host::Scene& scene, std::string&) {
@@ -230,15 +230,15 @@ PlayWorld::PlayWorld(float frame_time) : world(host::WorldConfig{frame_time, 0.0
         world.register_scene(name, [](host::Scene&, std::string&) { return true; });
     }
     auto listener = std::make_unique<Listener>(*this);
-    GameController::Player_Updated_Info.add(*listener, &Listener::player);
-    SurvivalLevelsManager::ObjectiveType_Name_Event.add(*listener, &Listener::objective);
+    PlayController::Player_Updated_Info.add(*listener, &Listener::player);
+    HuntTally::ObjectiveType_Name_Event.add(*listener, &Listener::objective);
     listener_ = std::move(listener);
 }
 
 PlayWorld::~PlayWorld() {
     listener_.reset();
-    GameController::reset_statics();
-    SurvivalLevelsManager::reset_statics();
+    PlayController::reset_statics();
+    HuntTally::reset_statics();
 }
 
 void PlayWorld::load(int level, std::function<void(PlayScene&)> configure_scene) {

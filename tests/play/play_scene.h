@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/Typer.h"
+#include "effects/DialogueTyper.h"
 #include "host/animation/animation.h"
 #include "host/audio/audio.h"
 #include "host/core/log.h"
@@ -24,22 +24,22 @@
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
-#include "objectives/Levels_Objectives.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "play/GameController.h"
+#include "objectives/HuntTally.h"
+#include "objectives/ObjectiveRecord.h"
+#include "play/PlayController.h"
 
 namespace test_play {
 
 struct PlayScene {
     host::GameObject* controller_object = nullptr;
-    GameController* controller = nullptr;
+    PlayController* controller = nullptr;
     host::GameObject* main_canvas = nullptr;
     host::GameObject* general_canvas = nullptr;
     host::GameObject* pause = nullptr;
     host::GameObject* dialogue = nullptr;
     host::Text* next_objective_text = nullptr;  // dialogue child 0, child 1
     host::Text* objective_text = nullptr;       // the typed objective
-    Typer* typer = nullptr;                     // on the objective text
+    DialogueTyper* typer = nullptr;             // on the objective text
     host::SoundSource* typing_sound = nullptr;  // on the objective text
     host::Button* ok = nullptr;
     host::GameObject* fail = nullptr;
@@ -75,25 +75,23 @@ struct PlayScene {
     host::SoundSource* managers_audio = nullptr;
 
     host::GameObject* tally_object = nullptr;
-    SurvivalLevelsManager* tally = nullptr;
+    HuntTally* tally = nullptr;
     host::SoundSource* tally_sound = nullptr;  // on the tally's object
     host::ClipPlayer* tally_fade = nullptr;
     host::SoundSource* tally_audio = nullptr;  // audio_
     host::UiRect* quest_bg = nullptr;
     std::vector<host::GameObject*> icon_markers;
     std::vector<host::GameObject*> levels;  // level i + 1
-    std::vector<Levels_Objectives*> records;
+    std::vector<ObjectiveRecord*> records;
 
-    Levels_Objectives& record(int level) {
-        return *records.at(static_cast<std::size_t>(level - 1));
-    }
+    ObjectiveRecord& record(int level) { return *records.at(static_cast<std::size_t>(level - 1)); }
     host::GameObject& icon(objectives::Species s) { return *tally->Iocns[index_of(s)]; }
     host::Text& total_text(objectives::Species s) { return *tally->Total_texts[index_of(s)]; }
     host::Text& target_text(objectives::Species s) { return *tally->Target_texts[index_of(s)]; }
 };
 
 // Makes `s` a target of `record`, asking for `target` kills.
-inline void ask(Levels_Objectives& record, objectives::Species s, int target) {
+inline void ask(ObjectiveRecord& record, objectives::Species s, int target) {
     record.IsFight_Targets[index_of(s)] = true;
     record.Targets[index_of(s)] = target;
 }

@@ -19,7 +19,7 @@
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "wildlife/Rendom_NevMesh.h"
+#include "wildlife/Predator.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(GamePlayScene, NoLevelStartsInsideAPredatorsReachOrOffTheGround) {
         SCOPED_TRACE("level " + std::to_string(level));
         play(level);
         seconds(3);
-        for (const Rendom_NevMesh* predator : scene().find_all<Rendom_NevMesh>()) {
+        for (const Predator* predator : scene().find_all<Predator>()) {
             EXPECT_FALSE(predator->movement)
                 << "the hunter starts in the territory of " << predator->object().name();
         }
@@ -112,8 +112,8 @@ TEST_F(GamePlayScene, UnderWaterTheHunterStandsOnTheSeaFloorWithinReachOfTheShar
 
 TEST_F(GamePlayScene, APredatorChasesTheHunterRoundATentWithoutWalkingThroughIt) {
     play(19);
-    Rendom_NevMesh* tiger = nullptr;
-    for (Rendom_NevMesh* predator : scene().find_all<Rendom_NevMesh>()) {
+    Predator* tiger = nullptr;
+    for (Predator* predator : scene().find_all<Predator>()) {
         if (predator->object().name() == "Tiger (1)") tiger = predator;
     }
     ASSERT_NE(tiger, nullptr);

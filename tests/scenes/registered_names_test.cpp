@@ -8,8 +8,8 @@
 
 #include "host/core/reflect.h"
 #include "host/scene/shared_values.h"
-#include "player/GameControl.h"
-#include "player/PerShotDamage.h"
+#include "player/DrivingBridge.h"
+#include "player/ShotDamage.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ TEST(RegisteredNames, EveryListedFieldAndOperationIsRegistered) {
 }
 
 TEST(RegisteredNames, TheProcessWideValuesScriptsReadFollowTheGame) {
-    PerShotDamage::Health_Decrease_Value = 850;
-    GameControl::accelFwd = 0.5f;
-    GameControl::driving = true;
+    ShotDamage::Health_Decrease_Value = 850;
+    DrivingBridge::accelFwd = 0.5f;
+    DrivingBridge::driving = true;
     const host::SharedValues& values = host::SharedValues::instance();
     for (const char* name : {"PerShotDamage.Health_Decrease_Value", "Health_Decrease_Value"}) {
         const host::SharedValueInfo* damage = values.find(name);
@@ -59,8 +59,8 @@ TEST(RegisteredNames, TheProcessWideValuesScriptsReadFollowTheGame) {
     for (const char* name : {"accelBack", "steerAmount", "shift", "brake", "jump"}) {
         EXPECT_NE(values.find(std::string("GameControl.") + name), nullptr) << name;
     }
-    PerShotDamage::reset_statics();
-    GameControl::reset_statics();
+    ShotDamage::reset_statics();
+    DrivingBridge::reset_statics();
 }
 
 }  // namespace

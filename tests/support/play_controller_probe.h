@@ -3,11 +3,11 @@
 // counted instead of run, for tests that want the call and not the whole
 // play scene behind it.
 
-#include "play/GameController.h"
+#include "play/PlayController.h"
 
 namespace test_support {
 
-class PlayControllerProbe : public GameController {
+class PlayControllerProbe : public PlayController {
 public:
     int level_failed = 0;
     int character_death = 0;

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "economy/Ads_RewardedVideo.h"
-#include "economy/CurrentCash.h"
-#include "economy/Items_.h"
-#include "effects/AnimateText.h"
+#include "economy/CoinWallet.h"
+#include "economy/ItemButton.h"
+#include "economy/RewardedVideo.h"
+#include "effects/FloatingText.h"
 #include "support/screen_fixture.h"
 
 namespace support {
 
 struct ItemSetup {
     std::string name;
-    Items_::Item_to_Pick kind = Items_::coins;
+    ItemButton::Item_to_Pick kind = ItemButton::coins;
     float cost = 0;
     bool free_coins = false;
     float free_amount = 0;
@@ -35,15 +35,15 @@ struct Wallet : Screen {
         open("CarChooseScene", [=, this](host::Scene& s) {
             items.clear();
             host::GameObject& wallet_object = s.create_object("Wallet");
-            wallet = &wallet_object.add<CurrentCash>();
+            wallet = &wallet_object.add<CoinWallet>();
             sound = &wallet_object.add<host::SoundSource>();
             sound->clip = "coin click";
-            if (with_bridge) wallet_object.add<Ads_RewardedVideo>().rewarding_Object = wallet;
+            if (with_bridge) wallet_object.add<RewardedVideo>().rewarding_Object = wallet;
             wallet->Current_Cash = starting_balance;
             wallet->Cash_Text = balance = &s.create_object("Balance").add<host::Text>();
             host::GameObject& donor_object = hidden(s, "Donor");
             donor_text = &donor_object.add<host::Text>();
-            wallet->Coins_dnor_Text = donor = &donor_object.add<AnimateText>();
+            wallet->Coins_dnor_Text = donor = &donor_object.add<FloatingText>();
             host::GameObject* parent = nullptr;
             if (with_frame) {
                 frame = &hidden(s, "Frame");
@@ -60,7 +60,7 @@ struct Wallet : Screen {
             for (const ItemSetup& setup : setups) {
                 host::GameObject& button = s.create_object(setup.name);
                 button.set_active(setup.shown);
-                Items_& item = button.add<Items_>();
+                ItemButton& item = button.add<ItemButton>();
                 item.Items_Value = setup.kind;
                 item.cost_ = setup.cost;
                 item.Is_Get_Free_Coins_By_video = setup.free_coins;
@@ -85,13 +85,13 @@ struct Wallet : Screen {
         return out;
     }
 
-    CurrentCash* wallet = nullptr;
+    CoinWallet* wallet = nullptr;
     host::SoundSource* sound = nullptr;
     host::Text *balance = nullptr, *price = nullptr, *donor_text = nullptr;
-    AnimateText* donor = nullptr;
+    FloatingText* donor = nullptr;
     host::GameObject *frame = nullptr, *ask = nullptr, *not_enough = nullptr, *success = nullptr,
                      *watch = nullptr, *no_video = nullptr;
-    std::vector<Items_*> items;
+    std::vector<ItemButton*> items;
 };
 
 }  // namespace support

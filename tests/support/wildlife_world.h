@@ -16,9 +16,9 @@
 #include "host/core/world.h"
 #include "host/navigation/nav_area.h"
 #include "host/store/prefs.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "play/GameController.h"
-#include "player/PerShotDamage.h"
+#include "objectives/HuntTally.h"
+#include "play/PlayController.h"
+#include "player/ShotDamage.h"
 #include "support/play_world.h"
 
 namespace test_support {

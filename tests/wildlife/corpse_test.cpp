@@ -12,9 +12,9 @@
 #include "host/navigation/nav_agent.h"
 #include "hunted_animal.h"
 #include "support/wildlife_world.h"
-#include "wildlife/MoveAi.h"
-#include "wildlife/MoveAway_Script.h"
-#include "wildlife/NavMeshRun.h"
+#include "wildlife/NearFlight.h"
+#include "wildlife/TimedFlight.h"
+#include "wildlife/WaypointFlight.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST_F(Corpse, NoMoverMovesOrTurnsAnAnimalKilledWithThePlayerClose) {
     const MoverCase cases[] = {
         {"MoveAway_Script",
          [this](host::GameObject& animal, host::GameObject& player) {
-             auto& flee = animal.add<MoveAway_Script>();
+             auto& flee = animal.add<WaypointFlight>();
              flee.Character_Player = &player;
              flee.points = {&make_at("P1", {5, 0, 0}), &make_at("P2", {-5, 0, 0})};
              flee.AgentSpeed = 3;
@@ -39,13 +39,13 @@ TEST_F(Corpse, NoMoverMovesOrTurnsAnAnimalKilledWithThePlayerClose) {
          }},
         {"NavMeshRun",
          [](host::GameObject& animal, host::GameObject& player) {
-             auto& run = animal.add<NavMeshRun>();
+             auto& run = animal.add<NearFlight>();
              run.player = &player;
              run.multiplyBy = 6;
          }},
         {"MoveAi",
          [](host::GameObject& animal, host::GameObject& player) {
-             auto& run = animal.add<MoveAi>();
+             auto& run = animal.add<TimedFlight>();
              run.player = &player;
              run.multiplyBy = 6;
          }},
@@ -60,13 +60,13 @@ TEST_F(Corpse, NoMoverMovesOrTurnsAnAnimalKilledWithThePlayerClose) {
         auto& agent = animal.add<host::NavAgent>();
         animal.add<host::StateMachine>();
         animal.add<host::ClipPlayer>();
-        Health_Bar_Decreas& health = test_support::give_health_bar(animal);
+        AnimalHealth& health = test_support::give_health_bar(animal);
         c.give(animal, player);
         run_for(0.5);
 
         // Killed while it recovers from an earlier hit: no new reaction holds it.
         health.getHit_Status = false;
-        PerShotDamage::Health_Decrease_Value = 500;
+        ShotDamage::Health_Decrease_Value = 500;
         health.HealthStatus();
         ASSERT_TRUE(wildlife::is_corpse(animal));
         const int destinations = agent.destinations_set();
@@ -89,9 +89,9 @@ TEST_F(Corpse, AnAnimalIsACorpseOnlyOnceItsHealthHasReachedDeath) {
     ground();
     host::GameObject& animal = make("Gazelle (1)");
     animal.set_tag("Flesh");
-    Health_Bar_Decreas& health = test_support::give_health_bar(animal, 100);
+    AnimalHealth& health = test_support::give_health_bar(animal, 100);
     world.step();
-    PerShotDamage::Health_Decrease_Value = 60;
+    ShotDamage::Health_Decrease_Value = 60;
     health.HealthStatus();
     EXPECT_FALSE(wildlife::is_corpse(animal));
     health.HealthStatus();

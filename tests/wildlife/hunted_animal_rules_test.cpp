@@ -6,7 +6,7 @@
 #include "host/ui/ui.h"
 #include "support/scene_rules.h"
 #include "support/temp_dir.h"
-#include "wildlife/Health_Bar_Decreas.h"
+#include "wildlife/AnimalHealth.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::vector<std::string> problems_for(const char* name, bool nested) {
         nested ? scene.create_object(name, &scene.create_object("Territory", &holder))
                : scene.create_object(name);
     animal.set_tag("Flesh");
-    animal.add<Health_Bar_Decreas>();
+    animal.add<AnimalHealth>();
     test_support::TempDir folder;
     return test_support::scene_rule_problems(scene, folder.path(), "Hunt.json");
 }

@@ -15,8 +15,8 @@
 #include "host/looks/look.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
-#include "player/PerShotDamage.h"
-#include "wildlife/Health_Bar_Decreas.h"
+#include "player/ShotDamage.h"
+#include "wildlife/AnimalHealth.h"
 
 namespace {
 
@@ -84,9 +84,9 @@ TEST(SceneView, ALegSwingsWhileItsAnimalWalksAndHangsStraightWhileItStands) {
 
 TEST(SceneView, ADeadAnimalLiesOnItsSide) {
     auto l = load("GamePlay", HUNT_SOURCE_SCENES);
-    auto animals = l->world->scene().find_all<Health_Bar_Decreas>();
+    auto animals = l->world->scene().find_all<AnimalHealth>();
     ASSERT_FALSE(animals.empty());
-    Health_Bar_Decreas& animal = *animals.front();
+    AnimalHealth& animal = *animals.front();
     const host::Look* body = animal.object().get<host::Look>();
     ASSERT_NE(body, nullptr);
     // Seen from close by, whatever the briefing's clip says.
@@ -101,7 +101,7 @@ TEST(SceneView, ADeadAnimalLiesOnItsSide) {
     ASSERT_NE(alive, nullptr);
     EXPECT_LT(lean(*alive), 0.1f);
 
-    PerShotDamage::Health_Decrease_Value = 100000;
+    ShotDamage::Health_Decrease_Value = 100000;
     animal.HealthStatus();
     ASSERT_TRUE(animal.dead());
     l->world->step();

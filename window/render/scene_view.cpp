@@ -13,7 +13,7 @@
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
-#include "wildlife/Health_Bar_Decreas.h"
+#include "wildlife/AnimalHealth.h"
 
 namespace window {
 namespace {
@@ -165,7 +165,7 @@ void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bo
     std::vector<const host::Look*> looks;
     looks.swap(looks_scratch_);
     looks.clear();
-    Health_Bar_Decreas* health = nullptr;
+    AnimalHealth* health = nullptr;
     bool canvas = false, image = false;
     for (const auto& c : object.components()) {
         if (c->destroying()) continue;
@@ -180,8 +180,8 @@ void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bo
             arrows_found_.push_back(c.get());
         } else if (type == typeid(host::fps::Weapon)) {
             weapons_found_.push_back(c.get());
-        } else if (type == typeid(Health_Bar_Decreas)) {
-            health = static_cast<Health_Bar_Decreas*>(c.get());
+        } else if (type == typeid(AnimalHealth)) {
+            health = static_cast<AnimalHealth*>(c.get());
         } else if (type == typeid(host::Canvas)) {
             canvas = true;
         } else if (type == typeid(host::Minimap)) {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "player/InputControl.h"
+#include "player/PlayerInput.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ TEST(Aim, LookCommandTakesItsGainAndSaturates) {
 }
 
 // What the touch controls make of a gamepad stick: the dead zone, then the quadratic look
-// acceleration (see InputControl).
+// acceleration (see PlayerInput).
 host::Vec2 look_from_stick(host::Vec2 stick, float deadzone, float frame_factor) {
-    const host::Vec2 v = InputControl::ApplyDeadZone(stick, deadzone);
+    const host::Vec2 v = PlayerInput::ApplyDeadZone(stick, deadzone);
     return {v.x * std::fabs(v.x) * frame_factor, v.y * std::fabs(v.y) * frame_factor};
 }
 

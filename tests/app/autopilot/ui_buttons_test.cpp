@@ -12,7 +12,7 @@
 
 namespace {
 
-// Two buttons call MainMenu_'s play operation: one not interactable, one under a panel.
+// Two buttons call HomeScreen's play operation: one not interactable, one under a panel.
 const char* const kScene = R"J({"objects": [
   {"name": "Menu", "components": [{"type": "MainMenu_", "fields": {"loading_": "/Loading"}}]},
   {"name": "Loading", "active": false},

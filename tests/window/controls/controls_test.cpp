@@ -11,7 +11,7 @@
 #include "host/core/world.h"
 #include "host/input/joystick.h"
 #include "host/ui/ui.h"
-#include "player/GameControl.h"
+#include "player/DrivingBridge.h"
 #include "window/controls/pointer_press.h"
 
 namespace {
@@ -50,7 +50,7 @@ host::Binding binding_to(Panel& panel, std::string_view op, host::Arg arg = {}) 
 class ControlsTest : public testing::Test {
 protected:
     void SetUp() override {
-        GameControl::driving = false;
+        DrivingBridge::driving = false;
         world.register_scene("GamePlay", [this](host::Scene& scene, std::string&) {
             host::GameObject& root = scene.create_object("Canvas");
             panel = &root.add<Panel>();
@@ -201,7 +201,7 @@ TEST_F(ControlsTest, APadMovesLooksAndLetsGoWhenUnplugged) {
 }
 
 TEST_F(ControlsTest, AtTheWheelTheMovingKeysHoldThePedalsAndTheSteering) {
-    GameControl::driving = true;
+    DrivingBridge::driving = true;
     controls.handle(KeyEvent{Key::w, true});
     controls.handle(KeyEvent{Key::d, true});
     frame();
@@ -212,7 +212,7 @@ TEST_F(ControlsTest, AtTheWheelTheMovingKeysHoldThePedalsAndTheSteering) {
     frame();
     EXPECT_EQ(take_calls(), (std::vector<std::string>{"steer 0", "steer -1"}));
     // Getting out with W still down: the key lets go of what it held, the pedal.
-    GameControl::driving = false;
+    DrivingBridge::driving = false;
     controls.handle(KeyEvent{Key::w, false});
     controls.handle(KeyEvent{Key::a, false});
     frame();

@@ -10,7 +10,7 @@
 
 #include "app/replay/recorder.h"
 #include "app/replay/replayer.h"
-#include "frontend/MissionSelection.h"
+#include "frontend/LevelGrid.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
@@ -18,8 +18,8 @@
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "objectives/SurvivalLevelsManager.h"
-#include "play/GameController.h"
+#include "objectives/HuntTally.h"
+#include "play/PlayController.h"
 #include "window/controls/controls.h"
 #include "window/controls/pointer_press.h"
 #include "window/controls/screen/hit_test.h"
@@ -101,7 +101,7 @@ TEST_F(PlayByHand, FromBootIntoLevelOneAndAGazelleShot) {
     click(button_calling("PlayButton_OnClickListener"));
     ASSERT_TRUE(run_until([&] { return world.scene().name() == "LevelSelection2"; }, 2));
     frame();
-    const auto* grid = world.scene().find_first<MissionSelection>();
+    const auto* grid = world.scene().find_first<LevelGrid>();
     ASSERT_NE(grid, nullptr);
     click(grid->Buttons[0]->get<host::Button>());
     ASSERT_TRUE(run_until([&] { return world.scene().name() == "CarChooseScene"; }, 2));
@@ -138,7 +138,7 @@ TEST_F(PlayByHand, FromBootIntoLevelOneAndAGazelleShot) {
     frame();
     EXPECT_GT(glm::dot(player->transform().forward(), ahead), 0.99999f) << "and turns back";
 
-    const auto* tally = world.scene().find_first<SurvivalLevelsManager>();
+    const auto* tally = world.scene().find_first<HuntTally>();
     ASSERT_NE(tally, nullptr);
     // The M19 takes half a gazelle a shot: two clicks of the left button.
     for (int shot = 0; shot < 2; ++shot) {

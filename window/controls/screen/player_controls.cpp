@@ -7,7 +7,7 @@
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
-#include "play/GameController.h"
+#include "play/PlayController.h"
 #include "window/controls/screen/hit_test.h"
 
 namespace frontend {
@@ -153,8 +153,8 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
     }
 
     // The bindings beside the first briefing, and whenever F1 asks for them.
-    const GameController* controller =
-        scene.name() == "GamePlay" ? scene.find_first<GameController>() : nullptr;
+    const PlayController* controller =
+        scene.name() == "GamePlay" ? scene.find_first<PlayController>() : nullptr;
     const bool briefing = controller && controller->ObjectiveDialogue &&
                           controller->ObjectiveDialogue->active_in_hierarchy();
     if (briefing && !briefing_bindings_ && store_.get_int(frontend_keys::bindings_shown) != 1) {

@@ -1,0 +1,68 @@
+#pragma once
+// The weapon choice "CarChooseScene": one item shown at a time, stepped
+// through with the next and previous buttons, unlocked through the wallet and
+// played with. The levels that force the sniper rifle reduce the list to it
+// and buy it automatically when the balance covers it.
+
+#include <vector>
+
+#include "host/core/assets.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/ref.h"
+
+class ItemButton;
+
+class WeaponScreen : public host::Component {
+public:
+    // Process-wide; set by the mode buttons, read by nothing.
+    static bool UseAccel;
+    static bool UseSteerr;
+    static void reset_statics();
+
+    // The item models in list order; the shown one is active, the others not.
+    std::vector<host::Ref<host::GameObject>> All_Items;
+    host::Ref<host::GameObject> Loading_image;  // loading overlay
+    std::vector<host::Ref<ItemButton>>
+        Item_Buttons;                            // unlock button per item, same order and names;
+                                                 // each button object's parent is its item's panel
+    host::Ref<host::GameObject> UnlockDialogue;  // hidden on every step
+    host::Ref<host::GameObject> WatchVideo_Dialogue;  // hidden on every step
+    host::Ref<host::GameObject> NoVideo_Dialogue;     // hidden on every step
+    host::SoundClip ClickSound;                       // played on every step and on play
+    host::Ref<host::GameObject> Forward_Btn;          // the next button
+    host::Ref<host::GameObject> Reverse_Btn;          // the previous button
+
+    // The item name every forced level plays with; third in both lists.
+    static constexpr const char* kSniper = "Pickup_Sniper";
+    static constexpr std::size_t kSniperPosition = 2;
+    static bool forces_sniper(int level);
+
+    // Steps forward; past the last item the list starts again at the first.
+    void SelectNext();
+    // Steps back; at the first item it stays there.
+    void SelectPrev();
+    // Plays with the shown item when it is unlocked, otherwise opens its unlock path.
+    void PlayBtn();
+    // Plays ClickSound once on the main camera.
+    void Click_Sound();
+    // Mode buttons: show Loading_image and load "Levels".
+    void Goes_Free_Mode();
+    void Goes_Career_Mode();
+    void Goes_Butten();
+    // Loads "Home".
+    void Back_Btn();
+
+    int current_index() const { return Current_Item_Index; }
+
+protected:
+    void on_start() override;
+
+private:
+    void hide_dialogues();
+    // Shows or hides the panel (parent object) of the button at `index`.
+    void show_button_panel(std::size_t index, bool shown);
+    void show_item(std::size_t index, bool shown);
+
+    int Current_Item_Index = 0;  // position of the shown item, 0-based
+};

@@ -1,0 +1,49 @@
+#include "wildlife/NearFlight.h"
+
+#include "host/core/log.h"
+#include "host/core/math.h"
+#include "host/core/reflect.h"
+#include "host/navigation/nav_agent.h"
+#include "wildlife/FlightStep.h"
+#include "wildlife/corpse.h"
+
+void NearFlight::on_start() {
+    myNMagent = object().get<host::NavAgent>();
+    FlightStep();
+}
+
+void NearFlight::on_frame() {
+    if (!player || wildlife::is_corpse(object())) return;
+    const float d = host::distance(player->transform().position(), transform().position());
+    if (d < kNoticeBelow) {
+        host::log("dis---under--18");
+        if (d < kRunBelow) {
+            host::log("dis---under--10");
+            FlightStep();
+        }
+    }
+}
+
+void NearFlight::FlightStep() {
+    if (wildlife::is_corpse(object())) return;
+    startTransform = &object();
+    wildlife::FlightStep(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, true);
+}
+
+namespace {
+
+const host::Reflect<NearFlight> reflect_nav_mesh_run =
+    host::Reflect<NearFlight>("NavMeshRun")
+        .field("player", &NearFlight::player)
+        .required()
+        .field("myNMagent", &NearFlight::myNMagent)
+        .field("nextTurnTime", &NearFlight::nextTurnTime)
+        .field("multiplyBy", &NearFlight::multiplyBy)
+        .op("RunFrom", &NearFlight::FlightStep)
+        .check([](const NearFlight& n, host::CheckReport& report) {
+            if (!n.object().get<host::NavAgent>()) {
+                report.push_back("needs a NavAgent on the same object: the animal runs with it");
+            }
+        });
+
+}  // namespace

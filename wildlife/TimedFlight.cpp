@@ -1,0 +1,43 @@
+#include "wildlife/TimedFlight.h"
+
+#include "host/core/reflect.h"
+#include "host/core/world.h"
+#include "host/navigation/nav_agent.h"
+#include "wildlife/FlightStep.h"
+#include "wildlife/corpse.h"
+
+void TimedFlight::on_start() {
+    myNMagent = object().get<host::NavAgent>();
+    FlightStep();
+    anim = object().get<host::ClipPlayer>();
+}
+
+void TimedFlight::on_frame() {
+    if (wildlife::is_corpse(object())) return;
+    if (host::time().time > nextTurnTime) FlightStep();
+}
+
+void TimedFlight::FlightStep() {
+    if (wildlife::is_corpse(object())) return;
+    startTransform = &object();
+    wildlife::FlightStep(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, false);
+}
+
+namespace {
+
+const host::Reflect<TimedFlight> reflect_move_ai =
+    host::Reflect<TimedFlight>("MoveAi")
+        .field("player", &TimedFlight::player)
+        .required()
+        .field("myNMagent", &TimedFlight::myNMagent)
+        .field("nextTurnTime", &TimedFlight::nextTurnTime)
+        .field("multiplyBy", &TimedFlight::multiplyBy)
+        .field("anim", &TimedFlight::anim)
+        .op("RunFrom", &TimedFlight::FlightStep)
+        .check([](const TimedFlight& m, host::CheckReport& report) {
+            if (!m.object().get<host::NavAgent>()) {
+                report.push_back("needs a NavAgent on the same object: the animal runs with it");
+            }
+        });
+
+}  // namespace
