@@ -17,6 +17,8 @@
 
 #include "app/commands/command.h"
 
+extern "C" void hunt_web_link_helpers();  // web/library.js
+
 namespace {
 
 // Loads what IndexedDB holds into the store's folder; the page says so once when the browser
@@ -71,6 +73,7 @@ void hunt_web_swap_window(SDL_Window* window) {
 }
 
 int main() {
+    hunt_web_link_helpers();
     load_saved_folder("/data");
     setenv("XDG_DATA_HOME", "/data", 1);
     setenv("HOME", "/home/web", 0);
