@@ -63,7 +63,7 @@ async function waitFor(what, predicate, seconds) {
 async function pixels(page, points) {
   const { width, height } = page.viewport();
   const shot = await page.screenshot({ type: 'png', encoding: 'binary' });
-  const png = decodePng(shot);
+  const png = decodePng(Buffer.from(shot));
   return points.map(([fx, fy]) => {
     const x = Math.min(png.width - 1, Math.round(fx * png.width));
     const y = Math.min(png.height - 1, Math.round(fy * png.height));
@@ -122,4 +122,127 @@ function decodePng(buffer) {
   return { width, height, data: out };
 }
 
-export { open, waitFor, pixels, orange };
+
+const tap = (page, fx, fy) => {
+  const { width, height } = page.viewport();
+  return page.touchscreen.tap(Math.round(fx * width), Math.round(fy * height));
+};
+const sleep = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
+const green = ([r, g, b]) => g > 180 && r < 120 && b < 120;
+const differs = (a, b) => a.some((p, i) => p.some((c, k) => Math.abs(c - b[i][k]) > 40));
+
+// The places of the 1280x720 layout the tests look at.
+const at = {
+  play: [0.4, 0.393],           // Home: Play, beside its label
+  level1: [0.22, 0.18],         // the level grid: level 1 (unlocked from the start)
+  level2Lock: [0.375, 0.222],   // the level grid: level 2's padlock
+  nextWeapon: [0.758, 0.472],   // the weapon screen: ">"
+  weaponPlay: [0.844, 0.917],   // the weapon screen: Play
+  gotIt: [0.5, 0.486],          // the first tip's button
+  ok: [0.5, 0.69],              // the briefing's OK
+  fire: [0.86, 0.74],           // the HUD: Fire, above its label
+  pause: [0.879, 0.083],        // the HUD: Pause, below its label
+  sprint: [0.047, 0.708],       // the HUD: Sprint, left of its label
+  health: [0.098, 0.361],       // the HUD: the health bar
+  tally: [[0.942, 0.35], [0.975, 0.35], [0.975, 0.37], [0.97, 0.34]],  // the HUD: kills so far
+  target: [0.5, 0.468],         // the first deer's health bar, straight ahead at the start
+};
+
+const person = {};  // the page a person plays in, shared by the tests that follow it through
+
+test('the home screen draws its play button', async () => {
+  Object.assign(person, await open());
+  const [play] = await waitFor('the Play button', async () => {
+    const p = await pixels(person.page, [at.play]);
+    return orange(p[0]) && p;
+  }, 120);
+  assert.ok(orange(play));
+  const shown = await person.page.evaluate(() => window.huntShownAt);
+  console.log(`web: the home screen was up ${((Date.now() - person.started) / 1000).toFixed(1)} s ` +
+              `after the page was asked for (first frame at ${(shown / 1000).toFixed(1)} s)`);
+});
+
+test('a tap on Play opens the level grid', async () => {
+  const { page } = person;
+  await tap(page, 0.5, 0.393);
+  // Level 2's padlock is blue on an orange button; Home has orange there only.
+  await waitFor('the level grid', async () => {
+    const [lock, one] = await pixels(page, [at.level2Lock, at.level1]);
+    return lock[2] > 150 && lock[2] > lock[0] && orange(one);
+  }, 30);
+});
+
+test('a touch on the on-screen Fire button fires', async () => {
+  const { page } = person;
+  await tap(page, ...at.level1);
+  await sleep(2);
+  await tap(page, ...at.nextWeapon);  // the pistol, which has rounds to count
+  await sleep(1);
+  await tap(page, ...at.weaponPlay);
+  await sleep(6);
+  await tap(page, ...at.gotIt);
+  // The briefing's OK works once its text is all there.
+  await waitFor('the HUD', async () => {
+    await tap(page, ...at.ok);
+    await sleep(1);
+    const [fire, pause] = await pixels(page, [at.fire, at.pause]);
+    return orange(fire) && orange(pause);
+  }, 60);
+  const before = await pixels(page, [...at.tally, at.target]);
+  assert.ok(green(before.at(-1)), `the first deer's health bar is full: ${before.at(-1)}`);
+  // Two fingers at once: the Sprint button held while Fire is tapped.
+  await page.touchscreen.touchStart(...scaled(page, at.sprint));
+  await tap(page, ...at.fire);
+  await page.touchscreen.touchEnd();
+  const after = await waitFor('the shot to tell', async () => {
+    const p = await pixels(page, [...at.tally, at.target]);
+    return (differs(p.slice(0, -1), before.slice(0, -1)) || !green(p.at(-1))) && p;
+  }, 10);
+  assert.ok(after);
+  assert.deepEqual(person.errors, []);
+});
+
+function scaled(page, [fx, fy]) {
+  const { width, height } = page.viewport();
+  return [Math.round(fx * width), Math.round(fy * height)];
+}
+
+// The whole HUD is on the page at a small laptop's and a small phone's size: its corners' buttons
+// and the health bar, where the layout's 1280x720 reference puts them scaled to the page.
+for (const [width, height] of [[1024, 640], [640, 360]]) {
+  test(`the page at ${width}x${height} shows the whole HUD`, async () => {
+    const { page } = person;
+    await page.setViewport({ width, height, hasTouch: true, isMobile: false });
+    await sleep(1.5);
+    await page.screenshot({ path: `${process.env.WEB_SHOTS || '/tmp'}/hud-${width}x${height}.png` });
+    const [fire, pause, sprint, health] =
+      await pixels(page, [at.fire, at.pause, at.sprint, at.health]);
+    assert.ok(orange(fire), `Fire at ${width}x${height}: ${fire}`);
+    assert.ok(orange(pause), `Pause at ${width}x${height}: ${pause}`);
+    assert.ok(orange(sprint), `Sprint at ${width}x${height}: ${sprint}`);
+    assert.ok(green(health), `the health bar at ${width}x${height}: ${health}`);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height, devicePixelRatio];
+    });
+    assert.deepEqual(canvas, [width * canvas[2], height * canvas[2], canvas[2]]);
+  });
+}
+
+test('the bot completes level 1, the console says so, and a reload keeps it', async () => {
+  const bot = await open('?autopilot&levels=1&seed=3');
+  const line = await waitFor('level 1 complete', () =>
+    bot.lines.find((l) => /^level 1 complete in /.test(l)), 300);
+  const [frames, seconds] = await bot.page.evaluate(() =>
+    [Module.huntFrames, (performance.now() - window.huntShownAt) / 1000]);
+  await waitFor('the closing line', () => bot.lines.find((l) => / of 20 levels complete$/.test(l)), 30);
+  assert.ok(bot.lines.includes('1 of 20 levels complete'), bot.lines.join('\n'));
+  console.log(`web: "${line}" at ${(frames / seconds).toFixed(1)} frames a second`);
+
+  // The same browser's storage, the page loaded anew: the bot plays on from level 2.
+  const again = await open('?autopilot&levels=1&seed=3', { context: bot.ctx });
+  await waitFor('level 2 complete', () => again.lines.find((l) => /^level 2 complete in /.test(l)), 300);
+  await waitFor('the closing line', () => again.lines.includes('2 of 20 levels complete'), 30);
+  assert.deepEqual([...bot.errors, ...again.errors], []);
+  assert.ok(!again.lines.some((l) => /level 1 complete/.test(l)), again.lines.join('\n'));
+});
