@@ -3,8 +3,9 @@
 //
 //   node --test web/tests/browser.test.mjs       (WEB_SITE names the built page's folder)
 //
-// Screens are told apart by their pixels at places the 1280x720 layout puts them, scaled to the
-// page: the layout scales that reference to any page, so the same fractions hold at every size.
+// Screens are told apart by their pixels at places of the 1280x720 layout, given as fractions of
+// it: the layout scales that reference to fit the page and centres it, so a place is found on a
+// page of any size the same way.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -64,9 +65,10 @@ async function pixels(page, points) {
   const { width, height } = page.viewport();
   const shot = await page.screenshot({ type: 'png', encoding: 'binary' });
   const png = decodePng(Buffer.from(shot));
-  return points.map(([fx, fy]) => {
-    const x = Math.min(png.width - 1, Math.round(fx * png.width));
-    const y = Math.min(png.height - 1, Math.round(fy * png.height));
+  return points.map((point) => {
+    const [px, py] = place({ width, height }, point);
+    const x = Math.min(png.width - 1, Math.round(px * png.width / width));
+    const y = Math.min(png.height - 1, Math.round(py * png.height / height));
     const i = (y * png.width + x) * 4;
     return [png.data[i], png.data[i + 1], png.data[i + 2]];
   }).map((p) => Object.assign(p, { page: [width, height] }));
@@ -123,10 +125,14 @@ function decodePng(buffer) {
 }
 
 
-const tap = (page, fx, fy) => {
-  const { width, height } = page.viewport();
-  return page.touchscreen.tap(Math.round(fx * width), Math.round(fy * height));
-};
+// Where a place of the 1280x720 layout is on a page, in CSS pixels.
+function place({ width, height }, [fx, fy]) {
+  const scale = Math.min(width / 1280, height / 720);
+  return [Math.round((width - 1280 * scale) / 2 + fx * 1280 * scale),
+          Math.round((height - 720 * scale) / 2 + fy * 720 * scale)];
+}
+const scaled = (page, point) => place(page.viewport(), point);
+const tap = (page, fx, fy) => page.touchscreen.tap(...scaled(page, [fx, fy]));
 const sleep = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
 const green = ([r, g, b]) => g > 180 && r < 120 && b < 120;
 const differs = (a, b) => a.some((p, i) => p.some((c, k) => Math.abs(c - b[i][k]) > 40));
@@ -202,13 +208,8 @@ test('a touch on the on-screen Fire button fires', async () => {
   assert.deepEqual(person.errors, []);
 });
 
-function scaled(page, [fx, fy]) {
-  const { width, height } = page.viewport();
-  return [Math.round(fx * width), Math.round(fy * height)];
-}
-
 // The whole HUD is on the page at a small laptop's and a small phone's size: its corners' buttons
-// and the health bar, where the layout's 1280x720 reference puts them scaled to the page.
+// and the health bar where the layout puts them, and a canvas as large as the page in pixels.
 for (const [width, height] of [[1024, 640], [640, 360]]) {
   test(`the page at ${width}x${height} shows the whole HUD`, async () => {
     const { page } = person;
