@@ -5,9 +5,8 @@
 // The frames are the browser's: each shown frame waits for the next animation frame, which
 // hands control back to the page in between (the build unwinds the stack there). SQLite's sync
 // after every save writes that folder through to IndexedDB before the save returns.
-#include <emscripten.h>
-
 #include <SDL.h>
+#include <emscripten.h>
 #undef SDL_GL_SetAttribute
 #undef SDL_GL_SwapWindow
 
@@ -29,18 +28,20 @@ EM_ASYNC_JS(void, load_saved_folder, (const char* folder), {
     try {
         FS.mount(IDBFS, {}, path);
     } catch (e) {
-        Module.huntSaveFailed && Module.huntSaveFailed(e);
+        Module.huntSaveFailed&& Module.huntSaveFailed(e);
         return;
     }
-    await new Promise(done => FS.syncfs(true, error => {
-        if (error) Module.huntSaveFailed && Module.huntSaveFailed(error);
-        done();
-    }));
+    await new Promise(done = > FS.syncfs(
+                                   true, error = > {
+                                       if (error)
+                                           Module.huntSaveFailed&& Module.huntSaveFailed(error);
+                                       done();
+                                   }));
 });
 
 EM_ASYNC_JS(void, wait_for_animation_frame, (), {
-    Module.huntFrame && Module.huntFrame();
-    await new Promise(next => requestAnimationFrame(next));
+    Module.huntFrame&& Module.huntFrame();
+    await new Promise(next = > requestAnimationFrame(next));
 });
 
 // The page's command line, one argument per element of Module.huntArgs.
@@ -97,6 +98,6 @@ int main() {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     const int status = app::run(static_cast<int>(words.size()), argv.data());
-    EM_ASM({ Module.huntEnded && Module.huntEnded($0); }, status);
+    EM_ASM({ Module.huntEnded&& Module.huntEnded($0); }, status);
     return status;
 }
