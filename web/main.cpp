@@ -20,6 +20,8 @@ extern "C" void hunt_web_link_helpers();  // web/library.js
 
 namespace {
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 // Loads what IndexedDB holds into the store's folder; the page says so once when the browser
 // keeps nothing (a private window) and the game runs on an unsaved store.
 EM_ASYNC_JS(void, load_saved_folder, (const char* folder), {
@@ -28,20 +30,18 @@ EM_ASYNC_JS(void, load_saved_folder, (const char* folder), {
     try {
         FS.mount(IDBFS, {}, path);
     } catch (e) {
-        Module.huntSaveFailed&& Module.huntSaveFailed(e);
+        if (Module.huntSaveFailed) Module.huntSaveFailed(e);
         return;
     }
-    await new Promise(done = > FS.syncfs(
-                                   true, error = > {
-                                       if (error)
-                                           Module.huntSaveFailed&& Module.huntSaveFailed(error);
-                                       done();
-                                   }));
+    await new Promise(done => FS.syncfs(true, error => {
+        if (error && Module.huntSaveFailed) Module.huntSaveFailed(error);
+        done();
+    }));
 });
 
 EM_ASYNC_JS(void, wait_for_animation_frame, (), {
-    Module.huntFrame&& Module.huntFrame();
-    await new Promise(next = > requestAnimationFrame(next));
+    if (Module.huntFrame) Module.huntFrame();
+    await new Promise(next => requestAnimationFrame(next));
 });
 
 // The page's command line, one argument per element of Module.huntArgs.
@@ -52,6 +52,7 @@ EM_JS(char*, page_arguments, (), {
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
 
 }  // namespace
 

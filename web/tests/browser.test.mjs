@@ -36,9 +36,10 @@ after(async () => {
 });
 
 // A page of its own (its own storage), its console lines and uncaught errors kept.
-async function open(query, { width = 1280, height = 720, touch = true, context } = {}) {
+async function open(query, { width = 1280, height = 720, touch = true, context, before } = {}) {
   const ctx = context || await browser.createBrowserContext();
   const page = await ctx.newPage();
+  if (before) await page.evaluateOnNewDocument(before);
   // Touch is on before the page loads, as a phone's browser has it.
   await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
   const lines = [], errors = [];
@@ -246,4 +247,23 @@ test('the bot completes level 1, the console says so, and a reload keeps it', as
   await waitFor('the closing line', () => again.lines.includes('2 of 20 levels complete'), 30);
   assert.deepEqual([...bot.errors, ...again.errors], []);
   assert.ok(!again.lines.some((l) => /level 1 complete/.test(l)), again.lines.join('\n'));
+});
+
+test('a browser that keeps nothing is told once and the game goes on', async () => {
+  // As a private window whose storage is switched off: IndexedDB refuses to open.
+  const page = await open('', { before: () => {
+    IDBFactory.prototype.open = function () { throw new DOMException('no storage', 'SecurityError'); };
+  } });
+  await waitFor('the Play button', async () => orange((await pixels(page.page, [at.play]))[0]), 120);
+  const notice = await page.page.$eval('#notice', (n) => [n.style.display, n.textContent]);
+  assert.equal(notice[0], 'block');
+  assert.match(notice[1], /cannot be saved/);
+  await tap(page.page, 0.5, 0.393);
+  await waitFor('the level grid', async () => {
+    const [lock] = await pixels(page.page, [at.level2Lock]);
+    return lock[2] > 150 && lock[2] > lock[0];
+  }, 30);
+  assert.equal(page.lines.filter((l) => /could not be written to the browser/.test(l)).length, 1,
+               page.lines.join('\n'));
+  assert.deepEqual(page.errors, []);
 });
