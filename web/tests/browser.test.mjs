@@ -169,6 +169,19 @@ test('the home screen draws its play button', async () => {
               `after the page was asked for (first frame at ${(shown / 1000).toFixed(1)} s)`);
 });
 
+test('a tap on Privacy policy opens it in a new tab and the game stays', async () => {
+  const { page, ctx } = person;
+  const opened = ctx.waitForTarget((t) => t.type() === 'page' && /^https?:/.test(t.url()) &&
+                                          !t.url().startsWith(base), { timeout: 20000 });
+  await tap(page, 0.5, 0.818);
+  const tab = await opened;
+  // The game waits behind the new tab (a hidden page gets no frames) and goes on when it is back.
+  await (await tab.page())?.close();
+  await page.bringToFront();
+  await sleep(1);
+  assert.ok(orange((await pixels(page, [at.play]))[0]), 'the home screen is still up');
+});
+
 test('a tap on Play opens the level grid', async () => {
   const { page } = person;
   await tap(page, 0.5, 0.393);
