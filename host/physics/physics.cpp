@@ -48,6 +48,11 @@ void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
     for (auto it = triggers_.begin(); it != triggers_.end();) {
         if (ends(it->second)) {
             ended.emplace_back(it->first, it->second);
+            HUNT_ASSERT(it->second.a->slot_ >= 0 && it->second.b->slot_ >= 0,
+                        "an overlap outlived a party's membership");
+            HUNT_ASSERT(hot_[static_cast<std::size_t>(it->second.a->slot_)].overlaps > 0 &&
+                            hot_[static_cast<std::size_t>(it->second.b->slot_)].overlaps > 0,
+                        "an overlap ended that was never counted");
             --hot_[static_cast<std::size_t>(it->second.a->slot_)].overlaps;
             --hot_[static_cast<std::size_t>(it->second.b->slot_)].overlaps;
             it = triggers_.erase(it);
@@ -118,7 +123,12 @@ void Physics::remove(Collider& collider) {
 }
 
 void Physics::add(Body& body) {
-    if (body.slot_ >= 0) return;
+    if (body.slot_ >= 0) {
+        HUNT_ASSERT(static_cast<std::size_t>(body.slot_) < bodies_.size() &&
+                        bodies_[static_cast<std::size_t>(body.slot_)] == &body,
+                    "a body in another physics world");
+        return;
+    }
     body.slot_ = static_cast<std::int32_t>(bodies_.size());
     bodies_.push_back(&body);
     body.has_last_position_ = false;
@@ -478,6 +488,8 @@ void Physics::pairs_in_grid(std::uint32_t a) {
 }
 
 void Physics::consider(std::size_t i, std::size_t j) {
+    HUNT_ASSERT(i < hot_.size() && j < hot_.size() && i != j,
+                "a pair of colliders not in the world");
     const Hot& x = hot_[i];
     const Hot& y = hot_[j];
     if (x.object == y.object) return;
@@ -520,6 +532,7 @@ void Physics::resolve_collisions() {
                 touches.push_back({i, j, *c, velocity(a) - velocity(b)});
             }
             if (c->depth <= 0) continue;
+            HUNT_ASSERT(a.body.get() != nullptr, "a dynamic collider without its body");
             Body& body_a = *a.body.get();
             Body* body_b = b_dynamic ? b.body.get() : nullptr;
             const float inv_a = 1 / std::max(body_a.mass, 1e-6f);
