@@ -1310,12 +1310,13 @@ NavMesh::Spot NavMesh::move(Spot from, Vec3 to, std::uint32_t mask) const {
     const float step = level_length(to - from.point);
     if (level_length(out.point - from.point) <= step + kMoveSlack) return out;
     // Across a seam the library's walk finds only the polygons it links, and
-    // answers with the wall nearest the goal among them, metres away. A step
-    // is far narrower than anything carved, so ground under its goal at its
-    // height is reached in a straight line.
+    // answers with the wall nearest the goal among them, metres away. The
+    // ground under the goal is taken instead when the straight line there
+    // stays on the mesh (seams seen through).
     ++impl_->move_faults;
     if (const auto under = impl_->ground_at(to, f);
-        under && std::fabs(under->point.y - from.point.y) <= kClimb) {
+        under && std::fabs(under->point.y - from.point.y) <= kClimb &&
+        clear_line(from, *under, mask)) {
         return *under;
     }
     return from;

@@ -125,7 +125,8 @@ public:
     // never ends farther from `from` than `to` is (give or take kMoveSlack):
     // an answer of the library's that would (it misreads a seam, above) is
     // refused and counted; the step then ends on the ground right under `to`
-    // when there is some, otherwise where it started.
+    // when the straight line there is clear (clear_line), otherwise where it
+    // started.
     Spot move(Spot from, Vec3 to, std::uint32_t mask) const;
     static constexpr float kMoveSlack = 0.01f;
     // Answers of the library's that move() refused, since the mesh was made.
