@@ -1341,14 +1341,18 @@ int links_on_edge(const dtMeshTile& tile, const dtPoly& poly, int edge) {
     return n;
 }
 
-// Whether `poly` (of `tile`) has a link to `ref`, or its edge along the
-// same side of the tile is full (the library's most links).
+// Whether `poly` (of `tile`) has a link to `ref`; across a tile's side also
+// when the library had no link left to give it: its edge along that side
+// holds the most it links, or the tile's links are all spent (a tile has
+// room for two per side edge, so a plain tile's one polygon beside cut
+// tiles runs out).
 bool answers(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, unsigned char side) {
     const unsigned char back = side == 0xff ? 0xff : static_cast<unsigned char>((side + 4) % 8);
     for (unsigned l = poly.firstLink; l != DT_NULL_LINK; l = tile.links[l].next) {
         if (tile.links[l].ref == ref) return true;
     }
     if (side == 0xff) return false;
+    if (tile.linksFreeList == DT_NULL_LINK) return true;
     for (int e = 0; e < poly.vertCount; ++e) {
         if ((poly.neis[e] & DT_EXT_LINK) && (poly.neis[e] & 0xff) == back &&
             links_on_edge(tile, poly, e) >= kMostSideLinks) {

@@ -26,10 +26,11 @@
 //   most the few grid cells round its outline, and hundreds of trees cost no
 //   voxelising. Whole cells along a rectangle's sides are joined three at a
 //   time, since the library links an edge to at most four polygons beyond
-//   it; a cut tile with more pieces than that along one side is entered from
-//   the plain tile beside it through four of them. The rest of that side is
-//   a seam the library's own walks misread: path() and move() see through
-//   it (below). Where a tile is voxelised anyway (a collider, a slope),
+//   it (and a tile to two per side edge in all); a cut tile with more pieces
+//   than that along one side is entered from the plain tile beside it
+//   through the few it links. The rest of that side is a seam linked from
+//   the cut side only, which the library's own walks misread: path() and
+//   move() see through it (below). Where a tile is voxelised anyway (a collider, a slope),
 //   scenery is carved in its voxels like any blocker.
 // - Where rectangles of two kinds overlap at the same height, the kind with
 //   the higher index wins.

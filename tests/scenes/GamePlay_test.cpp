@@ -148,6 +148,14 @@ TEST_F(GamePlayScene, APredatorChasesTheHunterRoundATentWithoutWalkingThroughIt)
               tiger->Stoping_Distance + 0.5f);
 }
 
+TEST_F(GamePlayScene, EveryLevelsWalkingGroundHoldsTogether) {
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(level);
+        EXPECT_EQ(world_->system<host::Navigation>()->mesh().validate(), "");
+    }
+}
+
 // Where a level-5 hyena was seen thrown 17 m by a 2 cm step: on a tile's side
 // beside a tree's cut, from either polygon the agent may still hold there.
 TEST_F(GamePlayScene, AStepOnLevelFivesSeamStaysWithinTheStep) {
