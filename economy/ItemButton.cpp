@@ -9,6 +9,10 @@
 
 void ItemButton::on_start() {
     item = object().get<ItemButton>();
+    restore_lock();
+}
+
+void ItemButton::restore_lock() {
     host::Prefs& prefs = host::prefs();
     const std::string& name = object().name();
     switch (Items_Value) {

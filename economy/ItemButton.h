@@ -41,6 +41,9 @@ public:
     // The same, not flushed: for a caller that charges in the same save.
     void mark_bought();
 
+    // Rebuilds Item_Status from the saved keys of its unlock (as at start); for a screen
+    // that sets the unlock after the scene's values.
+    void restore_lock();
     // Sets Item_Status; the lock images show exactly while the item is locked.
     void set_unlocked(bool unlocked);
     // The component the wallet receives as the current item.

@@ -7,12 +7,14 @@
 #include "economy/ItemButton.h"
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
+#include "game/weapon_table.h"
 #include "host/audio/audio.h"
 #include "host/core/log.h"
 #include "host/core/process_reset.h"
 #include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
+#include "host/ui/ui.h"
 
 bool WeaponScreen::UseAccel = false;
 bool WeaponScreen::UseSteerr = false;
@@ -43,8 +45,62 @@ void WeaponScreen::show_button_panel(std::size_t index, bool shown) {
     }
 }
 
+ItemButton::Item_to_Pick WeaponScreen::unlock_of(game::WeaponUnlock unlock) {
+    switch (unlock) {
+        case game::WeaponUnlock::coins:
+            return ItemButton::coins;
+        case game::WeaponUnlock::video:
+            return ItemButton::rewarded;
+        case game::WeaponUnlock::free:
+            break;
+    }
+    return ItemButton::simple;
+}
+
+namespace {
+
+std::string label_of(const game::WeaponRow& row) {
+    switch (row.unlock) {
+        case game::WeaponUnlock::coins:
+            return std::string(row.title) + ": " + std::to_string(row.price) + " coins";
+        case game::WeaponUnlock::video:
+            return std::string(row.title) + ": watch a video";
+        case game::WeaponUnlock::free:
+            break;
+    }
+    return std::string(row.title) + ": Free";
+}
+
+}  // namespace
+
+void WeaponScreen::apply_weapon_table() {
+    for (const auto& entry : Item_Buttons) {
+        ItemButton* button = entry.get();
+        if (!button) continue;
+        const game::WeaponRow* row = game::weapon_of_item(button->object().name());
+        if (!row) {
+            host::log("CarSelectionScript on \"", object().name(), "\": \"",
+                      button->object().name(),
+                      "\" is no weapon of the table; its scene values stay");
+            continue;
+        }
+        button->Items_Value = unlock_of(row->unlock);
+        button->cost_ = static_cast<float>(row->price);
+        button->restore_lock();
+        if (auto* tile = button->object().get<host::Image>())
+            tile->sprite = host::Sprite(std::string(row->tile));
+        host::GameObject* panel = button->object().parent();
+        if (!panel) continue;
+        for (const auto& child : panel->children()) {
+            if (child->name() != "Label") continue;
+            if (auto* label = child->get<host::Text>()) label->text = label_of(*row);
+        }
+    }
+}
+
 void WeaponScreen::on_start() {
     Current_Item_Index = 0;
+    apply_weapon_table();
     if (!forces_sniper(host::prefs().get_int(prefs_keys::Level))) return;
 
     for (const auto& entry : All_Items) {

@@ -7,7 +7,7 @@
 #include "objectives/HuntTally.h"
 #include "play/PlayController.h"
 
-using objectives::Species;
+using game::Species;
 
 ObjectiveRecord::ObjectiveRecord() {
     IsFight_Targets.fill(false);
@@ -54,10 +54,10 @@ void ObjectiveRecord::My_Targets() {
         controller->Tutorial_Or_Objective_Dialogue();
     }
     for (std::size_t k = 1; k <= Icon_Positions.size(); ++k) {
-        const auto slot = objectives::species_of_slot(static_cast<int>(Icon_Positions[k - 1]));
+        const auto slot = game::species_of_slot(static_cast<int>(Icon_Positions[k - 1]));
         if (k == 1 && slot == Species::deer) host::log("deer");
         if (!slot || k - 1 >= tally->icon_Pos.size()) continue;
-        host::GameObject* icon = tally->Iocns[index_of(*slot)].get();
+        host::GameObject* icon = tally->icon_rows[index_of(*slot)].get();
         host::GameObject* marker = tally->icon_Pos[k - 1].get();
         if (icon && marker) icon->transform().set_position(marker->transform().position());
     }
@@ -88,7 +88,7 @@ void ObjectiveRecord::Update_ObjectiveInfo(const std::string& name, int counter)
     if (!tally) return;
 
     bool met = true;
-    for (const auto& s : objectives::kSpecies) {
+    for (const auto& s : game::kSpecies) {
         if (is_target(s.species) && tally->total(s.species) < target(s.species)) met = false;
     }
     if (met) {
@@ -103,7 +103,7 @@ void ObjectiveRecord::Update_ObjectiveInfo(const std::string& name, int counter)
         }
     }
 
-    for (Species s : objectives::order::count_refresh) {
+    for (Species s : game::order::count_refresh) {
         const int total = tally->total(s);
         if (total > target(s)) continue;
         if (host::Text* text = tally->Total_texts[index_of(s)].get())
@@ -113,10 +113,10 @@ void ObjectiveRecord::Update_ObjectiveInfo(const std::string& name, int counter)
 
 const host::Reflect<ObjectiveRecord> ObjectiveRecord::registration = [] {
     host::Reflect<ObjectiveRecord> r("Levels_Objectives");
-    for (Species s : objectives::order::record_fields) {
+    for (Species s : game::order::record_fields) {
         r.field_at(std::string(info(s).flag), &ObjectiveRecord::IsFight_Targets, index_of(s));
     }
-    for (Species s : objectives::order::record_fields) {
+    for (Species s : game::order::record_fields) {
         r.field_at(std::string(info(s).target), &ObjectiveRecord::Targets, index_of(s));
     }
     r.field("game_Controller", &ObjectiveRecord::game_Controller).required();

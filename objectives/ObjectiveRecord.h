@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "game/species_catalogue.h"
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
 #include "host/core/reflect.h"
-#include "objectives/species_catalogue.h"
 #include "play/level_role.h"
 
 class PlayController;
@@ -26,23 +26,21 @@ class HuntTally;
 
 class ObjectiveRecord : public host::Component {
 public:
-    // A quest-panel slot: empty, or one species by its slot number.
-    // clang-format off
-    enum class Positions : std::int32_t {
-        none = 0,
-        deer, giraffe, zebra, lion, lioness, tiger, cheetah, buffalo,
-        hipo, heyna, gorilla, elephant, shark, dino, croco,
-    };
-    // clang-format on
+    // A quest-panel slot: empty (0), or one species by its slot number (the
+    // catalogue's numbers and keys are the values' numbers and names).
+    enum class Positions : std::int32_t { none = 0 };
+    static constexpr Positions position_of(game::Species s) {
+        return static_cast<Positions>(game::info(s).number);
+    }
 
     ObjectiveRecord();
 
     // Objective flags, one per species, registered as IsFight_Deer_Target ...
     // IsFight_croco_Target: the species is a target of this objective.
-    std::array<bool, objectives::kSpeciesCount> IsFight_Targets{};
+    std::array<bool, game::kSpeciesCount> IsFight_Targets{};
     // Target counts, registered as Deer_Target ... Croco_Target: kills asked
     // for; -1 at construction (not a target).
-    std::array<int, objectives::kSpeciesCount> Targets{};
+    std::array<int, game::kSpeciesCount> Targets{};
     host::Ref<PlayController> game_Controller;  // receives the level completion
     // Icon_Position_1 ... Icon_Position_5: the species of each quest-panel
     // slot; filled slots are contiguous from slot 1.
@@ -60,8 +58,8 @@ public:
     host::Ref<host::GameObject> Hiding_Obj;  // hidden at completion, may be empty
     std::string msg;                         // the objective message
 
-    bool is_target(objectives::Species s) const { return IsFight_Targets[index_of(s)]; }
-    int target(objectives::Species s) const { return Targets[index_of(s)]; }
+    bool is_target(game::Species s) const { return IsFight_Targets[index_of(s)]; }
+    int target(game::Species s) const { return Targets[index_of(s)]; }
     // The level's role from the three role flags, the first set one winning
     // (route jeep, helicopter, under water); none set plays on foot.
     LevelRole role() const;
@@ -95,10 +93,10 @@ template <>
 struct host::EnumNames<ObjectiveRecord::Positions> {
     static constexpr std::string_view type_name = "Positions";
     static constexpr auto entries = [] {
-        std::array<std::pair<int, std::string_view>, objectives::kSpeciesCount + 1> out{};
+        std::array<std::pair<int, std::string_view>, game::kSpeciesCount + 1> out{};
         out[0] = {0, "none"};
-        for (std::size_t i = 0; i < objectives::kSpeciesCount; ++i) {
-            out[i + 1] = {objectives::kSpecies[i].number, objectives::kSpecies[i].key};
+        for (std::size_t i = 0; i < game::kSpeciesCount; ++i) {
+            out[i + 1] = {game::kSpecies[i].number, game::kSpecies[i].key};
         }
         return out;
     }();

@@ -10,7 +10,7 @@
 
 namespace {
 
-using objectives::Species;
+using game::Species;
 using Positions = ObjectiveRecord::Positions;
 
 // The OK of a follow-up's briefing runs the set-up of the follow-up's own
@@ -51,7 +51,7 @@ void check_record(const ObjectiveRecord& record, const host::SceneRuleContext& c
         }
         empty_seen = empty_seen || !filled;
     }
-    for (const auto& s : objectives::kSpecies) {
+    for (const auto& s : game::kSpecies) {
         if (!record.is_target(s.species)) continue;
         if (record.target(s.species) < 1) {
             c.report(where, "Levels_Objectives." + std::string(s.target),
@@ -78,7 +78,7 @@ void check_record(const ObjectiveRecord& record, const host::SceneRuleContext& c
 // knows their species only by a fragment of their object name.
 void check_animals(const host::GameObject& level, int depth, const host::SceneRuleContext& c) {
     for (const auto& child : level.children()) {
-        if (child->tag() == "Flesh" && !objectives::recognise(child->name())) {
+        if (child->tag() == "Flesh" && !game::recognise(child->name())) {
             c.report(child.get(), {},
                      "a hunted animal (tag \"Flesh\") whose name holds no species fragment is "
                      "never tallied; name it like \"Gazelle (1)\" or \"LionSV\"");

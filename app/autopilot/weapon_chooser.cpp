@@ -7,12 +7,12 @@
 #include "economy/ItemButton.h"
 #include "frontend/WeaponScreen.h"
 #include "game/prefs_keys.h"
+#include "game/weapon_table.h"
 #include "host/core/scene.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "player/ShotDamage.h"
 
 namespace app {
 namespace {
@@ -22,23 +22,17 @@ constexpr double kSettle = 0.5;
 constexpr int kMaxPurchases = 3;
 
 // How much the bot likes each weapon of the screen (higher is better): the damage one shot
-// deals, as the game sets it at the start of play, for the weapons that shoot; below them the
-// close-range ones, which leave the player within a predator's bite. A weapon the game does
-// not know ranks below all.
-struct Liking {
-    std::string_view item;
-    int rank;
-};
-constexpr Liking kCloseRange[] = {{"Katana", -10}, {"knife", -20}};
-constexpr int kUnknownRank = -100;
+// deals at the start of play, for the weapons that shoot; the close-range ones rank below them
+// all, as they leave the player within a predator's bite. A weapon the table does not know
+// ranks below all.
+constexpr int kCloseRangeDrop = 100000;
+constexpr int kUnknownRank = -10 * kCloseRangeDrop;
 
 int liking(std::string_view item) {
-    for (const Liking& l : kCloseRange) {
-        if (l.item == item) return l.rank;
-    }
-    if (const std::optional<float> damage = ShotDamage::StartingDamage(item))
-        return static_cast<int>(*damage);
-    return kUnknownRank;
+    const game::WeaponRow* row = game::weapon_of_item(item);
+    if (!row) return kUnknownRank;
+    const int damage = static_cast<int>(row->start_damage);
+    return row->close_range ? damage - kCloseRangeDrop : damage;
 }
 
 bool same_letters(std::string_view a, std::string_view b) {

@@ -8,6 +8,7 @@
 #include "economy/ItemButton.h"
 #include "economy/RewardedVideo.h"
 #include "effects/FloatingText.h"
+#include "game/weapon_table.h"
 #include "host/core/process_reset.h"
 #include "support/screen_fixture.h"
 
@@ -23,7 +24,23 @@ const ItemSpec kItems[] = {{"knife", ItemButton::simple, 0},
                            {"Pickup_Sniper", ItemButton::coins, 1500},
                            {"Pickup_M4", ItemButton::coins, 3000}};
 
+// The screen takes each item's unlock and price from the weapon table: the fixture's table
+// holds the game's rows of its items at the fixture's prices.
+constexpr auto kItemRows = [] {
+    std::array<game::WeaponRow, std::size(kItems)> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (const game::WeaponRow& row : game::kWeapons) {
+            if (row.item == kItems[i].name) rows[i] = row;
+        }
+        rows[i].unlock = kItems[i].kind == ItemButton::coins ? game::WeaponUnlock::coins
+                                                             : game::WeaponUnlock::free;
+        rows[i].price = static_cast<int>(kItems[i].cost);
+    }
+    return rows;
+}();
+
 struct Weapons : support::Screen {
+    game::WeaponTableForTest table{kItemRows};
     // `balance` < 0 leaves the wallet to grant its starting balance.
     explicit Weapons(int level, float balance = -1) {
         prefs.set_int("Level", level);

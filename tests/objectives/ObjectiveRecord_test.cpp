@@ -11,8 +11,9 @@
 
 namespace {
 
-using objectives::Species;
+using game::Species;
 using Positions = ObjectiveRecord::Positions;
+constexpr auto position_of = &ObjectiveRecord::position_of;
 using test_play::ask;
 using test_play::PlayScene;
 using test_play::PlayWorld;
@@ -23,7 +24,7 @@ int count_lines(const host::LogCapture& log, std::string_view line) {
 
 TEST(ObjectiveRecord, StartsWithNoTargetsNoFlagsAndEmptySlots) {
     ObjectiveRecord record;
-    for (const auto& s : objectives::kSpecies) {
+    for (const auto& s : game::kSpecies) {
         EXPECT_FALSE(record.is_target(s.species)) << s.key;
         EXPECT_EQ(record.target(s.species), -1) << s.key;
     }
@@ -38,13 +39,13 @@ TEST(ObjectiveRecord, StartingSubscribesOnceFillsThePanelAndPlacesTheSlotRows) {
         ask(r, Species::deer, 2);
         ask(r, Species::lion, 1);
         ask(r, Species::hipo, 1);
-        r.Icon_Positions = {Positions::deer, Positions::hipo, Positions::lion, Positions::none,
-                            Positions::none};
+        r.Icon_Positions = {position_of(game::Species::deer), position_of(game::Species::hipo),
+                            position_of(game::Species::lion), Positions::none, Positions::none};
     });
     PlayScene& s = play.scene;
     EXPECT_EQ(HuntTally::ObjectiveType_Name_Event.size(),
               2u);  // the test's and the record's
-    EXPECT_EQ(s.tally->levels_objectives_obj.get(), &s.record(3));
+    EXPECT_EQ(s.tally->current_record.get(), &s.record(3));
     EXPECT_EQ(s.icon(Species::deer).transform().position(),
               s.icon_markers[0]->transform().position());
     EXPECT_EQ(s.icon(Species::hipo).transform().position(),
@@ -200,7 +201,7 @@ TEST(ObjectiveRecord, AFollowUpObjectiveTakesOverWithTheCountsReachedSoFar) {
     EXPECT_EQ(count_lines(log, "name---Deers---counter1"), 1);
 
     play.world.step();
-    EXPECT_EQ(s.tally->levels_objectives_obj.get(), follow_up);
+    EXPECT_EQ(s.tally->current_record.get(), follow_up);
     EXPECT_TRUE(s.dialogue->active_self());  // the tutorial was shown at the first objective
     EXPECT_EQ(s.typer->words_, "Now the lion");
     EXPECT_EQ(s.target_text(Species::deer).text, "2");
@@ -330,7 +331,7 @@ TEST(ObjectiveRecord, HandsItsRoleToTheControllerWhenItBecomesCurrentBeforeAnyDi
 
     play.kill("Gazelle");
     play.world.step();
-    EXPECT_EQ(s.tally->levels_objectives_obj.get(), follow_up);
+    EXPECT_EQ(s.tally->current_record.get(), follow_up);
     EXPECT_EQ(s.controller->level_role(), LevelRole::on_foot);
 }
 

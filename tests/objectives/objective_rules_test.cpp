@@ -8,8 +8,9 @@
 
 namespace {
 
-using objectives::Species;
+using game::Species;
 using Positions = ObjectiveRecord::Positions;
+constexpr auto position_of = &ObjectiveRecord::position_of;
 using test_play::PlayScene;
 
 // The play scene built in code, every record made valid, then `spoil` applied.
@@ -22,7 +23,7 @@ std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) 
         test_play::build_play_scene(scene, s, [&](PlayScene& p) {
             for (ObjectiveRecord* r : p.records) {
                 test_play::ask(*r, Species::deer, 1);
-                r->Icon_Positions[0] = Positions::deer;
+                r->Icon_Positions[0] = position_of(game::Species::deer);
             }
             spoil(p);
         });
@@ -43,7 +44,7 @@ ObjectiveRecord& follow_up(PlayScene& s, ObjectiveRecord& level) {
     auto& record = next.add<ObjectiveRecord>();
     record.game_Controller = s.controller;
     test_play::ask(record, Species::lion, 1);
-    record.Icon_Positions[0] = Positions::lion;
+    record.Icon_Positions[0] = position_of(game::Species::lion);
     record.msg = "Now the lion";
     level.isNextObjective = &next;
     return record;
@@ -68,7 +69,7 @@ TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
     };
     const Case cases[] = {
         {"a gap in the slots",
-         [](PlayScene& s) { s.record(2).Icon_Positions[2] = Positions::lion; },
+         [](PlayScene& s) { s.record(2).Icon_Positions[2] = position_of(game::Species::lion); },
          "GamePlay.json: /Levels/Level2: Levels_Objectives.Icon_Position_3: slots must be filled "
          "from slot 1 without a gap"},
         {"a target of 0", [](PlayScene& s) { s.record(3).Targets[index_of(Species::deer)] = 0; },

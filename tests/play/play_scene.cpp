@@ -138,10 +138,10 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     s.quest_bg = &quest.add<host::UiRect>();
     s.quest_bg->size = {115, 260};
     s.quest_bg->anchored_position = {-51.9f, -130};
-    for (const auto& species : objectives::kSpecies) {
+    for (const auto& species : game::kSpecies) {
         const std::size_t i = index_of(species.species);
         host::GameObject& row = make(scene, std::string(species.icon), &quest, false);
-        tally.Iocns[i] = &row;
+        tally.icon_rows[i] = &row;
         tally.Target_texts[i] = &text_object(scene, std::string(species.target_text), &row);
         tally.Total_texts[i] = &text_object(scene, std::string(species.total_text), &row);
     }

@@ -1,0 +1,234 @@
+// The weapon table: a tenth weapon is one row (and its look), and the weapon screen, the
+// per-shot damage and the first-person kit take it as they take the nine.
+#include "game/weapon_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/session/level_report.h"
+#include "economy/CoinWallet.h"
+#include "economy/ItemButton.h"
+#include "effects/FloatingText.h"
+#include "frontend/WeaponScreen.h"
+#include "host/core/reflect.h"
+#include "host/kits/fps_look.h"
+#include "host/kits/fps_player.h"
+#include "host/kits/fps_ports.h"
+#include "host/kits/fps_weapon.h"
+#include "host/kits/fps_weapon_manager.h"
+#include "host/physics/collider.h"
+#include "host/ui/ui.h"
+#include "player/PlayerInput.h"
+#include "player/ShotDamage.h"
+#include "support/screen_fixture.h"
+
+namespace {
+
+// The game's nine and a crossbow after them, in a slot past the nine.
+constexpr auto kTenWeapons = [] {
+    std::array<game::WeaponRow, game::kWeapons.size() + 1> rows{};
+    for (std::size_t i = 0; i < game::kWeapons.size(); ++i) rows[i] = game::kWeapons[i];
+    rows.back() = {.item = "Pickup_Crossbow",
+                   .kit_object = "Crossbow",
+                   .slot = 10,
+                   .start_damage = 120,
+                   .switch_damage = 110,
+                   .unlock = game::WeaponUnlock::coins,
+                   .price = 600,
+                   .title = "Crossbow",
+                   .tile = "weapon_crossbow",
+                   .tile_shape = game::WeaponTile::bow,
+                   .sound = game::ShotSound::heavy,
+                   .word = "crossbow"};
+    return rows;
+}();
+static_assert(game::detail::weapons_are_complete(kTenWeapons));
+
+TEST(WeaponTable, TheGameTableAnswersByItemObjectSlotAndTile) {
+    const game::WeaponRow* sniper = game::weapon_of_item("Pickup_Sniper");
+    ASSERT_NE(sniper, nullptr);
+    EXPECT_EQ(game::weapon_of_kit_object("Sniper"), sniper);
+    EXPECT_EQ(game::weapon_of_slot(7), sniper);
+    EXPECT_EQ(game::weapon_of_tile("weapon_sniper"), sniper);
+    EXPECT_EQ(game::weapon_named("Sniper"), sniper);
+    EXPECT_EQ(game::weapon_named("Pickup_Sniper"), sniper);
+    EXPECT_FLOAT_EQ(game::switch_damage(*sniper), 500);
+    EXPECT_FLOAT_EQ(game::switch_damage(*game::weapon_of_item("knife")), 80);
+    EXPECT_FLOAT_EQ(game::switch_damage(*game::weapon_of_item("Katana")), 90);
+    // Whole names, case-sensitive: a "Crossbow" is not the bow.
+    for (const char* name : {"Crossbow", "bow", "Pickup_sniper", "", "weapon_bow "}) {
+        EXPECT_EQ(game::weapon_named(name), nullptr) << name;
+    }
+    EXPECT_EQ(game::weapon_of_slot(10), nullptr);
+    EXPECT_EQ(game::weapons().size(), 9u);
+    {
+        game::WeaponTableForTest ten(kTenWeapons);
+        EXPECT_EQ(game::weapons().size(), 10u);
+        EXPECT_EQ(game::weapon_of_slot(10)->item, "Pickup_Crossbow");
+    }
+    EXPECT_EQ(game::weapons().size(), 9u) << "the game's table is back";
+}
+
+// Notes the per-shot damage each hit takes.
+class HitNotes : public host::Component {
+public:
+    std::vector<float> hits;
+    void HealthStatus() { hits.push_back(ShotDamage::Health_Decrease_Value); }
+};
+const host::Reflect<HitNotes> reflect_hit_notes =
+    host::Reflect<HitNotes>("TenthWeaponHitNotes").op("HealthStatus", &HitNotes::HealthStatus);
+
+// The weapon screen and the play scene built in code from the table's rows: a panel with a
+// label and an unlock button per row, a first-person weapon per row in the kit.
+struct TenWeapons : support::Screen {
+    TenWeapons() : saved_route(host::fps::ports().hits) {
+        ShotDamage::reset_statics();
+        host::fps::ports().hits.component = "TenthWeaponHitNotes";
+        prefs.set_int("Level", 1);
+        prefs.set_float("TotalCoins", 1000);
+        prefs.set_int("First__Time_Cash", 1);
+        world.register_scene("GamePlay", [this](host::Scene& s, std::string&) {
+            build_play(s);
+            return true;
+        });
+        open("CarChooseScene", [this](host::Scene& s) { build_screen(s); });
+        world.step();
+    }
+    ~TenWeapons() { host::fps::ports().hits = saved_route; }
+
+    void build_screen(host::Scene& s) {
+        main_camera(s);
+        host::GameObject& wallet_object = s.create_object("Wallet");
+        wallet = &wallet_object.add<CoinWallet>();
+        wallet->Cash_Text = &s.create_object("Balance").add<host::Text>();
+        host::GameObject& donor = hidden(s, "Donor");
+        donor.add<host::Text>();
+        wallet->Coins_dnor_Text = &donor.add<FloatingText>();
+        host::GameObject& frame = hidden(s, "Frame");
+        wallet->UnlockDialogue = &frame;
+        wallet->Coin_Text_Dialogue = &s.create_object("Price", &frame).add<host::Text>();
+        wallet->Unlocked_ = &s.create_object("Ask", &frame);
+        wallet->NotEnoughCash_ = &hidden(s, "NotEnough", &frame);
+        wallet->Success_ = &hidden(s, "Success", &frame);
+        wallet->WatchVideoDialogue = &hidden(s, "Watch");
+        wallet->NoVideoDialogue = &hidden(s, "NoVideo");
+
+        screen = &s.create_object("Selector").add<WeaponScreen>();
+        screen->Loading_image = &hidden(s, "Loading");
+        screen->UnlockDialogue = &frame;
+        screen->WatchVideo_Dialogue = wallet->WatchVideoDialogue;
+        screen->NoVideo_Dialogue = wallet->NoVideoDialogue;
+        screen->Forward_Btn = &s.create_object("Forward");
+        screen->Reverse_Btn = &s.create_object("Reverse");
+        host::GameObject& models = s.create_object("Weapons");
+        host::GameObject& panels = s.create_object("Panels");
+        for (const game::WeaponRow& row : game::weapons()) {
+            const bool first = screen->All_Items.empty();
+            host::GameObject& model = s.create_object(std::string(row.item), &models);
+            model.set_active(first);
+            screen->All_Items.emplace_back(model);
+            host::GameObject& panel = s.create_object("Panel_" + std::string(row.item), &panels);
+            panel.set_active(first);
+            s.create_object("Label", &panel).add<host::Text>();
+            host::GameObject& button = s.create_object(std::string(row.item), &panel);
+            button.add<host::Image>();
+            ItemButton& item = button.add<ItemButton>();
+            item.Current_Cash_Instance = wallet;
+            item.LockingChild_Images.emplace_back(s.create_object("Lock", &button));
+            screen->Item_Buttons.emplace_back(item);
+        }
+    }
+
+    void build_play(host::Scene& s) {
+        auto& player = s.create_object("FPS Player");
+        kit = &player.add<host::fps::Player>();
+        input = &player.add<PlayerInput>();
+        auto& camera = s.create_object("Camera", &player);
+        camera.transform().set_local_position({0, 1, 0});
+        camera.add<host::fps::Look>();
+        auto& holder = s.create_object("Weapons", &camera);
+        holder.add<host::fps::WeaponManager>();
+        for (const game::WeaponRow& row : game::weapons()) {
+            auto& w =
+                s.create_object(std::string(row.kit_object), &holder).add<host::fps::Weapon>();
+            w.slot = row.slot;
+            w.carried = row.slot == 1;  // the knife; the chosen one is given at the start
+        }
+        auto& animal = s.create_object("Zebra");
+        animal.set_tag("Flesh");
+        animal.transform().set_position({0, 1, 8});
+        animal.add<host::BoxVolume>().size = {2, 2, 2};
+        notes = &animal.add<HitNotes>();
+    }
+
+    ItemButton* button(std::size_t i) const { return screen->Item_Buttons[i].get(); }
+    std::string label(std::size_t i) const {
+        return button(i)->object().parent()->child(0).get<host::Text>()->text;
+    }
+    void shoot() {
+        input->Fire_Btn(true);
+        world.step();
+        input->Fire_Btn(false);
+        world.step_frames(64);
+    }
+    void next_weapon() {
+        input->Select_NExt_Weap(true);
+        world.step();
+        input->Select_NExt_Weap(false);
+        world.step();
+    }
+
+    game::WeaponTableForTest table{kTenWeapons};
+    host::fps::HitRoute saved_route;
+    CoinWallet* wallet = nullptr;
+    WeaponScreen* screen = nullptr;
+    host::fps::Player* kit = nullptr;
+    PlayerInput* input = nullptr;
+    HitNotes* notes = nullptr;
+};
+
+TEST(WeaponTable, ATenthWeaponIsOfferedBoughtCarriedSwitchedToAndHitsForItsDamage) {
+    TenWeapons t;
+    // On the weapon screen, with the price, tile and label of its row, locked until bought.
+    ASSERT_EQ(t.screen->Item_Buttons.size(), 10u);
+    EXPECT_EQ(t.button(9)->Items_Value, ItemButton::coins);
+    EXPECT_FLOAT_EQ(t.button(9)->cost_, 600);
+    EXPECT_EQ(t.button(9)->object().get<host::Image>()->sprite.name, "weapon_crossbow");
+    EXPECT_EQ(t.label(9), "Crossbow: 600 coins");
+    EXPECT_EQ(t.label(0), "Hunting knife: Free");
+    EXPECT_EQ(t.label(2), "Sniper rifle: 1500 coins");
+    EXPECT_FALSE(t.button(9)->Item_Status);
+    EXPECT_TRUE(t.button(0)->Item_Status);
+
+    for (int i = 0; i < 9; ++i) t.screen->SelectNext();
+    t.world.step();  // the button shown first starts now
+    ASSERT_EQ(t.screen->current_index(), 9);
+    EXPECT_TRUE(t.screen->All_Items[9]->active_self());
+    t.screen->PlayBtn();  // locked: opens its unlock
+    t.wallet->Unlock_Button();
+    EXPECT_TRUE(t.button(9)->Item_Status);
+    EXPECT_FLOAT_EQ(t.prefs.get_float("TotalCoins"), 400);
+    EXPECT_EQ(t.prefs.get_int("Pickup_Crossbow_Item_Cash"), 1);
+
+    t.screen->PlayBtn();
+    t.world.step();
+    t.world.step();  // the play scene starts
+    ASSERT_EQ(t.world.scene().name(), "GamePlay");
+    EXPECT_EQ(t.prefs.get_string("SelectedCArs"), "Pickup_Crossbow");
+    EXPECT_EQ(app::weapon_word("Pickup_Crossbow"), "crossbow");
+
+    // Carried from the start in its slot past the nine, then the knife, then back.
+    ASSERT_EQ(t.kit->current_weapon_slot(), 10);
+    t.shoot();
+    t.next_weapon();
+    ASSERT_EQ(t.kit->current_weapon_slot(), 1);
+    t.shoot();
+    t.next_weapon();
+    ASSERT_EQ(t.kit->current_weapon_slot(), 10);
+    t.shoot();
+    EXPECT_EQ(t.notes->hits, (std::vector<float>{120, 80, 110}));
+}
+
+}  // namespace
