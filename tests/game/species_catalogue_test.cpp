@@ -91,6 +91,37 @@ std::vector<std::string> subsequence(const std::vector<std::string>& all,
     return found;
 }
 
+// The orders the rows' numbers give are the ones the scene files were written in.
+TEST(SpeciesCatalogue, TheRowsGiveTheOrdersTheScenesFollow) {
+    using enum Species;
+    const std::pair<game::SpeciesOrder, game::SpeciesOrder> cases[] = {
+        {game::order::record_fields,
+         {deer, zebra, giraffe, lion, lioness, buffalo, cheetah, tiger, gorilla, hipo, heyna,
+          elephant, shark, dino, croco}},
+        {game::order::tally_counters,
+         {deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo, hipo, gorilla, elephant,
+          heyna, shark, dino, croco}},
+        {game::order::tally_texts,
+         {deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo, hipo, elephant, gorilla,
+          heyna, shark, dino, croco}},
+        {game::order::tally_icons,
+         {deer, zebra, giraffe, lion, lioness, buffalo, cheetah, tiger, gorilla, hipo, heyna,
+          elephant, shark, croco, dino}},
+        {game::order::panel_fill,
+         {deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo, hipo, elephant, heyna,
+          gorilla, shark, dino, croco}},
+        {game::order::count_refresh,
+         {deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo, hipo, heyna, elephant,
+          gorilla, shark, dino, croco}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].first, cases[i].second) << "order " << i;
+    }
+    EXPECT_EQ(game::species_of_picture("gorrila_icon"), &game::info(gorilla));
+    EXPECT_EQ(game::species_of_picture("gorilla_icon"), nullptr);
+    EXPECT_EQ(game::info(hipo).word, "hippo");
+}
+
 TEST(SpeciesCatalogue, EveryPerSpeciesNameIsRegisteredInDeclaredOrder) {
     using I = game::SpeciesInfo;
     namespace order = game::order;

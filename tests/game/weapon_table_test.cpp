@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/physics/collider.h"
+#include "host/scene/scene_files.h"
 #include "host/ui/ui.h"
 #include "player/PlayerInput.h"
 #include "player/ShotDamage.h"
@@ -69,6 +71,36 @@ TEST(WeaponTable, TheGameTableAnswersByItemObjectSlotAndTile) {
         EXPECT_EQ(game::weapon_of_slot(10)->item, "Pickup_Crossbow");
     }
     EXPECT_EQ(game::weapons().size(), 9u) << "the game's table is back";
+}
+
+// The game's scenes carry every row and nothing else: the play scene a first-person weapon
+// named as the row's in the row's slot, the weapon screen an item and a button of its name.
+TEST(WeaponTable, TheScenesCarryEveryRowInItsSlotAndNoOtherWeapon) {
+    host::World world;
+    const host::SceneFiles files(host::SceneFiles::default_folder());
+    host::SceneProblems problems;
+    host::Scene play(world, "GamePlay");
+    ASSERT_TRUE(files.build("GamePlay", play, problems));
+    std::vector<std::string> carried;
+    for (const host::fps::Weapon* w : play.find_all<host::fps::Weapon>(true)) {
+        const game::WeaponRow* row = game::weapon_of_kit_object(w->object().name());
+        ASSERT_NE(row, nullptr) << w->object().name() << " is no row of the table";
+        EXPECT_EQ(w->slot, row->slot) << row->kit_object;
+        carried.push_back(w->object().name());
+    }
+    host::Scene screen_scene(world, "CarChooseScene");
+    ASSERT_TRUE(files.build("CarChooseScene", screen_scene, problems));
+    const WeaponScreen* screen = screen_scene.find_first_including_inactive<WeaponScreen>();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> offered;
+    for (std::size_t i = 0; i < screen->All_Items.size(); ++i) {
+        offered.push_back(screen->All_Items[i]->name());
+        EXPECT_NE(game::weapon_of_item(offered.back()), nullptr) << offered.back();
+    }
+    for (const game::WeaponRow& row : game::kWeapons) {
+        EXPECT_EQ(std::count(carried.begin(), carried.end(), row.kit_object), 1) << row.item;
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), row.item), 1) << row.item;
+    }
 }
 
 // Notes the per-shot damage each hit takes.
