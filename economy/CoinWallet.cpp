@@ -140,7 +140,7 @@ void CoinWallet::ClickSound() {
 
 host::Routine CoinWallet::Manage_Coins_Donor_Anim() {
     co_await host::wait(0.3);
-    FloatingText* donor = Coins_dnor_Text.get();
+    FloatingText* donor = donor_text.get();
     if (!donor) co_return;
     donor->object().set_active(true);
     ItemButton* item = Current_Purchasing_Obj.get();
@@ -154,7 +154,7 @@ namespace {
 const host::Reflect<CoinWallet> reflect_current_cash =
     host::Reflect<CoinWallet>("CurrentCash")
         .field("Cash_Text", &CoinWallet::Cash_Text).required()
-        .field("Coins_dnor_Text", &CoinWallet::Coins_dnor_Text).required()
+        .field("Coins_dnor_Text", &CoinWallet::donor_text).required()
         .field("Current_Cash", &CoinWallet::Current_Cash)
         .field("UnlockDialogue", &CoinWallet::UnlockDialogue)
         .field("Coin_Text_Dialogue", &CoinWallet::Coin_Text_Dialogue).required()

@@ -23,7 +23,7 @@ struct Panels {
 class CoinWallet : public host::Component {
 public:
     host::Ref<host::Text> Cash_Text;                 // shows the balance
-    host::Ref<FloatingText> Coins_dnor_Text;         // floating text of the coins a video paid
+    host::Ref<FloatingText> donor_text;              // floating text of the coins a video paid
     float Current_Cash = 0;                          // starting balance, granted once; coins, >= 0
     host::Ref<host::GameObject> UnlockDialogue;      // the dialogue frame; may be empty
     host::Ref<host::Text> Coin_Text_Dialogue;        // shows the price asked

@@ -98,12 +98,12 @@ void HuntTally::ActivateLevels() {
     const int level = host::prefs().get_int(prefs_keys::Level);
     // A missing or edited key must not index outside the list; the scene then
     // stays in its briefing with no record.
-    if (level < 1 || static_cast<std::size_t>(level) > AllLevels.size()) {
+    if (level < 1 || static_cast<std::size_t>(level) > level_objects.size()) {
         host::log("SurvivalLevelsManager: no level object for \"Level\" ", level,
-                  " (AllLevels has ", AllLevels.size(), " entries); no objective runs");
+                  " (AllLevels has ", level_objects.size(), " entries); no objective runs");
         return;
     }
-    if (host::GameObject* level_object = AllLevels[static_cast<std::size_t>(level - 1)].get()) {
+    if (host::GameObject* level_object = level_objects[static_cast<std::size_t>(level - 1)].get()) {
         level_object->set_active(true);
     }
 }
@@ -113,21 +113,21 @@ void HuntTally::Level_wise_Targets(ObjectiveRecord& levels_Objects) {
         if (!levels_Objects.is_target(s)) continue;
         const std::size_t i = index_of(s);
         if (icon_rows[i]) icon_rows[i]->set_active(true);
-        if (Target_texts[i]) Target_texts[i]->text = host::text(levels_Objects.target(s));
-        if (Total_texts[i]) Total_texts[i]->text = host::text(kill_counts[i]);
+        if (target_texts[i]) target_texts[i]->text = host::text(levels_Objects.target(s));
+        if (total_texts[i]) total_texts[i]->text = host::text(kill_counts[i]);
     }
     current_record = &levels_Objects;
-    if (ObjectiveDialogue_text) ObjectiveDialogue_text->text = levels_Objects.msg;
+    if (objective_text) objective_text->text = levels_Objects.message;
     Rect_Quest_Bg();
 }
 
 void HuntTally::Rect_Quest_Bg() {
     const ObjectiveRecord* record = current_record.get();
-    if (!record || !Quest_Bg) return;
-    for (std::size_t slot = 1; slot < record->Icon_Positions.size(); ++slot) {
-        if (record->Icon_Positions[slot] != ObjectiveRecord::Positions::none) continue;
-        Quest_Bg->size = kBackgrounds[slot - 1].size;
-        Quest_Bg->anchored_position = kBackgrounds[slot - 1].position;
+    if (!record || !quest_background) return;
+    for (std::size_t slot = 1; slot < record->panel_slots.size(); ++slot) {
+        if (record->panel_slots[slot] != ObjectiveRecord::Positions::none) continue;
+        quest_background->size = kBackgrounds[slot - 1].size;
+        quest_background->anchored_position = kBackgrounds[slot - 1].position;
         return;
     }
 }
@@ -188,7 +188,7 @@ void HuntTally::FadeAnim(float speed) { play_fade(speed, false); }
 void HuntTally::FadeAnimReverse(float speed) { play_fade(-speed, true); }
 
 void HuntTally::play_fade(float speed, bool from_end) {
-    host::ClipPlayer* fade = fade_Anim.get();
+    host::ClipPlayer* fade = fade_overlay.get();
     if (!fade) return;
     fade->object().set_active(true);
     if (host::Clip* clip = fade->clip("fadeAnimation")) {
@@ -213,24 +213,24 @@ const host::Reflect<HuntTally> reflect_survival_levels_manager = [] {
     for (Species s : game::order::tally_counters) {
         r.field_at(std::string(info(s).tally), &M::kill_counts, index_of(s));
     }
-    r.field("AllLevels", &M::AllLevels).required().starts_inactive();
+    r.field("AllLevels", &M::level_objects).required().starts_inactive();
     for (Species s : game::order::tally_texts) {
-        r.field_at(std::string(info(s).target_text), &M::Target_texts, index_of(s)).required();
-        r.field_at(std::string(info(s).total_text), &M::Total_texts, index_of(s)).required();
+        r.field_at(std::string(info(s).target_text), &M::target_texts, index_of(s)).required();
+        r.field_at(std::string(info(s).total_text), &M::total_texts, index_of(s)).required();
     }
     for (Species s : game::order::tally_icons) {
         r.field_at(std::string(info(s).icon), &M::icon_rows, index_of(s))
             .required()
             .starts_inactive();
     }
-    r.field("icon_Pos", &M::icon_Pos)
+    r.field("icon_Pos", &M::slot_markers)
         .required()
         .min_size(5)
-        .field("game_Controller", &M::game_Controller)
+        .field("game_Controller", &M::play_controller)
         .required()
-        .field("ObjectiveDialogue_text", &M::ObjectiveDialogue_text)
+        .field("ObjectiveDialogue_text", &M::objective_text)
         .required()
-        .field("fade_Anim", &M::fade_Anim)
+        .field("fade_Anim", &M::fade_overlay)
         .required()
         .field("levels_objectives_obj", &M::current_record);
     for (std::size_t i = 0; i < M::kClipNames.size(); ++i) {
@@ -238,7 +238,7 @@ const host::Reflect<HuntTally> reflect_survival_levels_manager = [] {
     }
     r.field("audio_", &M::audio_)
         .required()
-        .field("Quest_Bg", &M::Quest_Bg)
+        .field("Quest_Bg", &M::quest_background)
         .required()
         .op("ActivateLevels", &M::ActivateLevels)
         .op("Rect_Quest_Bg", &M::Rect_Quest_Bg)

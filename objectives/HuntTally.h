@@ -42,17 +42,17 @@ public:
     // Tally counters, registered as total_Deer_Hunt ... total_croco_Hunt:
     // kills counted in this play, from the scene's value (0).
     std::array<int, kSpecies> kill_counts{};
-    std::vector<host::Ref<host::GameObject>> AllLevels;  // level objects; entry i is level i + 1
+    std::vector<host::Ref<host::GameObject>> level_objects;  // entry i is level i + 1
     // Target_deer_t / Total_deer_t ... : the quest panel's target and running counts.
-    std::array<host::Ref<host::Text>, kSpecies> Target_texts;
-    std::array<host::Ref<host::Text>, kSpecies> Total_texts;
+    std::array<host::Ref<host::Text>, kSpecies> target_texts;
+    std::array<host::Ref<host::Text>, kSpecies> total_texts;
     // Deer_Iocn ... : the quest panel's row of each species (inactive in the scene).
     std::array<host::Ref<host::GameObject>, kSpecies> icon_rows;
-    std::vector<host::Ref<host::GameObject>> icon_Pos;  // slot markers; entry k-1 is slot k (5)
-    host::Ref<PlayController> game_Controller;          // asked for the objective dialogue
-    host::Ref<host::Text> ObjectiveDialogue_text;       // text of the objective dialogue
-    host::Ref<host::ClipPlayer> fade_Anim;              // fade overlay, clip "fadeAnimation"
-    host::Ref<ObjectiveRecord> current_record;          // empty until set
+    std::vector<host::Ref<host::GameObject>> slot_markers;  // slot markers; entry k-1 is slot k (5)
+    host::Ref<PlayController> play_controller;              // asked for the objective dialogue
+    host::Ref<host::Text> objective_text;                   // text of the objective dialogue
+    host::Ref<host::ClipPlayer> fade_overlay;               // fade overlay, clip "fadeAnimation"
+    host::Ref<ObjectiveRecord> current_record;              // empty until set
     // The death and hit clips, registered under kClipNames; the species rows name the one
     // each animal sounds.
     static constexpr std::array<std::string_view, 20> kClipNames{
@@ -63,8 +63,8 @@ public:
     std::array<host::SoundClip, kClipNames.size()> clips;
     // The clip registered as `name`; null for a name not in kClipNames.
     host::SoundClip* clip(std::string_view name);
-    host::Ref<host::SoundSource> audio_;  // plays every hit and death sound as a one-shot
-    host::Ref<host::UiRect> Quest_Bg;     // background of the quest panel
+    host::Ref<host::SoundSource> audio_;       // plays every hit and death sound as a one-shot
+    host::Ref<host::UiRect> quest_background;  // background of the quest panel
 
     int total(game::Species s) const { return kill_counts[index_of(s)]; }
 

@@ -63,7 +63,7 @@ struct Weapons : support::Screen {
         wallet->Cash_Text = balance;
         host::GameObject& donor = hidden(s, "Donor");
         donor.add<host::Text>();
-        wallet->Coins_dnor_Text = &donor.add<FloatingText>();
+        wallet->donor_text = &donor.add<FloatingText>();
         frame = &hidden(s, "Frame");
         wallet->UnlockDialogue = frame;
         wallet->Coin_Text_Dialogue = &s.create_object("Price", frame).add<host::Text>();

@@ -166,7 +166,7 @@ TEST(SpeciesCatalogue, PerSpeciesFieldsReadAndWriteTheirOwnElement) {
     const auto* slot = record_type->field("Icon_Position_3");
     EXPECT_TRUE(
         slot->set(record, {static_cast<int>(ObjectiveRecord::position_of(game::Species::lion))}));
-    EXPECT_EQ(record.Icon_Positions[2], ObjectiveRecord::position_of(game::Species::lion));
+    EXPECT_EQ(record.panel_slots[2], ObjectiveRecord::position_of(game::Species::lion));
     EXPECT_FALSE(slot->set(record, {16}));  // not a slot value
 }
 

@@ -137,7 +137,7 @@ struct TenWeapons : support::Screen {
         wallet->Cash_Text = &s.create_object("Balance").add<host::Text>();
         host::GameObject& donor = hidden(s, "Donor");
         donor.add<host::Text>();
-        wallet->Coins_dnor_Text = &donor.add<FloatingText>();
+        wallet->donor_text = &donor.add<FloatingText>();
         host::GameObject& frame = hidden(s, "Frame");
         wallet->UnlockDialogue = &frame;
         wallet->Coin_Text_Dialogue = &s.create_object("Price", &frame).add<host::Text>();

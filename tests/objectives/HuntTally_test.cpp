@@ -44,7 +44,7 @@ TEST(HuntTally, ALevelWithoutALevelObjectChoosesNoRecordAndSaysWhy) {
                           Case{20, 19, "no level object for \"Level\" 20 (AllLevels has 19"}}) {
         PlayWorld play;
         host::LogCapture log;
-        play.load(c.level, [&](PlayScene& s) { s.tally->AllLevels.resize(c.entries); });
+        play.load(c.level, [&](PlayScene& s) { s.tally->level_objects.resize(c.entries); });
         EXPECT_TRUE(active_levels(play.scene).empty()) << c.level;
         EXPECT_FALSE(play.scene.tally->current_record) << c.level;
         EXPECT_TRUE(log.contains(c.line)) << c.level;
@@ -115,9 +115,9 @@ TEST(HuntTally, TheQuestPanelShowsTheRecordsTargetsMessageAndCounts) {
         auto& r = s.record(4);
         ask(r, Species::deer, 2);
         ask(r, Species::croco, 1);
-        r.Icon_Positions = {position_of(game::Species::deer), position_of(game::Species::croco),
-                            Positions::none, Positions::none, Positions::none};
-        r.msg = "Hunt 2 deer and a crocodile";
+        r.panel_slots = {position_of(game::Species::deer), position_of(game::Species::croco),
+                         Positions::none, Positions::none, Positions::none};
+        r.message = "Hunt 2 deer and a crocodile";
         s.tally->kill_counts[index_of(Species::croco)] = 1;  // a scene value
         s.icon(Species::zebra).set_active(true);             // not a target: left as it is
     });
@@ -151,7 +151,7 @@ TEST(HuntTally, ThePanelBackgroundFollowsTheFirstEmptySlot) {
     for (const Case& c : cases) {
         PlayWorld play;
         play.load(8, [&](PlayScene& s) {
-            for (int k = 0; k < c.filled; ++k) s.record(8).Icon_Positions[k] = species[k];
+            for (int k = 0; k < c.filled; ++k) s.record(8).panel_slots[k] = species[k];
         });
         EXPECT_EQ(play.scene.quest_bg->size, c.size) << c.filled;
         EXPECT_EQ(play.scene.quest_bg->anchored_position, c.position) << c.filled;

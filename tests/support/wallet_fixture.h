@@ -43,7 +43,7 @@ struct Wallet : Screen {
             wallet->Cash_Text = balance = &s.create_object("Balance").add<host::Text>();
             host::GameObject& donor_object = hidden(s, "Donor");
             donor_text = &donor_object.add<host::Text>();
-            wallet->Coins_dnor_Text = donor = &donor_object.add<FloatingText>();
+            wallet->donor_text = donor = &donor_object.add<FloatingText>();
             host::GameObject* parent = nullptr;
             if (with_frame) {
                 frame = &hidden(s, "Frame");
