@@ -71,7 +71,64 @@ std::string label_of(const game::WeaponRow& row) {
     return std::string(row.title) + ": Free";
 }
 
+// The new object takes the other's place in its parent and its rectangle.
+void copy_place(const host::GameObject& from, host::GameObject& to) {
+    to.transform().set_local_position(from.transform().local_position());
+    if (const auto* rect = from.get<host::UiRect>()) {
+        auto& copy = to.add<host::UiRect>();
+        copy.size = rect->size;
+        copy.anchored_position = rect->anchored_position;
+    }
+}
+
 }  // namespace
+
+void WeaponScreen::add_missing_rows() {
+    if (All_Items.empty() || Item_Buttons.empty()) return;
+    const host::GameObject* model = All_Items.back().get();
+    const ItemButton* button = Item_Buttons.back().get();
+    const host::GameObject* panel = button ? button->object().parent() : nullptr;
+    if (!model || !model->parent() || !panel || !panel->parent()) return;
+    const host::OpInfo* click = host::Registry::instance().find("Items_")->op("Button_Click");
+    for (const game::WeaponRow& row : game::weapons()) {
+        const std::string item(row.item);
+        const bool listed = std::any_of(All_Items.begin(), All_Items.end(),
+                                        [&](const auto& e) { return e && e->name() == item; });
+        if (listed) continue;
+        host::GameObject& new_model = model->parent()->create_child(item);
+        new_model.set_active(false);
+        host::GameObject& new_panel = panel->parent()->create_child("Panel_" + item);
+        new_panel.set_active(false);
+        new_panel.transform().set_local_position(panel->transform().local_position());
+        for (const auto& child : panel->children()) {
+            if (child->name() != "Label") continue;
+            host::GameObject& label = new_panel.create_child("Label");
+            copy_place(*child, label);
+            if (const auto* text = child->get<host::Text>())
+                label.add<host::Text>().color = text->color;
+        }
+        host::GameObject& new_button = new_panel.create_child(item);
+        copy_place(button->object(), new_button);
+        new_button.add<host::Image>();
+        ItemButton& unlock = new_button.add<ItemButton>();
+        unlock.Current_Cash_Instance = button->Current_Cash_Instance;
+        for (const auto& lock : button->LockingChild_Images) {
+            if (!lock) continue;
+            host::GameObject& new_lock = new_button.create_child(lock->name());
+            copy_place(*lock, new_lock);
+            if (const auto* image = lock->get<host::Image>()) {
+                new_lock.add<host::Image>().sprite = image->sprite;
+            }
+            unlock.LockingChild_Images.emplace_back(new_lock);
+        }
+        host::Binding on_click;
+        on_click.target = &unlock;
+        on_click.op = click;
+        new_button.add<host::Button>().on_click.push_back(on_click);
+        All_Items.emplace_back(new_model);
+        Item_Buttons.emplace_back(unlock);
+    }
+}
 
 void WeaponScreen::apply_weapon_table() {
     for (const auto& entry : Item_Buttons) {
@@ -100,6 +157,7 @@ void WeaponScreen::apply_weapon_table() {
 
 void WeaponScreen::on_start() {
     Current_Item_Index = 0;
+    add_missing_rows();
     apply_weapon_table();
     if (!forces_sniper(host::prefs().get_int(prefs_keys::Level))) return;
 

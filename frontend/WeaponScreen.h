@@ -2,8 +2,9 @@
 // The weapon choice "CarChooseScene": one item shown at a time, stepped
 // through with the next and previous buttons, unlocked through the wallet and
 // played with. The scene lays out each item's panel; how it is unlocked, its
-// price, its tile and its label come from its row of the weapon table. The levels that force the
-// sniper rifle reduce the list to it and buy it automatically when the balance covers it.
+// price, its tile and its label come from its row of the weapon table, and a
+// row the scene does not list is added after the last item, laid out as it is. The levels that
+// force the sniper rifle reduce the list to it and buy it automatically when the balance covers it.
 
 #include <vector>
 
@@ -62,6 +63,9 @@ protected:
     void on_start() override;
 
 private:
+    // A weapon of the table the scene does not list gets a model, a panel and an unlock
+    // button of its own, laid out as the last item's.
+    void add_missing_rows();
     // Each item's unlock, price, tile and label from its row of the weapon table.
     void apply_weapon_table();
     void hide_dialogues();

@@ -11,9 +11,10 @@
 #include "app/session/level_report.h"
 #include "economy/CoinWallet.h"
 #include "economy/ItemButton.h"
-#include "effects/FloatingText.h"
 #include "frontend/WeaponScreen.h"
+#include "host/core/process_reset.h"
 #include "host/core/reflect.h"
+#include "host/core/world.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_ports.h"
@@ -21,10 +22,10 @@
 #include "host/kits/fps_weapon_manager.h"
 #include "host/physics/collider.h"
 #include "host/scene/scene_files.h"
+#include "host/store/prefs.h"
 #include "host/ui/ui.h"
 #include "player/PlayerInput.h"
 #include "player/ShotDamage.h"
-#include "support/screen_fixture.h"
 
 namespace {
 
@@ -112,66 +113,28 @@ public:
 const host::Reflect<HitNotes> reflect_hit_notes =
     host::Reflect<HitNotes>("TenthWeaponHitNotes").op("HealthStatus", &HitNotes::HealthStatus);
 
-// The weapon screen and the play scene built in code from the table's rows: a panel with a
-// label and an unlock button per row, a first-person weapon per row in the kit.
-struct TenWeapons : support::Screen {
+// The game's weapon screen with the ten-row table, and a play scene built in code whose kit
+// carries a first-person weapon per row.
+struct TenWeapons {
     TenWeapons() : saved_route(host::fps::ports().hits) {
+        host::reset_process();
         ShotDamage::reset_statics();
         host::fps::ports().hits.component = "TenthWeaponHitNotes";
+        world.set_prefs(&prefs);
         prefs.set_int("Level", 1);
         prefs.set_float("TotalCoins", 1000);
         prefs.set_int("First__Time_Cash", 1);
+        host::SceneFiles(host::SceneFiles::default_folder()).install(world);
         world.register_scene("GamePlay", [this](host::Scene& s, std::string&) {
             build_play(s);
             return true;
         });
-        open("CarChooseScene", [this](host::Scene& s) { build_screen(s); });
+        EXPECT_TRUE(world.load_scene_now("CarChooseScene"));
         world.step();
+        screen = world.scene().find_first<WeaponScreen>();
+        wallet = world.scene().find_first<CoinWallet>();
     }
     ~TenWeapons() { host::fps::ports().hits = saved_route; }
-
-    void build_screen(host::Scene& s) {
-        main_camera(s);
-        host::GameObject& wallet_object = s.create_object("Wallet");
-        wallet = &wallet_object.add<CoinWallet>();
-        wallet->Cash_Text = &s.create_object("Balance").add<host::Text>();
-        host::GameObject& donor = hidden(s, "Donor");
-        donor.add<host::Text>();
-        wallet->donor_text = &donor.add<FloatingText>();
-        host::GameObject& frame = hidden(s, "Frame");
-        wallet->UnlockDialogue = &frame;
-        wallet->Coin_Text_Dialogue = &s.create_object("Price", &frame).add<host::Text>();
-        wallet->Unlocked_ = &s.create_object("Ask", &frame);
-        wallet->NotEnoughCash_ = &hidden(s, "NotEnough", &frame);
-        wallet->Success_ = &hidden(s, "Success", &frame);
-        wallet->WatchVideoDialogue = &hidden(s, "Watch");
-        wallet->NoVideoDialogue = &hidden(s, "NoVideo");
-
-        screen = &s.create_object("Selector").add<WeaponScreen>();
-        screen->Loading_image = &hidden(s, "Loading");
-        screen->UnlockDialogue = &frame;
-        screen->WatchVideo_Dialogue = wallet->WatchVideoDialogue;
-        screen->NoVideo_Dialogue = wallet->NoVideoDialogue;
-        screen->Forward_Btn = &s.create_object("Forward");
-        screen->Reverse_Btn = &s.create_object("Reverse");
-        host::GameObject& models = s.create_object("Weapons");
-        host::GameObject& panels = s.create_object("Panels");
-        for (const game::WeaponRow& row : game::weapons()) {
-            const bool first = screen->All_Items.empty();
-            host::GameObject& model = s.create_object(std::string(row.item), &models);
-            model.set_active(first);
-            screen->All_Items.emplace_back(model);
-            host::GameObject& panel = s.create_object("Panel_" + std::string(row.item), &panels);
-            panel.set_active(first);
-            s.create_object("Label", &panel).add<host::Text>();
-            host::GameObject& button = s.create_object(std::string(row.item), &panel);
-            button.add<host::Image>();
-            ItemButton& item = button.add<ItemButton>();
-            item.Current_Cash_Instance = wallet;
-            item.LockingChild_Images.emplace_back(s.create_object("Lock", &button));
-            screen->Item_Buttons.emplace_back(item);
-        }
-    }
 
     void build_play(host::Scene& s) {
         auto& player = s.create_object("FPS Player");
@@ -197,7 +160,10 @@ struct TenWeapons : support::Screen {
 
     ItemButton* button(std::size_t i) const { return screen->Item_Buttons[i].get(); }
     std::string label(std::size_t i) const {
-        return button(i)->object().parent()->child(0).get<host::Text>()->text;
+        for (const auto& child : button(i)->object().parent()->children()) {
+            if (child->name() == "Label") return child->get<host::Text>()->text;
+        }
+        return "no label";
     }
     void shoot() {
         input->Fire_Btn(true);
@@ -214,6 +180,8 @@ struct TenWeapons : support::Screen {
 
     game::WeaponTableForTest table{kTenWeapons};
     host::fps::HitRoute saved_route;
+    host::MemoryPrefs prefs;
+    host::World world;
     CoinWallet* wallet = nullptr;
     WeaponScreen* screen = nullptr;
     host::fps::Player* kit = nullptr;
@@ -223,8 +191,15 @@ struct TenWeapons : support::Screen {
 
 TEST(WeaponTable, ATenthWeaponIsOfferedBoughtCarriedSwitchedToAndHitsForItsDamage) {
     TenWeapons t;
-    // On the weapon screen, with the price, tile and label of its row, locked until bought.
+    // On the game's weapon screen after the nine, with the price, tile and label of its row,
+    // locked until bought.
+    ASSERT_NE(t.screen, nullptr);
     ASSERT_EQ(t.screen->Item_Buttons.size(), 10u);
+    ASSERT_EQ(t.screen->All_Items.size(), 10u);
+    EXPECT_EQ(t.screen->All_Items[9]->name(), "Pickup_Crossbow");
+    EXPECT_EQ(t.button(9)->object().name(), "Pickup_Crossbow");
+    EXPECT_EQ(t.button(9)->object().parent()->name(), "Panel_Pickup_Crossbow");
+    EXPECT_FALSE(t.button(9)->object().parent()->active_self());
     EXPECT_EQ(t.button(9)->Items_Value, ItemButton::coins);
     EXPECT_FLOAT_EQ(t.button(9)->cost_, 600);
     EXPECT_EQ(t.button(9)->object().get<host::Image>()->sprite.name, "weapon_crossbow");
@@ -238,8 +213,11 @@ TEST(WeaponTable, ATenthWeaponIsOfferedBoughtCarriedSwitchedToAndHitsForItsDamag
     t.world.step();  // the button shown first starts now
     ASSERT_EQ(t.screen->current_index(), 9);
     EXPECT_TRUE(t.screen->All_Items[9]->active_self());
-    t.screen->PlayBtn();  // locked: opens its unlock
+    EXPECT_TRUE(t.button(9)->object().parent()->active_in_hierarchy());
+    EXPECT_TRUE(t.button(9)->LockingChild_Images[0]->active_self()) << "locked";
+    ASSERT_TRUE(t.button(9)->object().get<host::Button>()->click());  // locked: asks to buy
     t.wallet->Unlock_Button();
+    EXPECT_FALSE(t.button(9)->LockingChild_Images[0]->active_self()) << "unlocked";
     EXPECT_TRUE(t.button(9)->Item_Status);
     EXPECT_FLOAT_EQ(t.prefs.get_float("TotalCoins"), 400);
     EXPECT_EQ(t.prefs.get_int("Pickup_Crossbow_Item_Cash"), 1);
