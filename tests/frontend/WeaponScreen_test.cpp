@@ -341,6 +341,8 @@ TEST(WeaponScreen, TheSceneCheckWantsPairedListsWithTheSniperThird) {
 
 TEST(WeaponScreen, AForcedLevelWithShortListsKeepsRunning) {
     Weapons w(4, 0);
+    // A table of the two listed weapons: the screen has no sniper to add in third place.
+    const game::WeaponTableForTest two_rows{std::span<const game::WeaponRow>(kItemRows).first(2)};
     w.open("CarChooseScene", [&w](host::Scene& s) {
         w.build(s);
         w.selector->All_Items.resize(2);
