@@ -110,23 +110,23 @@ void WeaponScreen::add_missing_rows() {
         host::GameObject& new_button = new_panel.create_child(item);
         copy_place(button->object(), new_button);
         new_button.add<host::Image>();
-        ItemButton& unlock = new_button.add<ItemButton>();
-        unlock.Current_Cash_Instance = button->Current_Cash_Instance;
-        for (const auto& lock : button->LockingChild_Images) {
+        ItemButton& new_item = new_button.add<ItemButton>();
+        new_item.wallet = button->wallet;
+        for (const auto& lock : button->lock_images) {
             if (!lock) continue;
             host::GameObject& new_lock = new_button.create_child(lock->name());
             copy_place(*lock, new_lock);
             if (const auto* image = lock->get<host::Image>()) {
                 new_lock.add<host::Image>().sprite = image->sprite;
             }
-            unlock.LockingChild_Images.emplace_back(new_lock);
+            new_item.lock_images.emplace_back(new_lock);
         }
         host::Binding on_click;
-        on_click.target = &unlock;
+        on_click.target = &new_item;
         on_click.op = click;
         new_button.add<host::Button>().on_click.push_back(on_click);
         All_Items.emplace_back(new_model);
-        Item_Buttons.emplace_back(unlock);
+        Item_Buttons.emplace_back(new_item);
     }
 }
 
@@ -141,8 +141,8 @@ void WeaponScreen::apply_weapon_table() {
                       "\" is no weapon of the table; its scene values stay");
             continue;
         }
-        button->Items_Value = unlock_of(row->unlock);
-        button->cost_ = static_cast<float>(row->price);
+        button->unlock = unlock_of(row->unlock);
+        button->price = static_cast<float>(row->price);
         button->restore_lock();
         if (auto* tile = button->object().get<host::Image>())
             tile->sprite = host::Sprite(std::string(row->tile));
@@ -226,7 +226,7 @@ void WeaponScreen::PlayBtn() {
         host::log("CarSelectionScript on \"", object().name(), "\": no item at position ", index);
         return;
     }
-    if (!button->Item_Status) {
+    if (!button->unlocked) {
         host::log("Not Availabe");
         button->Button_Click();
         return;

@@ -87,10 +87,10 @@ int WeaponChooser::choose(const WeaponScreen& screen, float balance) {
         const ItemButton* button = button_at(screen, i);
         const host::GameObject* item = item_at(screen, i);
         if (!button || !item) continue;
-        const bool buyable = button->Items_Value == ItemButton::coins && button->cost_ <= balance;
-        if (!button->Item_Status && !buyable) continue;
+        const bool buyable = button->unlock == ItemButton::coins && button->price <= balance;
+        if (!button->unlocked && !buyable) continue;
         const int rank = liking(item->name());
-        const float cost = button->Item_Status ? 0.f : button->cost_;
+        const float cost = button->unlocked ? 0.f : button->price;
         if (best < 0 || rank > best_rank || (rank == best_rank && cost < best_cost)) {
             best = i;
             best_rank = rank;
@@ -136,13 +136,13 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
     const ItemButton* button = button_at(*screen, target_);
     if (!button)
         return stuck("the weapon screen has no unlock button for \"" + chosen_name_ + "\"");
-    if (button->Item_Status) {
+    if (button->unlocked) {
         if (!click(scene, "PlayBtn")) return stuck("the weapon screen's play button is not there");
         return Step::played;
     }
     // Locked: the play button opens the item's dialogue. A video item asks for a video, which
     // the game never has; a coins item's unlock button buys it.
-    if (button->Items_Value == ItemButton::rewarded) {
+    if (button->unlock == ItemButton::rewarded) {
         if (click(scene, "WatchRewardedVideo_Ad")) {
             ++purchases_;
             return Step::working;
@@ -152,9 +152,9 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
                          "\" unlocks only by watching a video, and no video is available");
         }
     } else if (click(scene, "Unlock_Button")) {
-        if (!button->Item_Status && ++purchases_ >= kMaxPurchases) {
+        if (!button->unlocked && ++purchases_ >= kMaxPurchases) {
             return stuck("cannot afford \"" + chosen_name_ + "\" (price " +
-                         host::text(button->cost_) + ", balance " + host::text(balance) + ")");
+                         host::text(button->price) + ", balance " + host::text(balance) + ")");
         }
         return Step::working;
     }

@@ -36,8 +36,8 @@ std::vector<WeaponItem> weapon_items(const std::filesystem::path& scenes, std::s
             entry.cost = static_cast<float>(row->price);
         } else if (i < screen->Item_Buttons.size()) {
             if (const ItemButton* button = screen->Item_Buttons[i].get()) {
-                entry.unlock = button->Items_Value;
-                entry.cost = button->cost_;
+                entry.unlock = button->unlock;
+                entry.cost = button->price;
             }
         }
         items.push_back(std::move(entry));

@@ -200,25 +200,25 @@ TEST(WeaponTable, ATenthWeaponIsOfferedBoughtCarriedSwitchedToAndHitsForItsDamag
     EXPECT_EQ(t.button(9)->object().name(), "Pickup_Crossbow");
     EXPECT_EQ(t.button(9)->object().parent()->name(), "Panel_Pickup_Crossbow");
     EXPECT_FALSE(t.button(9)->object().parent()->active_self());
-    EXPECT_EQ(t.button(9)->Items_Value, ItemButton::coins);
-    EXPECT_FLOAT_EQ(t.button(9)->cost_, 600);
+    EXPECT_EQ(t.button(9)->unlock, ItemButton::coins);
+    EXPECT_FLOAT_EQ(t.button(9)->price, 600);
     EXPECT_EQ(t.button(9)->object().get<host::Image>()->sprite.name, "weapon_crossbow");
     EXPECT_EQ(t.label(9), "Crossbow: 600 coins");
     EXPECT_EQ(t.label(0), "Hunting knife: Free");
     EXPECT_EQ(t.label(2), "Sniper rifle: 1500 coins");
-    EXPECT_FALSE(t.button(9)->Item_Status);
-    EXPECT_TRUE(t.button(0)->Item_Status);
+    EXPECT_FALSE(t.button(9)->unlocked);
+    EXPECT_TRUE(t.button(0)->unlocked);
 
     for (int i = 0; i < 9; ++i) t.screen->SelectNext();
     t.world.step();  // the button shown first starts now
     ASSERT_EQ(t.screen->current_index(), 9);
     EXPECT_TRUE(t.screen->All_Items[9]->active_self());
     EXPECT_TRUE(t.button(9)->object().parent()->active_in_hierarchy());
-    EXPECT_TRUE(t.button(9)->LockingChild_Images[0]->active_self()) << "locked";
+    EXPECT_TRUE(t.button(9)->lock_images[0]->active_self()) << "locked";
     ASSERT_TRUE(t.button(9)->object().get<host::Button>()->click());  // locked: asks to buy
     t.wallet->Unlock_Button();
-    EXPECT_FALSE(t.button(9)->LockingChild_Images[0]->active_self()) << "unlocked";
-    EXPECT_TRUE(t.button(9)->Item_Status);
+    EXPECT_FALSE(t.button(9)->lock_images[0]->active_self()) << "unlocked";
+    EXPECT_TRUE(t.button(9)->unlocked);
     EXPECT_FLOAT_EQ(t.prefs.get_float("TotalCoins"), 400);
     EXPECT_EQ(t.prefs.get_int("Pickup_Crossbow_Item_Cash"), 1);
 

@@ -55,8 +55,8 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     make(scene, "Hint", s.dialogue);
     s.objective_text = &text_object(scene, "ObjectiveText", s.dialogue);
     s.typer = &s.objective_text->object().add<DialogueTyper>();
-    s.typer->UIText = s.objective_text;
-    s.typer->gameController_ = &gc;
+    s.typer->source_text = s.objective_text;
+    s.typer->play_controller = &gc;
     s.typing_sound = &s.objective_text->object().add<host::SoundSource>();
     s.typing_sound->clip = host::SoundClip("typing");
     s.typing_sound->loop = true;
