@@ -24,7 +24,8 @@ before(async () => {
   server = await serve(site);
   base = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-                '--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+                '--autoplay-policy=no-user-gesture-required', '--mute-audio',
+                '--disable-dev-shm-usage'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
                                      protocolTimeout: 600000 });
