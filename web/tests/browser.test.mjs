@@ -20,15 +20,19 @@ const site = process.env.WEB_SITE || 'build-web/site';
 
 let server, browser, base;
 
-before(async () => {
-  server = await serve(site);
-  base = `http://127.0.0.1:${server.address().port}/`;
+function launch(extra = []) {
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
                 '--autoplay-policy=no-user-gesture-required', '--mute-audio',
                 '--disable-dev-shm-usage'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
-                                     protocolTimeout: 600000 });
+  return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
+                            args: [...args, ...extra], protocolTimeout: 600000 });
+}
+
+before(async () => {
+  server = await serve(site);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launch();
 });
 
 after(async () => {
@@ -280,4 +284,21 @@ test('a browser that keeps nothing is told once and the game goes on', async () 
   assert.equal(page.lines.filter((l) => /could not be written to the browser/.test(l)).length, 1,
                page.lines.join('\n'));
   assert.deepEqual(page.errors, []);
+});
+
+test('a browser without WebGL 2 is told why the game cannot run', async () => {
+  const bare = await launch(['--disable-webgl']);
+  try {
+    const page = await bare.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(base, { waitUntil: 'load' });
+    const [shown, text] = await page.$eval('#message', (m) => [m.style.display, m.textContent]);
+    assert.equal(shown, 'flex');
+    assert.match(text, /needs WebGL 2/);
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
+    assert.deepEqual(errors, []);
+  } finally {
+    await bare.close();
+  }
 });
