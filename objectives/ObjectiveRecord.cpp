@@ -1,11 +1,11 @@
 #include "objectives/ObjectiveRecord.h"
 
+#include "game/play_hub.h"
 #include "host/core/log.h"
 #include "host/core/reflect.h"
 #include "host/core/routine.h"
 #include "host/ui/ui.h"
 #include "objectives/HuntTally.h"
-#include "play/PlayController.h"
 
 using objectives::Species;
 
@@ -44,13 +44,13 @@ void ObjectiveRecord::My_Targets() {
         tally->Level_wise_Targets(*record);
         // The controller sets the level up by the current record's role: it
         // learns it when the record becomes current, before any OK.
-        if (PlayController* controller = tally->game_Controller.get()) {
+        if (PlayHub* controller = tally->game_Controller.get()) {
             controller->Take_Level_Role(record->role());
         }
     }
     if (Is_Start_Activity) {
         start_routine(delay_Extra_Aniation());
-    } else if (PlayController* controller = tally->game_Controller.get()) {
+    } else if (PlayHub* controller = tally->game_Controller.get()) {
         controller->Tutorial_Or_Objective_Dialogue();
     }
     for (std::size_t k = 1; k <= Icon_Positions.size(); ++k) {

@@ -9,23 +9,14 @@
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/core/log.h"
-#include "host/core/process_reset.h"
 #include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
 
-host::Event<const std::string&> PlayController::Player_Updated_Info;
-host::Event<> PlayController::Play_Started;
-bool PlayController::Level_End = false;
-
-void PlayController::reset_statics() {
-    Player_Updated_Info.reset();
-    Play_Started.reset();
-    Level_End = false;
-}
-
-static const host::ProcessReset reset_game_controller(&PlayController::reset_statics);
+using play_events::kFailedMessage;
+using play_events::kMissedMessage;
+using play_events::Level_End;
 
 // --- lookups -------------------------------------------------------------------
 
@@ -103,7 +94,7 @@ void PlayController::ObjectiveDialogueOk_Button_Click() {
     Current_Role_Activator();
     scene_ops::show(ObjectiveDialogue, false);
     for (const auto& hud : GeneralCanvas_Objects) scene_ops::show(hud, true);
-    if (All_Levels) Play_Started.raise();
+    if (All_Levels) play_events::Play_Started.raise();
     scene_ops::show_object_of(mini_map, true);
     scene_ops::show(JeepMini_Map, true);
     // The role set-up has already faded once; the start of play fades again.
@@ -122,7 +113,7 @@ void PlayController::FadeAnim() {
 
 // Raises the player-view event and points the minimap at the same player.
 void PlayController::raise_player(const char* key) {
-    Player_Updated_Info.raise(key);
+    play_events::Player_Updated_Info.raise(key);
     if (mini_map) mini_map->follow(key);
 }
 

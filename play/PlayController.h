@@ -9,14 +9,15 @@
 // one, and the first routine to load "LevelComplet" ends the scene. The
 // result scene sees the last "LevelEnd" written before that load.
 //
-// The objectives call the controller, never the other way round: the current
-// objective record hands over the level's role (Take_Level_Role), and the
-// hunt tally answers Play_Started.
+// The rest of the game reaches it through PlayHub (game/play_hub.h) and hears
+// it through play_events (game/play_events.h).
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/play_events.h"
+#include "game/play_hub.h"
 #include "host/animation/animation.h"
 #include "host/audio/audio.h"
 #include "host/core/assets.h"
@@ -28,33 +29,13 @@
 #include "host/core/routine.h"
 #include "host/ui/minimap.h"
 #include "host/ui/ui.h"
-#include "play/level_role.h"
 
 namespace host {
 class Camera;
 }
 
-// Handler of the player-view event: "fps" when the first-person player
-// becomes the active player, "chrt" when the third-person character does.
-using Player_Info = void(const std::string& name);
-
-class PlayController : public host::Component {
+class PlayController : public PlayHub {
 public:
-    // Raised whenever the active player object changes; outlives the scene.
-    static host::Event<const std::string&> Player_Updated_Info;
-    // Raised at the objective's OK, after the HUD shows and before the
-    // minimap does, when the controller names a hunt tally: the tally shows
-    // the level's animals on the minimap. Outlives the scene.
-    static host::Event<> Play_Started;
-    // Set by the failure, time-up and completion endings; never cleared by
-    // the game (a fresh process, or host::reset_process, starts it false).
-    static bool Level_End;
-    static void reset_statics();
-
-    // What the failure dialogue says for a failed mission and for a target that got away.
-    static constexpr const char* kFailedMessage = "You Failed the Mission!!!";
-    static constexpr const char* kMissedMessage = "You Missed the Target!!!";
-
     host::Ref<host::GameObject> PauseDialogue;  // pause panel (inactive)
     host::Ref<host::GameObject> MAinCanvas;     // on-screen play controls
     host::Ref<host::GameObject> GeneralCanvas;  // general play canvas
@@ -100,9 +81,9 @@ public:
     bool Is_Character_Or_FPs = false;             // true while the first-person view is active
 
     // Briefing.
-    void Tutorial_Or_Objective_Dialogue();
+    void Tutorial_Or_Objective_Dialogue() override;
     void Toturial_Ok_Butten();
-    void EnableObjectiveOk_Btn(bool val);
+    void EnableObjectiveOk_Btn(bool val) override;
     void ObjectiveDialogueOk_Button_Click();
     void FadeAnim();
     // Pause and leaving.
@@ -111,19 +92,20 @@ public:
     void Refresh();
     void LoadHome();
     void HideAllControls();
-    // Endings. The two the player's health reaches are virtual so that a
-    // stand-in can count them where the whole play scene is not wanted.
-    virtual void LevelFailed();
+    // Endings.
+    void LevelFailed() override;
     void LevelFailedWater();
-    void TimesUp();
-    virtual void Character_Death();
-    void LevelCompleted();
+    void TimesUp() override;
+    void Character_Death() override;
+    void LevelCompleted() override;
     void NextObjective_Message_Display();
     // Placement, roles and the view switch.
-    // The current objective record's role, handed over when the record
-    // becomes current; the OK and the switch button's reload follow it.
-    void Take_Level_Role(LevelRole role) { level_role_ = role; }
-    std::optional<LevelRole> level_role() const { return level_role_; }
+    void Take_Level_Role(LevelRole role) override { level_role_ = role; }
+    std::optional<LevelRole> level_role() const override { return level_role_; }
+    const host::GameObject* tally_object() const override { return All_Levels.get(); }
+    bool briefing_shown() const override {
+        return ObjectiveDialogue && ObjectiveDialogue->active_in_hierarchy();
+    }
     void LevelPositions();
     void Current_Role_Activator();
     void SwitchControls();

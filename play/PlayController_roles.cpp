@@ -9,10 +9,10 @@
 #include "host/core/world.h"
 #include "host/kits/fps_look.h"
 #include "host/kits/vehicle_follow_camera.h"
+#include "host/navigation/route_walker.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
 #include "play/PlayController.h"
-#include "wildlife/LoopWalker.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void PlayController::Current_Role_Activator() {
 void PlayController::start_role() {
     auto start_walker = [](const host::Ref<host::GameObject>& vehicle) {
         if (!vehicle) return;
-        if (auto* walker = vehicle->get<LoopWalker>()) walker->set_enabled(true);
+        if (auto* walker = vehicle->get<host::RouteWalker>()) walker->start_walk();
     };
     // Without a record's role the level plays on foot.
     switch (level_role_.value_or(Role::on_foot)) {
@@ -180,8 +180,8 @@ void PlayController::switch_to_character() {
     Is_Character_Or_FPs = false;
     if (mini_map) mini_map->follow("chrt");
     if (SwitchControl_Btn) SwitchControl_Btn->sprite = Gun_Image;
-    Player_Updated_Info.raise("chrt");
-    host::log("info", event_text(Player_Updated_Info));
+    play_events::Player_Updated_Info.raise("chrt");
+    host::log("info", event_text(play_events::Player_Updated_Info));
     scene_ops::show(Cross_Hair_Obj, false);
     FadeAnim();
 }
@@ -201,9 +201,9 @@ void PlayController::switch_to_first_person() {
     Is_Character_Or_FPs = true;
     if (mini_map) mini_map->follow("fps");
     if (SwitchControl_Btn) SwitchControl_Btn->sprite = Character_Image;
-    Player_Updated_Info.raise("fps");
+    play_events::Player_Updated_Info.raise("fps");
     scene_ops::show(Cross_Hair_Obj, true);
-    host::log("info", event_text(Player_Updated_Info));
+    host::log("info", event_text(play_events::Player_Updated_Info));
     FadeAnim();
 }
 

@@ -6,9 +6,9 @@
 #include "host/core/reflect.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
+#include "host/navigation/route_walker.h"
 #include "host/physics/collider.h"
 #include "play/PlayController.h"
-#include "wildlife/LoopWalker.h"
 
 void RouteCheckpoint::on_start() { game_ = host::scene().find_first<PlayController>(); }
 
@@ -33,7 +33,7 @@ host::Routine RouteCheckpoint::delay_In_Walk() {
         if (!anim) continue;
         anim->set_bool("idle", false);
         anim->set_bool("walk", true);
-        if (auto* route = walker.get<LoopWalker>()) route->set_enabled(true);
+        if (auto* route = walker.get<host::RouteWalker>()) route->start_walk();
     }
 }
 
@@ -54,7 +54,7 @@ const host::Reflect<C> reflect_check_point_manager =
                     "level");
             }
             for (const auto& child : c.object().children()) {
-                if (child->get<host::StateMachine>() && !child->get<LoopWalker>()) {
+                if (child->get<host::StateMachine>() && !child->get<host::RouteWalker>()) {
                     report.push_back("child \"" + child->name() +
                                      "\" has a StateMachine but no SimpleNavMove: the release "
                                      "sets it walking on the spot");
