@@ -1,5 +1,6 @@
 #include "play/RouteCheckpoint.h"
 
+#include "game/play_hub.h"
 #include "host/animation/animation.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
@@ -8,9 +9,8 @@
 #include "host/core/world.h"
 #include "host/navigation/route_walker.h"
 #include "host/physics/collider.h"
-#include "play/PlayController.h"
 
-void RouteCheckpoint::on_start() { game_ = host::scene().find_first<PlayController>(); }
+void RouteCheckpoint::on_start() { game_ = host::scene().find_first<PlayHub>(); }
 
 void RouteCheckpoint::on_trigger_enter(host::Collider& other) {
     if (other.object().name() != "FPS Player") return;
@@ -47,8 +47,7 @@ const host::Reflect<C> reflect_check_point_manager =
         .field("is_Way_End", &C::is_Way_End)
         .field("game_", &C::game_)
         .check([](const C& c, host::CheckReport& report) {
-            if (c.is_Way_End &&
-                !c.object().scene().find_first_including_inactive<PlayController>()) {
+            if (c.is_Way_End && !c.object().scene().find_first_including_inactive<PlayHub>()) {
                 report.push_back(
                     "is_Way_End needs a GameController in the scene: it fails the "
                     "level");

@@ -4,13 +4,13 @@
 
 #include "app/autopilot/ui_buttons.h"
 #include "frontend/LevelGrid.h"
+#include "game/play_events.h"
 #include "game/prefs_keys.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "play/PlayController.h"
 
 namespace app {
 namespace {
