@@ -7,6 +7,7 @@
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
 #include "host/animation/animation.h"
+#include "host/core/check.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
@@ -28,6 +29,9 @@ void PlayEndings::reserve_messages() {
 }
 
 void PlayEndings::set_message(std::size_t child, const char* message) {
+    // The registration checks a Text under children 1 and 2 only.
+    HUNT_ASSERT(child == 1 || child == 2,
+                "an ending's message goes under FailDialogue's child 1 or 2");
     host::GameObject* holder = FailDialogue ? FailDialogue->child_or_null(child) : nullptr;
     host::Text* text = holder ? holder->get_in_children<host::Text>() : nullptr;
     if (text) text->text = message;

@@ -4,6 +4,7 @@
 
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/core/world.h"
 #include "host/kits/fps_look.h"
@@ -56,6 +57,8 @@ PlayController& PlayRoles::hub() { return static_cast<PlayController&>(*this); }
 void PlayRoles::LevelPositions() {
     const auto slot = placement_slot(host::prefs().get_int(prefs_keys::Level));
     if (!slot) return;
+    HUNT_ASSERT(*slot < kStartSlots,
+                "a level's start slot lies past the slots fps_pos and jeep_pos register");
     place(Fps_Player.get(), scene_ops::entry(fps_pos, *slot), false);
     place(ThirdpersonPlayer_.get(), scene_ops::entry(fps_pos, *slot), false);
     place(Jeep.get(), scene_ops::entry(jeep_pos, *slot), false);
@@ -90,7 +93,10 @@ void PlayRoles::Current_Role_Activator() {
     scene_ops::show(scene_ops::entry(hub.Fps_Objects, 5), false);
     scene_ops::show(scene_ops::entry(hub.Fps_Objects, 6), false);
     if (host::Camera* camera = hub.fps_camera()) {
-        host::fps::Look* look = scene_ops::entry(hub.Fps_Objects, 3)->get<host::fps::Look>();
+        host::GameObject* holder = scene_ops::entry(hub.Fps_Objects, 3);
+        HUNT_ASSERT(holder,
+                    "the first-person camera was found on Fps_Objects entry 3, which is gone");
+        host::fps::Look* look = holder->get<host::fps::Look>();
         if (role == Role::heli) {
             camera->far_clip = 2000;
             if (look) look->lower_limit = -40;

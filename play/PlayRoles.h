@@ -4,6 +4,7 @@
 // under water or on foot) as the current objective record hands it over.
 // One of the parts the play controller (play/PlayController.h) is built from.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -17,15 +18,17 @@ class PlayController;
 
 class PlayRoles {
 public:
-    host::Ref<host::GameObject> Jeep;                  // the drivable jeep
-    host::Ref<host::GameObject> Fps_Player;            // root of the first-person player
-    host::Ref<host::GameObject> ThirdpersonPlayer_;    // the character; state machine trigger "die"
-    host::Ref<host::GameObject> JeepMover;             // the route jeep with its walker (inactive)
-    host::Ref<host::GameObject> Heli_;                 // the helicopter with its walker (inactive)
-    host::Ref<host::GameObject> JeepMover_Pos;         // seat on the route jeep
-    host::Ref<host::GameObject> Under_Water_Pos;       // underwater start
-    host::Ref<host::GameObject> Heli_Pos;              // seat in the helicopter
-    std::vector<host::Ref<host::GameObject>> fps_pos;  // on-foot start slots 0..3
+    host::Ref<host::GameObject> Jeep;                // the drivable jeep
+    host::Ref<host::GameObject> Fps_Player;          // root of the first-person player
+    host::Ref<host::GameObject> ThirdpersonPlayer_;  // the character; state machine trigger "die"
+    host::Ref<host::GameObject> JeepMover;           // the route jeep with its walker (inactive)
+    host::Ref<host::GameObject> Heli_;               // the helicopter with its walker (inactive)
+    host::Ref<host::GameObject> JeepMover_Pos;       // seat on the route jeep
+    host::Ref<host::GameObject> Under_Water_Pos;     // underwater start
+    host::Ref<host::GameObject> Heli_Pos;            // seat in the helicopter
+    // The start slots a level may place the players on; the registration asks for as many.
+    static constexpr std::size_t kStartSlots = 4;
+    std::vector<host::Ref<host::GameObject>> fps_pos;   // on-foot start slots 0..3
     std::vector<host::Ref<host::GameObject>> jeep_pos;  // drivable-jeep start slots 0..3
     host::Ref<host::GameObject> Jungle_Env;             // land environment
     host::Ref<host::GameObject> UnderWater_Env;         // underwater environment (inactive)

@@ -2,6 +2,7 @@
 
 #include "game/play_hub.h"
 #include "host/animation/animation.h"
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
 #include "host/core/reflect.h"
@@ -27,7 +28,11 @@ void RouteCheckpoint::on_trigger_enter(host::Collider& other) {
 
 host::Routine RouteCheckpoint::delay_In_Walk() {
     co_await host::wait(Run_Delay_Time);
+    const std::size_t walkers = object().child_count();
     for (std::size_t i = 0; i < object().child_count(); ++i) {
+        // Setting a walker off moves nobody in or out of the checkpoint, so the index stays true.
+        HUNT_ASSERT(object().child_count() == walkers,
+                    "a checkpoint's walkers changed while it set them off");
         host::GameObject& walker = object().child(i);
         auto* anim = walker.get<host::StateMachine>();
         if (!anim) continue;

@@ -1,7 +1,10 @@
 #include "play/ViewSwitch.h"
 
+#include <string_view>
+
 #include "game/play_events.h"
 #include "game/scene_ops.h"
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/kits/vehicle_follow_camera.h"
 #include "host/ui/camera.h"
@@ -15,6 +18,9 @@ host::Camera* ViewSwitch::fps_camera() const {
 }
 
 void ViewSwitch::raise_player(const char* key) {
+    // The listeners know these two players only.
+    HUNT_ASSERT(std::string_view(key) == "fps" || std::string_view(key) == "chrt",
+                "the player-view event names \"fps\" or \"chrt\"");
     play_events::Player_Updated_Info.raise(key);
     if (mini_map) mini_map->follow(key);
 }
