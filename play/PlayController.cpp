@@ -40,6 +40,7 @@ void check_child_text(const host::GameObject* panel, std::size_t child, const ch
 
 const host::Reflect<PlayController> PlayController::registration =
     host::Reflect<PlayController>("GameController")
+        .answers_for<PlayHub>()
         .field("PauseDialogue", &PlayController::PauseDialogue)
         .required()
         .starts_inactive()
