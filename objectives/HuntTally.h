@@ -49,7 +49,7 @@ public:
     // Deer_Iocn ... : the quest panel's row of each species (inactive in the scene).
     std::array<host::Ref<host::GameObject>, kSpecies> icon_rows;
     std::vector<host::Ref<host::GameObject>> slot_markers;  // slot markers; entry k-1 is slot k (5)
-    host::Ref<PlayHub> play_controller;              // asked for the objective dialogue
+    host::Ref<PlayHub> play_controller;                     // asked for the objective dialogue
     host::Ref<host::Text> objective_text;                   // text of the objective dialogue
     host::Ref<host::ClipPlayer> fade_overlay;               // fade overlay, clip "fadeAnimation"
     host::Ref<ObjectiveRecord> current_record;              // empty until set
