@@ -13,7 +13,12 @@
 //   message, even when it names the same file by another path or through a hard link (the file's
 //   lock goes with the file, not its name).
 // - A file that is damaged, or is some other program's file, is reported once, moved aside to
-//   PATH.damaged-<UTC time> (never deleted) and replaced by a fresh store.
+//   PATH.damaged-<UTC time> (never deleted) and replaced by a fresh store; not when it is only
+//   read (Mode::existing), which refuses it and leaves it as it is.
+// - A store made by a newer version of the game is refused in every mode and left as it is: an
+//   old copy must not throw away a player's progress.
+// - A store that is refused leaves nothing behind: lock files and an empty database file this
+//   opener made go again. A folder, a device or a pipe at PATH is refused before anything is made.
 
 #include <cstddef>
 #include <filesystem>
@@ -39,7 +44,9 @@ public:
 
     enum class Mode {
         create,    // a missing file (and its folders) is created: for a game that will save
-        existing,  // a missing file is an error and nothing is created: for reading it
+        existing,  // for reading it: a missing file is an error, and nothing is created, changed
+                   // or set aside (the file is opened read-only; a folder that cannot be written
+                   // is no obstacle); readers share the lock with each other
         scratch,   // as create, for a store nobody keeps (a replay's, a test level's): saves
                    // are not waited for on the disk, since a crash loses nothing anyone wants
     };
@@ -80,7 +87,7 @@ private:
 
     std::filesystem::path path_;
     WarningSink warn_;
-    int lock_fd_;                    // holds the exclusive lock on path_ + ".lock"
+    int lock_fd_;                    // holds the lock on path_ + ".lock"; -1 for a reader without one
     int file_fd_;                    // holds the exclusive lock on the database file itself
     sqlite3* db_;                    // open for as long as the store lives
     sqlite3_stmt* write_ = nullptr;  // the prepared upsert of one key

@@ -170,15 +170,15 @@ TEST(RecordFile, TheFileIsNamedInEveryRefusal) {
     test_support::TempDir dir;
     std::string error;
     EXPECT_FALSE(app::replay::read_record_file(dir / "none.rec", error));
-    EXPECT_EQ(error, (dir / "none.rec").string() + ": cannot be read");
+    EXPECT_EQ(error, (dir / "none.rec").string() + ": cannot be read: No such file or directory");
     test_support::write_file(dir / "cut.rec", app::replay::encode(sample()).substr(0, 100));
     EXPECT_FALSE(app::replay::read_record_file(dir / "cut.rec", error));
     EXPECT_TRUE(error.starts_with((dir / "cut.rec").string() + ": at byte ")) << error;
 
     ASSERT_TRUE(app::replay::write_record_file(dir / "good.rec", sample(), error)) << error;
-    const auto back = app::replay::read_record_file(dir / "good.rec", error);
+    auto back = app::replay::read_record_file(dir / "good.rec", error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(*back, sample());
+    EXPECT_EQ(back->whole(), sample());
     EXPECT_FALSE(std::filesystem::exists(dir / "good.rec.part"));
 }
 
