@@ -177,10 +177,11 @@ Check load(sqlite3* db, PrefValues& values) {
 
 // Opens the database and judges it; on `usable`, `db` is open and `values` holds its content.
 // On any other verdict `db` is closed, and a file that was judged is left exactly as it was found.
-// A reader opens the file read-only. With no log beside it there is nothing to fold in, and it is
-// opened as immutable: SQLite then makes no log or index file of its own (a read-only connection
-// would, and leave them behind), and a folder that cannot be written is no obstacle. The store's
-// own lock keeps writers out meanwhile.
+// A reader opens the file read-only and writes nothing, not even SQLite's own files. With no log
+// beside the file there is nothing to fold in, and it is opened as immutable (a read-only
+// connection would make a log and an index and leave them behind). With the log and its index a
+// crash left, both are read and the index is not written (SQLite rebuilds it in memory). Only a
+// log without its index makes SQLite write one. The store's own lock keeps writers out meanwhile.
 // A path as a URI's path: what it may not hold as it is, percent-escaped.
 std::string uri_path(const std::string& path) {
     std::string out;
@@ -204,11 +205,10 @@ int open_connection(const std::filesystem::path& file, bool reading, sqlite3*& d
                                nullptr);
     }
     std::error_code ec;
-    if (std::filesystem::exists(file.string() + "-wal", ec)) {
-        return sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                               nullptr);
-    }
-    const std::string uri = "file:" + uri_path(file.string()) + "?immutable=1";
+    const bool log = std::filesystem::exists(file.string() + "-wal", ec);
+    const bool index = std::filesystem::exists(file.string() + "-shm", ec);
+    const std::string uri = "file:" + uri_path(file.string()) +
+                            (!log ? "?immutable=1" : index ? "?readonly_shm=1" : "");
     return sqlite3_open_v2(uri.c_str(), &db,
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
 }
@@ -507,8 +507,16 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
 
     sqlite3* db = nullptr;
     PrefValues values;
+    const bool had_log = is_present(with_suffix(file, "-wal"));
+    const bool had_index = is_present(with_suffix(file, index_suffix));
     Check check = open_database(file, db, values, mode);
     if (check.verdict == Verdict::newer) {
+        // Judging it made SQLite's log and index beside it, empty: they go, the store stays.
+        std::error_code ignored;
+        if (!had_index) std::filesystem::remove(with_suffix(file, index_suffix), ignored);
+        if (!had_log && std::filesystem::file_size(with_suffix(file, "-wal"), ignored) == 0) {
+            std::filesystem::remove(with_suffix(file, "-wal"), ignored);
+        }
         return {nullptr, "the saved progress at " + file.string() +
                              " was made by a newer version of the game; this copy leaves it as "
                              "it is (play on with the newer one)"};
