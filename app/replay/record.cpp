@@ -1,9 +1,9 @@
 #include "app/replay/record.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -314,17 +314,20 @@ struct Section {
 };
 
 const char* section_words(char tag) {
-    return tag == kStart ? "the start section" : tag == kEnd ? "the end section" : "a frames section";
+    return tag == kStart ? "the start section"
+           : tag == kEnd ? "the end section"
+                         : "a frames section";
 }
 
 // The section at `pos`, its length, payload and check sum checked; `pos` moves past it.
-bool next_section(std::string_view bytes, std::size_t& pos, std::size_t frames_so_far,
-                  Section& out, std::string& error) {
+bool next_section(std::string_view bytes, std::size_t& pos, std::size_t frames_so_far, Section& out,
+                  std::string& error) {
     out.at = pos;
     out.tag = bytes[pos++];
     if (out.tag != kStart && out.tag != kFrames && out.tag != kEnd) {
-        return refuse(error, out.at, "unknown section '" + std::string(1, out.tag) + "' " +
-                                         frames_text(frames_so_far, 0));
+        return refuse(
+            error, out.at,
+            "unknown section '" + std::string(1, out.tag) + "' " + frames_text(frames_so_far, 0));
     }
     std::uint64_t length = 0;
     for (int shift = 0;; shift += 7) {
@@ -339,12 +342,12 @@ bool next_section(std::string_view bytes, std::size_t& pos, std::size_t frames_s
     // Compared without adding to `length`, which may be anything up to 2^64 - 1.
     const std::size_t left = bytes.size() - pos;
     if (left < 4 || length > left - 4) {
-        return refuse(error, out.at,
-                      "cut short: the section needs " +
-                          (length > left ? std::to_string(length) + " and 4"
-                                         : std::to_string(length + 4)) +
-                          " more bytes, " + std::to_string(left) + " are left " +
-                          frames_text(frames_so_far, 0));
+        return refuse(
+            error, out.at,
+            "cut short: the section needs " +
+                (length > left ? std::to_string(length) + " and 4" : std::to_string(length + 4)) +
+                " more bytes, " + std::to_string(left) + " are left " +
+                frames_text(frames_so_far, 0));
     }
     out.payload_at = pos;
     out.payload = bytes.substr(pos, static_cast<std::size_t>(length));
@@ -391,8 +394,8 @@ Frame read_frame(Reader& r, std::size_t number, float& last_delta) {
     if (flags & kNewDelta) {
         const float delta = r.f32();
         if (r.ok() && !(delta >= 0 && std::isfinite(delta))) {
-            r.fail("frame " + std::to_string(number) + " has a length of " +
-                   std::to_string(delta) + " s");
+            r.fail("frame " + std::to_string(number) + " has a length of " + std::to_string(delta) +
+                   " s");
         }
         last_delta = delta;
     } else if (last_delta < 0 && r.ok()) {
@@ -421,7 +424,8 @@ bool read_frames(Reader& r, const Section& s, std::size_t frames_so_far, float& 
         Frame f = read_frame(r, frames_so_far + i, last_delta);
         if (r.ok()) out.push_back(std::move(f));
     }
-    if (!r.ok()) return refuse(error, s.at + 1 + r.at(), r.error() + " " + frames_text(frames_so_far, n));
+    if (!r.ok())
+        return refuse(error, s.at + 1 + r.at(), r.error() + " " + frames_text(frames_so_far, n));
     return true;
 }
 
@@ -545,9 +549,9 @@ bool RecordFile::check(std::string& error) {
     }
     if (!started) return refuse(error, pos, "cut short: the start section is missing");
     if (!ended) {
-        return refuse(error, pos,
-                      "cut short after frame " + std::to_string(frames_) +
-                          ": the end section is missing");
+        return refuse(
+            error, pos,
+            "cut short after frame " + std::to_string(frames_) + ": the end section is missing");
     }
     return true;
 }
@@ -563,8 +567,8 @@ const Frame& RecordFile::frame(std::size_t index) {
         // Checked when the file was opened: it cannot fail now.
         Reader r(std::string_view(bytes_).substr(s.payload_at, s.length), names_);
         std::string error;
-        const bool read = read_frames(r, {kFrames, 0, s.payload_at, {}}, s.first, last_delta_,
-                                      held_, error);
+        const bool read =
+            read_frames(r, {kFrames, 0, s.payload_at, {}}, s.first, last_delta_, held_, error);
         HUNT_ASSERT(read, "a frames section that was checked reads again");
     }
     return held_[index - first_held_];
@@ -591,41 +595,61 @@ std::optional<Record> decode(std::string_view bytes, std::string& error) {
     return file->whole();
 }
 
-bool write_record_file(const std::filesystem::path& file, const Record& record,
-                       std::string& error) {
-    const std::string bytes = encode(record);
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = file.string() + ": cannot be written";
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-    }
+RecordTarget::~RecordTarget() {
+    if (!out_.is_open()) return;
+    out_.close();
     std::error_code ec;
-    std::filesystem::rename(part, file, ec);
+    std::filesystem::remove(part_, ec);
+}
+
+bool RecordTarget::claim(const std::filesystem::path& file, std::string& error) {
+    file_ = file;
+    part_ = file;
+    part_ += ".part";
+    errno = 0;
+    out_.open(part_, std::ios::binary | std::ios::trunc);
+    if (out_.is_open()) return true;
+    error = part_.string() + ": cannot be written" +
+            (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string());
+    return false;
+}
+
+bool RecordTarget::write(const Record& record, std::string& error) {
+    const std::string bytes = encode(record);
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out_.flush();
+    const bool written = static_cast<bool>(out_);
+    out_.close();
+    std::error_code ec;
+    if (!written) {
+        error = file_.string() + ": cannot be written";
+        std::filesystem::remove(part_, ec);
+        return false;
+    }
+    std::filesystem::rename(part_, file_, ec);
     if (ec) {
-        error = file.string() + ": cannot be written (" + ec.message() + ")";
-        std::filesystem::remove(part, ec);
+        error = file_.string() + ": cannot be written (" + ec.message() + ")";
+        std::filesystem::remove(part_, ec);
         return false;
     }
     return true;
 }
 
-std::optional<RecordFile> read_record_file(const std::filesystem::path& file,
-                                           std::string& error) {
+bool write_record_file(const std::filesystem::path& file, const Record& record,
+                       std::string& error) {
+    RecordTarget target;
+    return target.claim(file, error) && target.write(record, error);
+}
+
+std::optional<RecordFile> read_record_file(const std::filesystem::path& file, std::string& error) {
     std::string bytes, why;
     const host::BoundedRead rules{
         kMaxRecordBytes,
         "more than the " + std::to_string(kMaxRecordBytes >> 20) + " MB a record may hold",
         kHeadBytes, check_head};
     std::optional<RecordFile> record;
-    if (host::read_bounded(file, rules, bytes, why)) record = RecordFile::open(std::move(bytes), why);
+    if (host::read_bounded(file, rules, bytes, why))
+        record = RecordFile::open(std::move(bytes), why);
     if (!record) error = file.string() + ": " + why;
     return record;
 }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,7 +123,29 @@ std::string encode(const Record& record);
 // The whole record, or nothing with `error` as RecordFile::open gives it.
 std::optional<Record> decode(std::string_view bytes, std::string& error);
 
-// Writes through a temporary file renamed into place, so a reader never sees half a record.
+// Where a run's record will go, claimed before the run: FILE.part is made at once, so a place
+// that cannot be written is found before anything is played, not after a whole level. The
+// record is written into the part file and renamed into place, so a reader never sees half a
+// record; a claim dropped unwritten removes its part file.
+class RecordTarget {
+public:
+    RecordTarget() = default;
+    RecordTarget(const RecordTarget&) = delete;
+    RecordTarget& operator=(const RecordTarget&) = delete;
+    ~RecordTarget();
+
+    // False with `error` ("FILE.part: cannot be written (No such file or directory)").
+    bool claim(const std::filesystem::path& file, std::string& error);
+    bool claimed() const { return out_.is_open(); }
+    bool write(const Record& record, std::string& error);
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path part_;
+    std::ofstream out_;
+};
+
+// Claims `file` and writes `record` to it.
 bool write_record_file(const std::filesystem::path& file, const Record& record, std::string& error);
 // Errors name the file first: "FILE: at byte 812, ...". A file that is not a regular one, is
 // larger than kMaxRecordBytes or lacks the record's mark is refused before the rest is read.

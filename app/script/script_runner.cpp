@@ -550,11 +550,11 @@ bool run_script_file(const std::filesystem::path& file, const ScriptOptions& opt
                      std::ostream& out) {
     const std::string shown = host::shown_path(file);
     std::string text, why;
-    const host::BoundedRead rules{kMaxScriptBytes,
-                                  "more than the " + std::to_string(kMaxScriptBytes >> 20) +
-                                      " MB a scenario script may hold",
-                                  0,
-                                  {}};
+    const host::BoundedRead rules{
+        kMaxScriptBytes,
+        "more than the " + std::to_string(kMaxScriptBytes >> 20) + " MB a scenario script may hold",
+        0,
+        {}};
     if (!host::read_bounded(file, rules, text, why)) {
         out << shown << ":0: " << why << "\n";
         return false;

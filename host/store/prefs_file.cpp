@@ -7,9 +7,9 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -208,7 +208,9 @@ int open_connection(const std::filesystem::path& file, bool reading, sqlite3*& d
     const bool log = std::filesystem::exists(file.string() + "-wal", ec);
     const bool index = std::filesystem::exists(file.string() + "-shm", ec);
     const std::string uri = "file:" + uri_path(file.string()) +
-                            (!log ? "?immutable=1" : index ? "?readonly_shm=1" : "");
+                            (!log    ? "?immutable=1"
+                             : index ? "?readonly_shm=1"
+                                     : "");
     return sqlite3_open_v2(uri.c_str(), &db,
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
 }
@@ -353,7 +355,8 @@ std::string describe(const Check& check, const std::filesystem::path& file,
 // it with other readers and creates nothing.
 struct LockWay {
     bool reading = false;
-    bool required = true;  // a reader skips a name lock that is not there (a folder it cannot write)
+    bool required =
+        true;  // a reader skips a name lock that is not there (a folder it cannot write)
 };
 
 struct HeldLock {
@@ -483,7 +486,8 @@ bool check_place(const std::filesystem::path& file, bool reading, std::string& e
     }
     if (status.type() == std::filesystem::file_type::regular) return true;
     error = "cannot open the saved progress at " + file.string() + ": it is " +
-            (status.type() == std::filesystem::file_type::directory ? "a folder" : "a device or a pipe") +
+            (status.type() == std::filesystem::file_type::directory ? "a folder"
+                                                                    : "a device or a pipe") +
             ", not a file";
     return false;
 }
@@ -542,7 +546,8 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
         check = open_database(file, db, values, mode);
     }
     if (check.verdict != Verdict::usable) {
-        return {nullptr, "cannot open the saved progress at " + file.string() + ": " + check.reason};
+        return {nullptr,
+                "cannot open the saved progress at " + file.string() + ": " + check.reason};
     }
     const auto [lock_fd, file_fd] = locks.keep();
     return {std::unique_ptr<PrefsFile>(

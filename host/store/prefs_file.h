@@ -87,9 +87,9 @@ private:
 
     std::filesystem::path path_;
     WarningSink warn_;
-    int lock_fd_;                    // holds the lock on path_ + ".lock"; -1 for a reader without one
-    int file_fd_;                    // holds the exclusive lock on the database file itself
-    sqlite3* db_;                    // open for as long as the store lives
+    int lock_fd_;  // holds the lock on path_ + ".lock"; -1 for a reader without one
+    int file_fd_;  // holds the exclusive lock on the database file itself
+    sqlite3* db_;  // open for as long as the store lives
     sqlite3_stmt* write_ = nullptr;  // the prepared upsert of one key
     MemoryPrefs values_;
     MemoryPrefs saved_;

@@ -218,10 +218,10 @@ TEST_F(PrefsCommand, ReadingCommandsChangeNoFileWhateverTheStoreIs) {
         {"a store closed cleanly", set_level, 0, "", "Level\tint\t4\n"},
         {"a store a crash left with its log",
          [this] {
-             ASSERT_EQ(hunt({"prefs", "set", "Level", "int", "4"}, true,
-                            {{"HUNT_KILL_AT_COMMIT", "1"}})
-                           .status,
-                       128 + SIGKILL);
+             ASSERT_EQ(
+                 hunt({"prefs", "set", "Level", "int", "4"}, true, {{"HUNT_KILL_AT_COMMIT", "1"}})
+                     .status,
+                 128 + SIGKILL);
              ASSERT_TRUE(std::filesystem::exists(store_.string() + "-wal"));
          },
          0, "", "Level\tint\t4\n"},

@@ -373,7 +373,8 @@ TEST_F(ScriptRunner, AFailingExpectEndsTheFileAndTheNextFileStillRuns) {
     EXPECT_NE(text.find("a.hunt:2: expected scene \"Other\", got \"Runner\"\n"), std::string::npos)
         << text;
     EXPECT_EQ(text.find("a.hunt:3"), std::string::npos) << text;
-    EXPECT_NE(text.find("c.hunt:0: cannot be read: No such file or directory\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("c.hunt:0: cannot be read: No such file or directory\n"), std::string::npos)
+        << text;
     EXPECT_TRUE(text.ends_with("1 passed, 2 failed\n")) << text;
 
     std::ostringstream quiet;
