@@ -33,7 +33,10 @@ bool read_more(int fd, std::size_t wanted, std::string& text) {
     constexpr std::size_t kBlock = 1 << 16;
     while (wanted > 0) {
         const std::size_t start = text.size();
-        const std::size_t block = std::min(wanted, kBlock);
+        // Within what is reserved while there is room, so the last read (the one that finds
+        // the end) does not grow the text to twice the file.
+        const std::size_t room = text.capacity() - start;
+        const std::size_t block = std::min({wanted, kBlock, room > 0 ? room : kBlock});
         text.resize(start + block);
         ssize_t n;
         do {

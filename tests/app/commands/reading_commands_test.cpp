@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/replay/digest.h"
+#include "app/replay/record.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -91,6 +94,57 @@ TEST_F(ReadingCommands, ADeviceAPipeOrAHugeFileIsRefusedAtOnce) {
             std::filesystem::remove(file);
         }
     }
+}
+
+void varint(std::string& out, std::uint64_t n) {
+    for (;; n >>= 7) {
+        out += static_cast<char>((n & 0x7f) | (n >= 0x80 ? 0x80 : 0));
+        if (n < 0x80) return;
+    }
+}
+
+std::string section(char tag, const std::string& payload) {
+    std::string out(1, tag);
+    varint(out, payload.size());
+    out += payload;
+    const std::uint32_t crc = app::replay::crc32(payload);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((crc >> (8 * i)) & 0xff);
+    return out;
+}
+
+// A record of `frames` quiet frames (a byte each) whose end counts `counted` of them.
+std::string quiet_record(std::size_t frames, std::size_t counted) {
+    const std::string empty = app::replay::encode(app::replay::Record{});
+    std::string out = empty.substr(0, empty.rfind('E'));  // mark, version, start
+    for (std::size_t first = 0; first < frames; first += app::replay::kChunkFrames) {
+        const std::size_t n = std::min(app::replay::kChunkFrames, frames - first);
+        std::string payload;
+        varint(payload, first);
+        varint(payload, n);
+        // The first frame says its length (1/60 s); the others keep it and are fed nothing.
+        if (first == 0) payload += std::string("\x01\x89\x88\x88\x3c", 5);
+        payload.append(first == 0 ? n - 1 : n, '\0');
+        out += section('F', payload);
+    }
+    std::string end;
+    varint(end, counted);
+    end.append(24, '\0');
+    varint(end, 0);
+    return out + section('E', end);
+}
+
+// Twenty million frames in a 20 MB file: decoded whole they would take over a gigabyte, so the
+// check of the record runs within the address space the test allows the program only when it
+// decodes them a section at a time.
+TEST_F(ReadingCommands, ALongRecordIsCheckedWithinASmallMultipleOfItsSize) {
+    const std::size_t frames = 20'000'000;
+    const std::filesystem::path file = dir / "long.rec";
+    test_support::write_file(file, quiet_record(frames, frames + 1));
+    const Outcome run = hunt({"replay", file.string()});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("the end counts 20000001 frames, the record holds 20000000"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(ReadingCommands, ARecordThatCannotBeWrittenIsFoundBeforePlaying) {

@@ -382,6 +382,14 @@ TEST_F(ScriptRunner, AFailingExpectEndsTheFileAndTheNextFileStillRuns) {
     EXPECT_EQ(quiet.str(), "1 passed, 0 failed\n");
 }
 
+// A text editor may begin the file with a byte-order mark; the first command is still a command.
+TEST_F(ScriptRunner, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    test_support::write_file(temp / "marked.hunt",
+                             "\xEF\xBB\xBFload Runner\nexpect scene Runner\n");
+    std::ostringstream out;
+    EXPECT_EQ(app::run_scripts({temp / "marked.hunt"}, options, out), 0) << out.str();
+}
+
 TEST_F(ScriptRunner, EachFileStartsWithAFreshWorldStoreAndProcessValues) {
     EXPECT_EQ(run("load Runner\ncall Manager Remember 5\nprefs set Level int 9\nprefs flush\n"
                   "call Manager:SoundSource play\nstep 10\n"),
