@@ -1,6 +1,11 @@
 // Scenario scripts from arbitrary bytes, against a small scene with every kind
-// of widget and a copy of the real scenes (so the real scripts among the seeds
-// run for real): a bad line must fail the file with a message, never crash.
+// of widget: a bad line must fail the file with a message, never crash.
+//
+// Two targets are built from this file. script_fuzz, for the parser's paths, has
+// only the small scene in its folder: a world over the real scenes costs most of
+// a run, and the parser is reached thousands of times a second without it.
+// script_run_fuzz (HUNT_FUZZ_REAL_SCENES) adds a copy of the real scenes, so the
+// real scripts among the seeds play for real: slower, for whole runs.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -35,8 +40,10 @@ const std::filesystem::path& scenes_folder() {
     static const app::ScratchFolder folder("hunt-fuzz");
     static const bool written = [] {
         if (folder.path().empty()) abort();
+#if HUNT_FUZZ_REAL_SCENES
         std::filesystem::copy(HUNT_SOURCE_SCENES, folder.path(),
                               std::filesystem::copy_options::recursive);
+#endif
         std::ofstream(folder.path() / "Fuzz.json") << kScene;
         std::ofstream(folder.path() / "Other.json") << "{}";
         return true;
