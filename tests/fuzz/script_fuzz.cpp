@@ -7,6 +7,7 @@
 // script_run_fuzz (HUNT_FUZZ_REAL_SCENES) adds a copy of the real scenes, so the
 // real scripts among the seeds play for real: slower, for whole runs.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,16 @@ const char* const kScene = R"({
 
 // Made once per fuzzing process, and removed when the process exits.
 const std::filesystem::path& scenes_folder() {
+    // Each script opens a fresh store in a scratch folder: in memory, where there is such a
+    // folder, the store's files cost no disk work.
+    static const bool in_memory = [] {
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) {
+            setenv("TMPDIR", "/dev/shm", 1);
+        }
+        return true;
+    }();
+    (void)in_memory;
     static const app::ScratchFolder folder("hunt-fuzz");
     static const bool written = [] {
         if (folder.path().empty()) abort();
