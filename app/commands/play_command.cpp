@@ -119,8 +119,9 @@ int run_game(const GlobalOptions& options, host::PrefsFile& store, FrameDriver& 
     const GameSession::End end = front ? front->run(session, traced, &stop_requested(), closed)
                                        : session.run(traced, pacer, &stop_requested());
     unwatch_stop_signals();
-    // Whatever the game left pending is made durable before the program ends.
-    const bool saved = store.save();
+    // Whatever the game left pending is made durable, on the disk itself, before the program
+    // ends.
+    const bool saved = store.save_and_sync();
 
     int status = 0;
     if (recorder) {

@@ -257,10 +257,11 @@ Check open_database(const std::filesystem::path& file, sqlite3*& db, PrefValues&
         // Read as it is: an empty file lists nothing and stays empty.
         if (tables != 0) check = load(db, values);
     } else if (check.verdict == Verdict::usable) {
-        // WAL with a full sync: a save is one append and one sync, and a crash at any point
-        // leaves the last committed save. A scratch store skips the sync.
+        // WAL: a save is one append, and a crash at any point leaves the last committed save.
+        // NORMAL syncs the log only at checkpoints; save_and_sync() syncs it where progress
+        // turns. A scratch store never syncs.
         if (exec(db, "PRAGMA journal_mode = WAL") != SQLITE_OK ||
-            exec(db, durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF") !=
+            exec(db, durable ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = OFF") !=
                 SQLITE_OK) {
             check = {Verdict::failed, with_system_error(db)};
         } else if (tables == 0) {
@@ -550,20 +551,21 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
                 "cannot open the saved progress at " + file.string() + ": " + check.reason};
     }
     const auto [lock_fd, file_fd] = locks.keep();
-    return {std::unique_ptr<PrefsFile>(
-                new PrefsFile(file, std::move(warn), lock_fd, file_fd, db, std::move(values))),
+    return {std::unique_ptr<PrefsFile>(new PrefsFile(file, std::move(warn), lock_fd, file_fd, db,
+                                                      std::move(values), mode == Mode::create)),
             {}};
 }
 
 PrefsFile::PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, int file_fd,
-                     sqlite3* db, PrefValues values)
+                     sqlite3* db, PrefValues values, bool durable)
     : path_(std::move(path)),
       warn_(std::move(warn)),
       lock_fd_(lock_fd),
       file_fd_(file_fd),
       db_(db),
       values_(values),
-      saved_(std::move(values)) {
+      saved_(std::move(values)),
+      durable_(durable) {
     sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
                        SQLITE_PREPARE_PERSISTENT, &write_, nullptr);
 }
@@ -623,6 +625,34 @@ bool PrefsFile::save() {
     return false;
 }
 
+bool PrefsFile::save_and_sync() { return save() && sync_log(); }
+
+// The log holds every commit not yet checkpointed into the file, and a checkpoint syncs what it
+// copies: syncing the log makes every save so far survive a power cut.
+bool PrefsFile::sync_log() {
+    if (!durable_ || !unsynced_) return true;
+    const std::string log = path_.string() + "-wal";
+    const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    // No log: the last checkpoint folded everything into the file and synced it.
+    int reason = fd < 0 ? errno : 0;
+    bool synced = fd < 0 && reason == ENOENT;
+    if (fd >= 0) {
+        synced = ::fdatasync(fd) == 0;
+        reason = errno;
+        ::close(fd);
+    }
+    if (synced) {
+        unsynced_ = false;
+        return true;
+    }
+    if (!failure_reported_) {
+        failure_reported_ = true;
+        warn("could not make the progress in " + path_.string() + " safe on the disk (" +
+             std::strerror(reason) + "); it is saved, and a power cut may take it back");
+    }
+    return false;
+}
+
 bool PrefsFile::write_pending(std::string& reason) {
     if (!write_) {
         reason = sqlite3_errmsg(db_);
@@ -671,6 +701,7 @@ void PrefsFile::committed() {
         }
     }
     pending_.clear();
+    unsynced_ = true;
     if (on_commit_) on_commit_();
 }
 

@@ -2,8 +2,11 @@
 // The saved progress kept on the device: an SQLite database file holding one typed row per key.
 //
 // - Reads are served from memory; writes go to memory at once and are marked pending.
-// - save() writes every pending key in one transaction (write-ahead log, full sync), so a crash,
-//   kill or power cut during a save leaves the store as it was before it or after it.
+// - save() writes every pending key in one transaction to the write-ahead log, so a crash or kill
+//   at any point leaves the store as it was before a save or after it. A save does not wait for
+//   the disk: save_and_sync() does, once, for every save before it (and so does a checkpoint of
+//   the log, and closing). A power cut thus loses at most the saves since the last sync, and
+//   still leaves the store whole as of some save.
 // - A save that fails (disk full, a file that cannot grow) keeps every pending write, says so
 //   once until a save succeeds again, and the next save tries again.
 // - Destroying the store saves what is pending; the writes are lost only if that save fails,
@@ -66,6 +69,7 @@ public:
     std::string get_string(std::string_view key) const override { return values_.get_string(key); }
     void set_string(std::string_view key, std::string_view value) override;
     bool save() override;
+    bool save_and_sync() override;
 
     const std::filesystem::path& path() const { return path_; }
     // Every value as it reads now, saved or not (for tools that list the store).
@@ -79,7 +83,8 @@ public:
 
 private:
     PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, int file_fd, sqlite3* db,
-              PrefValues values);
+              PrefValues values, bool durable);
+    bool sync_log();
     void mark_pending(std::string_view key);
     bool write_pending(std::string& reason);
     void committed();
@@ -96,6 +101,8 @@ private:
     std::set<std::string, std::less<>> pending_;
     std::function<void()> on_commit_;
     bool failure_reported_ = false;  // a failed save was reported and none has succeeded since
+    bool durable_;                   // saves are worth syncing (not a scratch store's)
+    bool unsynced_ = false;          // a commit since the last sync
 };
 
 }  // namespace host
