@@ -552,7 +552,7 @@ PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSin
     }
     const auto [lock_fd, file_fd] = locks.keep();
     return {std::unique_ptr<PrefsFile>(new PrefsFile(file, std::move(warn), lock_fd, file_fd, db,
-                                                      std::move(values), mode == Mode::create)),
+                                                     std::move(values), mode == Mode::create)),
             {}};
 }
 
