@@ -1,0 +1,118 @@
+// The figures' part of the 3D view: each figure followed from frame to frame (its speed, its
+// gait's phase, when it was hit, when it died), posed, and its parts and coat marks added as
+// instances of the unit shapes.
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "host/animation/animation.h"
+#include "host/core/object.h"
+#include "host/looks/figure.h"
+#include "host/looks/figure_pose.h"
+#include "window/render/scene_view.h"
+
+namespace window {
+namespace {
+
+using host::Vec3;
+
+// Beyond this many metres (at a 60 degree view) the coat marks are left out: they would cover a
+// pixel or two, and the fog is already taking them.
+constexpr float kMarksReach = 90;
+// Beyond this, parts thinner than kFarThinnest metres go too (ears, horns, a tail's tuft).
+constexpr float kThinReach = 160, kFarThinnest = 0.12f;
+
+host::StateMachine* state_of(host::GameObject& object) {
+    if (auto* own = object.get<host::StateMachine>()) return own;
+    return object.parent() ? object.parent()->get<host::StateMachine>() : nullptr;
+}
+
+float seed_of(const host::GameObject& object) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(&object);
+    return static_cast<float>((bits >> 4) % 997) / 997.f;
+}
+
+}  // namespace
+
+const SceneView::FigureShape& SceneView::figure_shape(const host::Figure& figure) {
+    FigureShape& shape = figure_shapes_[&figure];
+    if (shape.joints != figure.joints().size()) {
+        shape.joints = figure.joints().size();
+        shape.marks = host::coat_marks(figure);
+        Vec3 low, high;
+        host::figure_bounds(figure, low, high);
+        shape.reach = std::max(glm::length(low), glm::length(high));
+    }
+    return shape;
+}
+
+void SceneView::follow(FigureMemory& memory, const host::Figure& figure, host::GameObject& object,
+                       Vec3 where, host::FigureMotion& motion) {
+    const float now = static_cast<float>(last_time_);
+    host::StateMachine* state = state_of(object);
+    if (state && memory.dead_at < 0) {
+        const auto& triggers = state->triggers();
+        for (; memory.triggers_read < triggers.size(); ++memory.triggers_read) {
+            if (triggers[memory.triggers_read] == "death") memory.dead_at = now;
+        }
+    }
+    const bool dead = memory.dead_at >= 0;
+    // Out of view for a while, a figure starts its stride afresh instead of leaping.
+    if (!dead && memory.seen_frame == frame_ - 1 && delta_ > 0) {
+        Vec3 moved = where - memory.last;
+        moved.y = 0;
+        memory.speed = memory.speed * 0.85f + 0.15f * (glm::length(moved) / delta_);
+        memory.phase += host::gait_cycles_per_second(figure, memory.speed) * delta_;
+        memory.phase -= std::floor(memory.phase);
+    }
+    memory.last = where;
+    memory.seen_frame = frame_;
+    if (state && !dead) {
+        const bool hit = state->get_bool("getHit");
+        if (hit && !memory.was_hit) memory.hit_at = now;
+        memory.was_hit = hit;
+        const bool attacking = state->get_bool("attack");
+        if (attacking && memory.attack_at < 0) memory.attack_at = now;
+        if (!attacking) memory.attack_at = -1;
+    }
+    motion.time = now;
+    motion.phase = memory.phase;
+    motion.speed = dead ? 0 : memory.speed;
+    motion.attack = memory.attack_at >= 0 ? now - memory.attack_at : -1;
+    motion.hit = memory.hit_at >= 0 ? now - memory.hit_at : -1;
+    motion.dead = dead ? now - memory.dead_at : -1;
+    motion.seed = seed_of(object);
+}
+
+void SceneView::add_figure(const host::Figure& figure, host::GameObject& object,
+                           const glm::mat4& matrix) {
+    if (!figure.enabled()) return;
+    const FigureShape& shape = figure_shape(figure);
+    float scale = 0;
+    for (int c = 0; c < 3; ++c) scale = std::max(scale, glm::length(Vec3(matrix[c])));
+    const Vec3 where{matrix[3]};
+    if (culling_ && !sphere_visible(where, shape.reach * scale * 1.3f + 0.5f)) {
+        culled_ += figure.joints().size();
+        return;
+    }
+    host::FigureMotion motion;
+    follow(figure_memory_[&object], figure, object, where, motion);
+    host::pose_figure(figure, motion, poses_scratch_);
+
+    const float distance = glm::length(where - settings_.eye) * pixels_per_unit_ / 623.f;
+    const auto& joints = figure.joints();
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        const host::FigurePart& part = *joints[i].part;
+        if (culling_ && distance > kThinReach &&
+            std::max(part.girth.x, part.girth.y) < kFarThinnest)
+            continue;
+        add(host::look_shape(part.shape), matrix * poses_scratch_[i].shape, part.color);
+    }
+    if (culling_ && distance > kMarksReach) return;
+    for (const host::CoatMark& mark : shape.marks) {
+        add(mark.shape,
+            matrix * poses_scratch_[static_cast<std::size_t>(mark.joint)].shape * mark.local,
+            mark.color);
+    }
+}
+
+}  // namespace window
