@@ -150,7 +150,7 @@ Vec3 animated(const Figure& figure, const Figure::Joint& j, const Frame& f, floa
         case FigurePart::rear: {
             if (swims(figure.gait)) {
                 const float chain = static_cast<float>(seg + (p.role == FigurePart::rear ? 1 : 0));
-                const float a = (2.f + 4 * chain) * wave(cycle - 0.15f * chain);
+                const float a = (2.f + 4 * chain) * wave(cycle - 0.15f * chain) * (1 - f.fall);
                 (figure.gait == Figure::swim_side ? d.y : d.x) += a;
             } else if (f.step == Step::bound || f.step == Step::gallop) {
                 // The spine flexes: fore and hind halves fold toward each other and apart.
@@ -189,7 +189,7 @@ Vec3 animated(const Figure& figure, const Figure::Joint& j, const Frame& f, floa
         case FigurePart::tail: {
             const float s = static_cast<float>(seg + 1);
             if (swims(figure.gait)) {
-                const float a = (14.f + 6 * s) * wave(cycle - 0.15f * (s + 2));
+                const float a = (14.f + 6 * s) * wave(cycle - 0.15f * (s + 2)) * (1 - f.fall);
                 (figure.gait == Figure::swim_side ? d.y : d.x) += a;
             } else {
                 const float beat =
@@ -210,7 +210,7 @@ Vec3 animated(const Figure& figure, const Figure::Joint& j, const Frame& f, floa
             d.y += 5 * wave(f.time * 0.21f + seed + 0.1f * static_cast<float>(seg)) * (1 - f.fall);
             break;
         case FigurePart::fin:
-            if (swims(figure.gait)) d.z += 6 * wave(cycle * 0.5f);
+            if (swims(figure.gait)) d.z += 6 * wave(cycle * 0.5f) * (1 - f.fall);
             break;
         case FigurePart::none:
         default:
