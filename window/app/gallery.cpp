@@ -29,7 +29,8 @@ constexpr float kPlayerFieldOfView = 60, kPlayerLines = 720;
 constexpr float kPi = 3.14159265358979f;
 
 // The scenes' prefabs beside a one-object scene of the model on a ground, with a camera.
-fs::path stage(const fs::path& scenes, const std::string& prefab, const fs::path& folder) {
+fs::path stage(const fs::path& scenes, const std::string& prefab, bool ground,
+               const fs::path& folder) {
     fs::create_directories(folder / "prefabs");
     for (const auto& entry : fs::directory_iterator(scenes / "prefabs")) {
         fs::copy_file(entry.path(), folder / "prefabs" / entry.path().filename(),
@@ -39,6 +40,7 @@ fs::path stage(const fs::path& scenes, const std::string& prefab, const fs::path
         {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
         {"name": "Ground", "components": [{"type": "Look", "fields": {
             "shape": "plane", "size": [2000, 0, 2000], "color": [0.74, 0.66, 0.42, 1]}}]}]})");
+    if (!ground) scene["objects"].erase(1);
     scene["objects"].push_back({{"prefab", prefab}, {"name", "Model"}});
     std::ofstream(folder / "Gallery.json") << scene.dump();
     return folder;
@@ -102,9 +104,12 @@ std::vector<GalleryEntry> gallery_entries(const fs::path& scenes) {
 }
 
 Picture draw_model(Shooter& shooter, const fs::path& scenes, const GalleryEntry& entry,
-                   float distance, int width, int height, bool label, std::string& error) {
+                   const ModelShot& shot, std::string& error) {
+    const float distance = shot.distance;
+    const int width = shot.width, height = shot.height;
+    const bool label = shot.label;
     app::ScratchFolder scratch("hunt-gallery");
-    const fs::path folder = stage(scenes, entry.prefab, scratch.path());
+    const fs::path folder = stage(scenes, entry.prefab, shot.ground, scratch.path());
     std::unique_ptr<host::World> world = app::fresh_world(folder, 1);
     if (!world->load_scene_now("Gallery")) {
         error = world->last_load_error();
@@ -139,8 +144,11 @@ Picture draw_gallery(Shooter& shooter, const fs::path& scenes, std::string& erro
     sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 235);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (int far = 0; far < 2; ++far) {
-            const Picture cell = draw_model(shooter, scenes, entries[i], far ? kFarMetres : 0,
-                                            kCellWidth, kCellHeight, true, error);
+            ModelShot shot;
+            shot.distance = far ? kFarMetres : 0;
+            shot.width = kCellWidth;
+            shot.height = kCellHeight;
+            const Picture cell = draw_model(shooter, scenes, entries[i], shot, error);
             if (cell.rgba.empty()) return {};
             const int x0 = (static_cast<int>(i) % kPerRow * 2 + far) * kCellWidth;
             const int y0 = static_cast<int>(i) / kPerRow * kCellHeight;

@@ -19,10 +19,15 @@ struct GalleryEntry {
 // Every prefab in `scenes`/prefabs whose root object carries a Figure, by file name.
 std::vector<GalleryEntry> gallery_entries(const std::filesystem::path& scenes);
 
-// One picture of a model prefab alone on a plain ground: from its right side at `distance`
-// metres (0: near enough to fill the picture), its name written under it unless `label` is off.
+struct ModelShot {
+    float distance = 0;  // metres from the side; 0: near enough to fill the picture
+    int width = 320, height = 200;
+    bool label = true;   // the species' name written under it
+    bool ground = true;  // off: the model alone against the sky, for its silhouette
+};
+// One picture of a model prefab alone, from its right side.
 Picture draw_model(Shooter& shooter, const std::filesystem::path& scenes, const GalleryEntry& entry,
-                   float distance, int width, int height, bool label, std::string& error);
+                   const ModelShot& shot, std::string& error);
 
 // The whole sheet: two species a row, each near and at 50 m.
 Picture draw_gallery(Shooter& shooter, const std::filesystem::path& scenes, std::string& error);
