@@ -17,9 +17,16 @@ using host::Vec3;
 
 // Beyond this many metres (at a 60 degree view) the coat marks are left out: they would cover a
 // pixel or two, and the fog is already taking them.
-constexpr float kMarksReach = 90;
+constexpr float kMarksReach = 70;
 // Beyond this, parts thinner than kFarThinnest metres go too (ears, horns, a tail's tuft).
 constexpr float kThinReach = 160, kFarThinnest = 0.12f;
+// Parts fewer pixels across than these are drawn with coarser rounds (see meshes.h).
+constexpr float kLowPixels = 16, kTinyPixels = 5;
+// A part thinner than this many pixels is left out: at that size the body's outline already
+// says what it is, and a software rasteriser pays for each instance.
+constexpr float kFewestPixels = 1.2f;
+// A figure less than this many pixels high stands still (see add_figure).
+constexpr float kStillPixels = 20;
 
 host::StateMachine* state_of(host::GameObject& object) {
     if (auto* own = object.get<host::StateMachine>()) return own;
@@ -38,6 +45,7 @@ const SceneView::FigureShape& SceneView::figure_shape(const host::Figure& figure
     if (shape.joints != figure.joints().size()) {
         shape.joints = figure.joints().size();
         shape.marks = host::coat_marks(figure);
+        host::pose_figure(figure, host::FigureMotion{}, shape.rest);
         Vec3 low, high;
         host::figure_bounds(figure, low, high);
         shape.reach = std::max(glm::length(low), glm::length(high));
@@ -94,24 +102,39 @@ void SceneView::add_figure(const host::Figure& figure, host::GameObject& object,
         culled_ += figure.joints().size();
         return;
     }
+    const float metres = std::max(glm::length(where - settings_.eye), 0.01f);
+    // What a metre of the figure covers on a 720-line picture, and the distance a 60 degree
+    // view would show it so small from.
+    const float pixels_per_metre = culling_ ? pixels_per_unit_ / metres * scale : 1e6f;
+    const float distance = 623.f / pixels_per_metre;
+
     host::FigureMotion motion;
     follow(figure_memory_[&object], figure, object, where, motion);
-    host::pose_figure(figure, motion, poses_scratch_);
-
-    const float distance = glm::length(where - settings_.eye) * pixels_per_unit_ / 623.f;
+    // A figure a few pixels high shows no step or breath: it stands in its resting pose, which
+    // costs a product per part instead of a pose. A dead one still lies down.
+    const bool posed = shape.reach * 2 * pixels_per_metre >= kStillPixels || motion.dead >= 0;
+    if (posed) host::pose_figure(figure, motion, poses_scratch_);
+    const std::vector<host::PartPose>& poses = posed ? poses_scratch_ : shape.rest;
+    const auto rounds = [&](float metres_across) {
+        const float pixels = metres_across * pixels_per_metre;
+        return pixels < kTinyPixels ? 2 : pixels < kLowPixels ? 1 : 0;
+    };
     const auto& joints = figure.joints();
     for (std::size_t i = 0; i < joints.size(); ++i) {
         const host::FigurePart& part = *joints[i].part;
-        if (culling_ && distance > kThinReach &&
-            std::max(part.girth.x, part.girth.y) < kFarThinnest)
-            continue;
-        add(host::look_shape(part.shape), matrix * poses_scratch_[i].shape, part.color);
+        const float across = std::max(part.girth.x, part.girth.y);
+        if (distance > kThinReach && across < kFarThinnest) continue;
+        if (across * pixels_per_metre < kFewestPixels) continue;
+        add(coarser(host::look_shape(part.shape), rounds(across)), matrix * poses[i].shape,
+            part.color);
     }
-    if (culling_ && distance > kMarksReach) return;
+    if (distance > kMarksReach) return;
     for (const host::CoatMark& mark : shape.marks) {
-        add(mark.shape,
-            matrix * poses_scratch_[static_cast<std::size_t>(mark.joint)].shape * mark.local,
-            mark.color);
+        const auto joint = static_cast<std::size_t>(mark.joint);
+        const host::FigurePart& part = *joints[joint].part;
+        // A mark is a fraction of its part: one step coarser than the part itself.
+        add(coarser(mark.shape, std::min(2, 1 + rounds(std::max(part.girth.x, part.girth.y)))),
+            matrix * poses[joint].shape * mark.local, mark.color);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/core/kinds.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
@@ -158,42 +159,91 @@ void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color
     std::memcpy(out.normal, glm::value_ptr(m), sizeof out.normal);
 }
 
+SceneView::Seen SceneView::seen(const host::Component& c) {
+    const std::uint16_t kind = c.kind();
+    if (kind > 0 && kind < kinds_.size() && kinds_[kind] != Seen::unknown) return kinds_[kind];
+    // One look at the component's exact type per class, kept by its kind: a figure carries
+    // dozens of parts, and comparing types costs a string comparison each time.
+    const std::type_info& type = typeid(c);
+    Seen found = Seen::other;
+    if (type == typeid(host::Look)) {
+        found = Seen::look;
+    } else if (type == typeid(host::Figure)) {
+        found = Seen::figure;
+    } else if (type == typeid(host::Scatter)) {
+        found = Seen::scatter;
+    } else if (type == typeid(host::fps::Arrow)) {
+        found = Seen::arrow;
+    } else if (type == typeid(host::fps::Weapon)) {
+        found = Seen::weapon;
+    } else if (type == typeid(AnimalHealth)) {
+        found = Seen::health;
+    } else if (type == typeid(host::Canvas)) {
+        found = Seen::canvas;
+    } else if (type == typeid(host::Minimap)) {
+        found = Seen::minimap;
+    } else if (type == typeid(host::MinimapMarker)) {
+        found = Seen::marker;
+    } else if (type == typeid(host::Image)) {
+        found = Seen::image;
+    } else if (type == typeid(host::Text) || type == typeid(host::Button) ||
+               type == typeid(host::Slider) || type == typeid(host::UiRect)) {
+        found = Seen::widget;
+    }
+    if (kind > 0 && kind < kinds_.size()) kinds_[kind] = found;
+    return found;
+}
+
 SceneView::Found SceneView::gather(host::GameObject& object, bool under_canvas) {
-    // One look at each component, by its exact type: this walk is the only one a frame makes.
+    // One look at each component: this walk is the only one a frame makes.
     looks_scratch_.clear();
     Found found;
     for (const auto& c : object.components()) {
         if (c->destroying()) continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(host::Look)) {
-            looks_scratch_.push_back(static_cast<const host::Look*>(c.get()));
-            if (static_cast<const host::Look*>(c.get())->size.y < 0.5f)
-                flat_looks_.push_back(c.get());
-        } else if (type == typeid(host::Figure)) {
-            found.figure = static_cast<const host::Figure*>(c.get());
-        } else if (type == typeid(host::Scatter)) {
-            scatters_found_.push_back(c.get());
-        } else if (type == typeid(host::fps::Arrow)) {
-            arrows_found_.push_back(c.get());
-        } else if (type == typeid(host::fps::Weapon)) {
-            weapons_found_.push_back(c.get());
-        } else if (type == typeid(AnimalHealth)) {
-            const auto* health = static_cast<const AnimalHealth*>(c.get());
-            found.health = true;
-            found.dead = health->dead();
-            found.hit = !health->get_hit_ready();
-        } else if (type == typeid(host::Canvas)) {
-            found.canvas = true;
-        } else if (type == typeid(host::Minimap)) {
-            minimaps_.push_back(c.get());
-        } else if (type == typeid(host::MinimapMarker)) {
-            map_markers_.push_back(c.get());
-        } else if (type == typeid(host::Image)) {
-            found.image = true;
-            if (!under_canvas && object.parent()) world_pictures_.push_back(c.get());
-        } else if (type == typeid(host::Text) || type == typeid(host::Button) ||
-                   type == typeid(host::Slider) || type == typeid(host::UiRect)) {
-            if (!under_canvas) root_has_widgets_ = true;
+        switch (seen(*c)) {
+            case Seen::look:
+                looks_scratch_.push_back(static_cast<const host::Look*>(c.get()));
+                if (static_cast<const host::Look*>(c.get())->size.y < 0.5f)
+                    flat_looks_.push_back(c.get());
+                break;
+            case Seen::figure:
+                found.figure = static_cast<const host::Figure*>(c.get());
+                break;
+            case Seen::scatter:
+                scatters_found_.push_back(c.get());
+                break;
+            case Seen::arrow:
+                arrows_found_.push_back(c.get());
+                break;
+            case Seen::weapon:
+                weapons_found_.push_back(c.get());
+                break;
+            case Seen::health: {
+                const auto* health = static_cast<const AnimalHealth*>(c.get());
+                found.health = true;
+                found.dead = health->dead();
+                found.hit = !health->get_hit_ready();
+                break;
+            }
+            case Seen::canvas:
+                found.canvas = true;
+                break;
+            case Seen::minimap:
+                minimaps_.push_back(c.get());
+                break;
+            case Seen::marker:
+                map_markers_.push_back(c.get());
+                break;
+            case Seen::image:
+                found.image = true;
+                if (!under_canvas && object.parent()) world_pictures_.push_back(c.get());
+                break;
+            case Seen::widget:
+                if (!under_canvas) root_has_widgets_ = true;
+                break;
+            case Seen::unknown:
+            case Seen::other:
+                break;
         }
     }
     return found;

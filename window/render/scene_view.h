@@ -99,6 +99,22 @@ private:
     // Walks an active object and its active children, gathering its looks and what the screens
     // need; `under_canvas` is set below a canvas placed in the world (its widgets follow it).
     void add_object(host::GameObject& object, const glm::mat4& object_matrix, bool under_canvas);
+    enum class Seen : unsigned char {
+        unknown,
+        look,
+        figure,
+        scatter,
+        arrow,
+        weapon,
+        health,
+        canvas,
+        minimap,
+        marker,
+        image,
+        widget,
+        other
+    };
+    Seen seen(const host::Component& component);
     // Files the object's components: looks into looks_scratch_, the rest into the lists the
     // screens and the later passes read.
     Found gather(host::GameObject& object, bool under_canvas);
@@ -135,6 +151,7 @@ private:
     // What a figure's data gives once: its coat and how far it reaches from its object.
     struct FigureShape {
         std::vector<host::CoatMark> marks;
+        std::vector<host::PartPose> rest;  // standing still, alive
         float reach = 0;
         std::size_t joints = 0;
     };
@@ -142,6 +159,7 @@ private:
     void follow(FigureMemory& memory, const host::Figure& figure, host::GameObject& object,
                 host::Vec3 where, host::FigureMotion& motion);
 
+    std::array<Seen, 1024> kinds_{};  // by component kind (host/core/kinds.h)
     ViewSettings settings_;
     std::array<std::vector<Instance>, kShapeCount> by_shape_;
     std::unordered_map<const host::GameObject*, FigureMemory> figure_memory_;
