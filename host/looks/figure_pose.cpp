@@ -401,7 +401,7 @@ void surface(FigurePart::Shape shape, float u, float angle, Vec3& point, Vec3& n
 
 void add_ring(std::vector<CoatMark>& out, int joint, const FigurePart& p, float u, float width,
               float tilt, Color color) {
-    CoatMark mark{joint, Look::sphere, glm::mat4(1), color};
+    CoatMark mark{joint, Look::sphere, glm::mat4(1), color, true};
     if (p.shape == FigurePart::ellipsoid) {
         const float r = std::sqrt(std::max(0.25f - u * u, 0.f)) * 2.1f;
         mark.local = glm::translate(glm::mat4(1), Vec3{0, 0, u}) *

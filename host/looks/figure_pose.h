@@ -34,6 +34,7 @@ struct CoatMark {
     Look::Shape shape = Look::sphere;
     glm::mat4 local{1};
     Color color{};
+    bool ring = false;  // a band round the part, which must reach out of it all the way round
 };
 
 // Seconds a death takes to fall; from then on the pose no longer changes.

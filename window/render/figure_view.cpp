@@ -132,9 +132,20 @@ void SceneView::add_figure(const host::Figure& figure, host::GameObject& object,
     for (const host::CoatMark& mark : shape.marks) {
         const auto joint = static_cast<std::size_t>(mark.joint);
         const host::FigurePart& part = *joints[joint].part;
-        // A mark is a fraction of its part: one step coarser than the part itself.
-        add(coarser(mark.shape, std::min(2, 1 + rounds(std::max(part.girth.x, part.girth.y)))),
-            matrix * poses[joint].shape * mark.local, mark.color);
+        const int level = rounds(std::max(part.girth.x, part.girth.y));
+        if (mark.ring) {
+            // A band keeps its part's rounds, widened by what coarser rounds cut off between
+            // their corners, so it shows all the way round.
+            const float widen = level == 0 ? 1.f : level == 1 ? 1.16f : 1.42f;
+            add(coarser(mark.shape, level),
+                matrix * poses[joint].shape * mark.local *
+                    glm::scale(glm::mat4(1), Vec3{widen, widen, 1}),
+                mark.color);
+        } else {
+            // A spot is a fraction of its part: one step coarser than the part itself.
+            add(coarser(mark.shape, std::min(2, level + 1)),
+                matrix * poses[joint].shape * mark.local, mark.color);
+        }
     }
 }
 
