@@ -80,6 +80,7 @@ struct Frame {
     float attack;  // 0 to 1, the lunge's reach
     float flinch;  // 0 to 1
     float fall;    // 0 alive to 1 lying
+    bool seated;
 };
 
 Frame frame_of(const Figure& figure, const FigureMotion& m, float legs) {
@@ -87,7 +88,8 @@ Frame frame_of(const Figure& figure, const FigureMotion& m, float legs) {
     const bool dead = m.dead >= 0;
     f.time = dead ? m.time - m.dead : m.time;
     f.phase = m.phase;
-    f.speed = dead ? 0 : m.speed;
+    f.speed = dead || m.seated ? 0 : m.speed;
+    f.seated = m.seated && !dead;
     f.step = step_for(figure, f.speed, legs);
     f.shape = gait_shape(f.step);
     f.moving = smooth((f.speed - 0.2f) / 0.6f);
@@ -138,6 +140,12 @@ Vec3 animated(const Figure& figure, const Figure::Joint& j, const Frame& f, floa
             d.x += (front ? 1 : -1) * lift * 55;
         } else if (seg >= 2) {
             d.x += (front ? -1 : 1) * lift * 25;
+        }
+        if (f.seated) {
+            if (!front && seg == 0) d.x -= 80;
+            if (!front && seg == 1) d.x += 80;
+            if (front && seg == 0) d.x -= 45;
+            if (front && seg == 1) d.x -= 30;
         }
         // Dead: the legs go slack, a little bent.
         if (seg == 0) d.x = d.x * (1 - f.fall) + f.fall * (front ? -15.f : 20.f);
@@ -245,6 +253,8 @@ glm::mat4 root_of(const Figure& figure, const Frame& f, float legs, float body_h
     const float lunge = f.attack * 0.25f * std::max(legs, 0.3f);
     roll += f.flinch * 8 * std::sin(f.time * 40 + seed);
     pitch -= f.flinch * 4;
+    // Seated, the hips come down onto the seat by about a shin's length.
+    if (f.seated) rise -= legs * 0.48f;
     m = glm::translate(m, Vec3{0, rise, lunge - f.flinch * 0.06f * legs});
     if (f.fall > 0) {
         // Over onto its side, about the body's long axis, down to lie on the ground; a swimmer

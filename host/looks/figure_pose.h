@@ -14,13 +14,14 @@ namespace host {
 
 // What the animal does, as whoever draws it has followed it.
 struct FigureMotion {
-    float time = 0;     // seconds of game time; idle life runs on it
-    float phase = 0;    // the gait's cycle, 0 to 1, advanced by gait_cycles_per_second
-    float speed = 0;    // metres a second over the ground
-    float attack = -1;  // seconds since the attack began; < 0: not attacking
-    float hit = -1;     // seconds since the last hit; < 0: none
-    float dead = -1;    // seconds since it died; < 0: alive. Time and phase stop at the death.
-    float seed = 0;     // 0 to 1, so a herd does not breathe and graze as one
+    float time = 0;       // seconds of game time; idle life runs on it
+    float phase = 0;      // the gait's cycle, 0 to 1, advanced by gait_cycles_per_second
+    float speed = 0;      // metres a second over the ground
+    float attack = -1;    // seconds since the attack began; < 0: not attacking
+    float hit = -1;       // seconds since the last hit; < 0: none
+    float dead = -1;      // seconds since it died; < 0: alive. Time and phase stop at the death.
+    float seed = 0;       // 0 to 1, so a herd does not breathe and graze as one
+    bool seated = false;  // sits (a driver at the wheel): thighs forward, arms to the wheel
 };
 
 struct PartPose {

@@ -6,6 +6,7 @@
 
 #include "host/animation/animation.h"
 #include "host/core/object.h"
+#include "host/kits/vehicle_character.h"
 #include "host/looks/figure.h"
 #include "host/looks/figure_pose.h"
 #include "window/render/scene_view.h"
@@ -89,6 +90,9 @@ void SceneView::follow(FigureMemory& memory, const host::Figure& figure, host::G
     motion.hit = memory.hit_at >= 0 ? now - memory.hit_at : -1;
     motion.dead = dead ? now - memory.dead_at : -1;
     motion.seed = seed_of(object);
+    const host::GameObject* owner = object.parent() ? object.parent() : &object;
+    if (const auto* walker = owner->get<host::vehicle::WalkingCharacter>())
+        motion.seated = walker->seated();
 }
 
 void SceneView::add_figure(const host::Figure& figure, host::GameObject& object,

@@ -228,3 +228,27 @@ TEST(FigurePose, EveryAnimalsModelStaysInsideItsCollider) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FigurePose, ASeatedDriverSitsWithItsThighsForwardAndDoesNotWalk) {
+    Models models({"PersonModel"});
+    const host::Figure& person = models.figure("PersonModel");
+    ASSERT_EQ(person.gait, host::Figure::biped);
+    std::vector<host::PartPose> standing, seated, later;
+    host::FigureMotion m;
+    m.speed = 12;  // the jeep's speed, which the driver's body shares
+    m.seated = true;
+    host::pose_figure(person, m, seated);
+    m.phase = 0.5f;
+    host::pose_figure(person, m, later);
+    const auto& joints = person.joints();
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        if (joints[i].part->role != host::FigurePart::leg_lh || joints[i].segment != 0) continue;
+        const host::Vec3 thigh{seated[i].joint * glm::vec4(0, 0, 1, 0)};
+        EXPECT_GT(thigh.z, std::fabs(thigh.y)) << "the thigh points forward, not down";
+        EXPECT_EQ(seated[i].shape, later[i].shape) << "a seated driver's legs do not walk";
+    }
+}
+
+}  // namespace
