@@ -99,6 +99,7 @@ const auto reflect_part = Reflect<FigurePart>("Part")
 const auto reflect_figure =
     Reflect<Figure>("Figure")
         .field("species", &Figure::species)
+        .field("icon", &Figure::icon)
         .field("gait", &Figure::gait)
         .field("pattern", &Figure::pattern)
         .field("pattern_color", &Figure::pattern_color)

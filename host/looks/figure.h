@@ -73,6 +73,7 @@ public:
     enum Pattern { plain, stripes, spots, rosettes, patches };
 
     std::string species;  // the name the gallery writes under it
+    std::string icon;     // the picture (sprite) of the species the screens show; empty: none
     Gait gait = hoofed;
     Pattern pattern = plain;
     Color pattern_color{0.1f, 0.08f, 0.06f, 1};

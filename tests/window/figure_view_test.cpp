@@ -99,3 +99,47 @@ TEST(SpeciesLooks, TheSwimmersAreLongerThanTallFromTheSide) {
 }
 
 }  // namespace
+
+#include <epoxy/gl.h>
+
+#include "app/session/game_session.h"
+#include "host/core/world.h"
+#include "window/render/renderer.h"
+#include "window/render/species_pictures.h"
+
+namespace {
+
+TEST(SpeciesLooks, AQuestIconShowsItsSpeciesDrawnFromItsModel) {
+    test_support::shared_shooter();  // its context is current from here on
+    auto world = app::fresh_world(HUNT_SOURCE_SCENES, 1);
+    ASSERT_TRUE(world->load_scene_now("GamePlay")) << world->last_load_error();
+    window::Renderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.init(error)) << error;
+    window::SpeciesPictures pictures;
+    pictures.prepare(*world, renderer);
+    EXPECT_EQ(pictures.texture("gun_icon"), 0u) << "no figure names the gun's icon";
+    std::vector<unsigned> seen;
+    for (const char* icon : {"deer_icon", "zebra_icon", "elephant_icon", "shark_icon"}) {
+        const unsigned texture = pictures.texture(icon);
+        ASSERT_NE(texture, 0u) << icon;
+        seen.push_back(texture);
+        std::vector<unsigned char> rgba(window::SpeciesPictures::kWidth *
+                                        window::SpeciesPictures::kHeight * 4);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        // The backdrop fills the corner; the animal covers a share of the rest (a slim gazelle 8%).
+        int animal = 0;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            animal += std::abs(rgba[i] - rgba[0]) + std::abs(rgba[i + 1] - rgba[1]) +
+                          std::abs(rgba[i + 2] - rgba[2]) >
+                      30;
+        }
+        EXPECT_GT(animal, static_cast<int>(rgba.size() / 4 / 20)) << icon;
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "a picture each";
+}
+
+}  // namespace

@@ -26,6 +26,8 @@ constexpr float kLowPixels = 16, kTinyPixels = 5;
 // A part thinner than this many pixels is left out: at that size the body's outline already
 // says what it is, and a software rasteriser pays for each instance.
 constexpr float kFewestPixels = 1.2f;
+// Behind a species' picture: the pale sand of the menus' panels.
+constexpr host::Color kPortraitBackdrop{0.93f, 0.87f, 0.72f, 1};
 // A figure less than this many pixels high stands still (see add_figure).
 constexpr float kStillPixels = 20;
 
@@ -52,6 +54,36 @@ const SceneView::FigureShape& SceneView::figure_shape(const host::Figure& figure
         shape.reach = std::max(glm::length(low), glm::length(high));
     }
     return shape;
+}
+
+void SceneView::build_portrait(const host::Figure& figure, float aspect) {
+    for (auto& list : by_shape_) list.clear();
+    culled_ = 0;
+    culling_ = false;
+    settings_ = ViewSettings{};
+    settings_.sky = kPortraitBackdrop;
+    settings_.fog_start = 1e5f;
+    settings_.fog_end = 2e5f;
+    const FigureShape& shape = figure_shape(figure);
+    Vec3 low, high;
+    host::figure_bounds(figure, low, high);
+    const Vec3 centre = (low + high) * 0.5f, size = high - low;
+    const float half = std::tan(glm::radians(15.f));
+    const float distance =
+        std::max(size.y * 0.56f / half, size.z * 0.56f / (half * aspect)) + size.x;
+    const Vec3 eye{distance, centre.y + size.y * 0.15f, centre.z};
+    settings_.eye = eye;
+    settings_.view = glm::lookAt(eye, centre, Vec3{0, 1, 0});
+    settings_.projection = glm::perspective(glm::radians(30.f), aspect, 0.05f, distance * 4);
+    settings_.has_camera = true;
+    const auto& joints = figure.joints();
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        add(host::look_shape(joints[i].part->shape), shape.rest[i].shape, joints[i].part->color);
+    }
+    for (const host::CoatMark& mark : shape.marks) {
+        add(mark.shape, shape.rest[static_cast<std::size_t>(mark.joint)].shape * mark.local,
+            mark.color);
+    }
 }
 
 void SceneView::follow(FigureMemory& memory, const host::Figure& figure, host::GameObject& object,

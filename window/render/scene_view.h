@@ -52,6 +52,10 @@ public:
     // Works out the frame for a viewport of `aspect` (width over height).
     void build(host::World& world, float aspect);
 
+    // Only the figure, at rest, seen from its right side filling the view, against a plain
+    // backdrop: the species' picture (species_pictures.h).
+    void build_portrait(const host::Figure& figure, float aspect);
+
     const ViewSettings& settings() const { return settings_; }
     const std::vector<Instance>& instances(host::Look::Shape shape) const {
         return by_shape_[shape];
