@@ -100,10 +100,16 @@ void HuntTally::ActivateLevels() {
 }
 
 void HuntTally::Level_wise_Targets(ObjectiveRecord& levels_Objects) {
+    bool pictured = false;
     for (Species s : objectives::order::panel_fill) {
         if (!levels_Objects.is_target(s)) continue;
         const std::size_t i = index_of(s);
         if (Iocns[i]) Iocns[i]->set_active(true);
+        const host::Image* icon = Iocns[i] ? Iocns[i]->get_in_children<host::Image>() : nullptr;
+        if (Briefing_Image && icon && !pictured) {
+            Briefing_Image->sprite = icon->sprite;
+            pictured = true;
+        }
         if (Target_texts[i]) Target_texts[i]->text = host::text(levels_Objects.target(s));
         if (Total_texts[i]) Total_texts[i]->text = host::text(total_Hunts[i]);
     }
@@ -217,6 +223,7 @@ const host::Reflect<HuntTally> reflect_survival_levels_manager = [] {
         .required()
         .field("ObjectiveDialogue_text", &M::ObjectiveDialogue_text)
         .required()
+        .field("Briefing_Image", &M::Briefing_Image)
         .field("fade_Anim", &M::fade_Anim)
         .required()
         .field("levels_objectives_obj", &M::levels_objectives_obj)

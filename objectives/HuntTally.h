@@ -50,8 +50,10 @@ public:
     std::vector<host::Ref<host::GameObject>> icon_Pos;  // slot markers; entry k-1 is slot k (5)
     host::Ref<PlayController> game_Controller;          // asked for the objective dialogue
     host::Ref<host::Text> ObjectiveDialogue_text;       // text of the objective dialogue
-    host::Ref<host::ClipPlayer> fade_Anim;              // fade overlay, clip "fadeAnimation"
-    host::Ref<ObjectiveRecord> levels_objectives_obj;   // the current record; empty until set
+    // The briefing's picture; shows the level's first target species (its quest row's icon).
+    host::Ref<host::Image> Briefing_Image;
+    host::Ref<host::ClipPlayer> fade_Anim;             // fade overlay, clip "fadeAnimation"
+    host::Ref<ObjectiveRecord> levels_objectives_obj;  // the current record; empty until set
     host::SoundClip deer_Sound, Bear_Sound, Stag_Sound, Zebra_Sound, Elephant_Sound, Buffalo_Sound,
         leoLioness_Sound, Hipo_Sound, coughr_Sound, tiger1_Sound, tiger2_Sound, Giraffe_Sound,
         EleHipo_Sound, SharkSound1, SharkSound2, CrocoSound, dinoSound, carSound, Gethit1, Gethit2;

@@ -71,7 +71,8 @@ void SceneView::build_portrait(const host::Figure& figure, float aspect) {
     const float half = std::tan(glm::radians(15.f));
     const float distance =
         std::max(size.y * 0.56f / half, size.z * 0.56f / (half * aspect)) + size.x;
-    const Vec3 eye{distance, centre.y + size.y * 0.15f, centre.z};
+    // From its left side: GL looks down -z, so this puts the head on the right, as the gallery.
+    const Vec3 eye{-distance, centre.y + size.y * 0.15f, centre.z};
     settings_.eye = eye;
     settings_.view = glm::lookAt(eye, centre, Vec3{0, 1, 0});
     settings_.projection = glm::perspective(glm::radians(30.f), aspect, 0.05f, distance * 4);
