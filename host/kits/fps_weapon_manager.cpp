@@ -22,12 +22,13 @@ void collect(const GameObject& object, std::vector<Ref<Weapon>>& out) {
 
 void WeaponManager::on_start() {
     collect(object(), weapons_);
+    // The game's set-up may give the weapons their slots, so they are ordered after it.
+    if (ports().start_of_play) ports().start_of_play(*this);
     std::stable_sort(weapons_.begin(), weapons_.end(),
                      [](const Ref<Weapon>& a, const Ref<Weapon>& b) { return a->slot < b->slot; });
     for (auto& w : weapons_) {
         if (w->rounds < 0) w->rounds = w->magazine;
     }
-    if (ports().start_of_play) ports().start_of_play(*this);
     if (!give(starting_slot)) {
         for (auto& w : weapons_) {
             if (w->carried && select(w->slot)) break;
@@ -117,8 +118,11 @@ void WeaponManager::drive(Player& player, const InputState& now, const InputStat
     if (put_away_) return;
     if (now.select_next_press && !before.select_next_press) select_next();
     if (now.select_previous_press && !before.select_previous_press) select_previous();
-    for (int slot = 1; slot <= 9; ++slot) {
-        if (now.select_slot_press[slot] && !before.select_slot_press[slot]) select(slot);
+    // Keys reach the first slots only; the others are reached by stepping.
+    for (std::size_t slot = 1; slot < now.select_slot_press.size(); ++slot) {
+        if (now.select_slot_press[slot] && !before.select_slot_press[slot]) {
+            select(static_cast<int>(slot));
+        }
     }
     Weapon* w = current_.get();
     if (!w) return;

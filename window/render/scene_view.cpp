@@ -15,7 +15,6 @@
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
-#include "wildlife/AnimalHealth.h"
 
 namespace window {
 namespace {
@@ -176,8 +175,6 @@ SceneView::Seen SceneView::seen(const host::Component& c) {
         found = Seen::arrow;
     } else if (type == typeid(host::fps::Weapon)) {
         found = Seen::weapon;
-    } else if (type == typeid(AnimalHealth)) {
-        found = Seen::health;
     } else if (type == typeid(host::Canvas)) {
         found = Seen::canvas;
     } else if (type == typeid(host::Minimap)) {
@@ -218,13 +215,6 @@ SceneView::Found SceneView::gather(host::GameObject& object, bool under_canvas) 
             case Seen::weapon:
                 weapons_found_.push_back(c.get());
                 break;
-            case Seen::health: {
-                const auto* health = static_cast<const AnimalHealth*>(c.get());
-                found.health = true;
-                found.dead = health->dead();
-                found.hit = !health->get_hit_ready();
-                break;
-            }
             case Seen::canvas:
                 found.canvas = true;
                 break;
@@ -260,15 +250,7 @@ bool SceneView::looks_out_of_view(const glm::mat4& matrix) const {
     return !sphere_visible(Vec3(matrix[3]), reach * scale + kMotionReach);
 }
 
-void SceneView::add_looks(host::GameObject& object, glm::mat4 matrix, const Found& found) {
-    // An animal's state shows on its whole body: on its side once dead, a jolt when hit.
-    if (found.dead) {
-        matrix = matrix * glm::translate(glm::mat4(1), Vec3{0, 0.4f, 0}) *
-                 glm::rotate(glm::mat4(1), glm::radians(85.f), Vec3{0, 0, 1});
-    } else if (found.hit) {
-        const float shake = std::sin(static_cast<float>(frame_) * 1.7f) * 6.f;
-        matrix = matrix * glm::rotate(glm::mat4(1), glm::radians(-8.f + shake), Vec3{1, 0, 0});
-    }
+void SceneView::add_looks(host::GameObject& object, const glm::mat4& matrix) {
     Motion& motion = motion_[&object];
     const Vec3 where{matrix[3]};
     // Out of view for a while, an animal starts its stride afresh instead of leaping.
@@ -324,7 +306,7 @@ void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bo
         if (looks_out_of_view(matrix)) {
             culled_ += looks_scratch_.size();
         } else {
-            add_looks(object, matrix, found);
+            add_looks(object, matrix);
         }
     }
     if (found.figure) add_figure(*found.figure, object, matrix);

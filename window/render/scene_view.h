@@ -94,9 +94,6 @@ private:
     // What one object carries that the view draws or hands to the screens.
     struct Found {
         const host::Figure* figure = nullptr;
-        bool health = false;  // an animal's health: its looks show its state
-        bool dead = false;
-        bool hit = false;
         bool canvas = false;
         bool image = false;
     };
@@ -110,7 +107,6 @@ private:
         scatter,
         arrow,
         weapon,
-        health,
         canvas,
         minimap,
         marker,
@@ -124,8 +120,8 @@ private:
     Found gather(host::GameObject& object, bool under_canvas);
     // One test for the whole object before any of its parts: most of a herd is out of view.
     bool looks_out_of_view(const glm::mat4& matrix) const;
-    // The looks of one object, moved as its state and its walk say.
-    void add_looks(host::GameObject& object, glm::mat4 matrix, const Found& found);
+    // The looks of one object, moved as its walk says (an animal's state shows on its figure).
+    void add_looks(host::GameObject& object, const glm::mat4& matrix);
     // A figure posed from what its animal does (figure_view.cpp).
     void add_figure(const host::Figure& figure, host::GameObject& object, const glm::mat4& matrix);
     void add(host::Look::Shape shape, const glm::mat4& model, host::Color color);
