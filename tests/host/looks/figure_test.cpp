@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -250,5 +251,67 @@ TEST(FigurePose, ASeatedDriverSitsWithItsThighsForwardAndDoesNotWalk) {
         EXPECT_EQ(seated[i].shape, later[i].shape) << "a seated driver's legs do not walk";
     }
 }
+
+}  // namespace
+
+namespace {
+
+// How far a leg's knee is ahead of its hip, along the body: the hip's swing alone (the knees
+// of fore and hind legs bend opposite ways, so their feet differ even in step).
+float reach(const host::Figure& figure, const std::vector<host::PartPose>& poses,
+            host::FigurePart::Role leg) {
+    const auto& joints = figure.joints();
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        if (joints[i].part->role != leg) continue;
+        const glm::vec4 knee = poses[i].joint * glm::vec4(0, 0, joints[i].part->length, 1);
+        return knee.z - poses[i].joint[3].z;
+    }
+    ADD_FAILURE() << "no leg";
+    return 0;
+}
+
+struct GaitCase {
+    const char* model;
+    float speed;     // metres a second
+    bool diagonals;  // left hind with right fore, right hind with left fore, as in a trot
+};
+
+class FigureGait : public ::testing::TestWithParam<GaitCase> {};
+
+TEST_P(FigureGait, TheSpeedChoosesTheGait) {
+    Models models({GetParam().model});
+    const host::Figure& figure = models.figure(GetParam().model);
+    using R = host::FigurePart;
+    constexpr R::Role kLegs[] = {R::leg_lh, R::leg_lf, R::leg_rh, R::leg_rf};
+    std::vector<host::PartPose> poses;
+    host::FigureMotion m;
+    host::pose_figure(figure, m, poses);
+    float standing[4];
+    for (int l = 0; l < 4; ++l) standing[l] = reach(figure, poses, kLegs[l]);
+    m.speed = GetParam().speed;
+    float worst = 0, moved = 0;
+    for (int k = 0; k < 8; ++k) {
+        m.phase = static_cast<float>(k) / 8;
+        host::pose_figure(figure, m, poses);
+        float step[4];  // each knee's swing from where it stands
+        for (int l = 0; l < 4; ++l) step[l] = reach(figure, poses, kLegs[l]) - standing[l];
+        worst = std::max({worst, std::fabs(step[0] - step[3]), std::fabs(step[2] - step[1])});
+        moved = std::max(moved, std::fabs(step[0]));
+    }
+    ASSERT_GT(moved, 0.05f) << "the legs step";
+    if (GetParam().diagonals) {
+        EXPECT_LT(worst, 0.25f * moved) << "diagonal feet move together";
+    } else {
+        EXPECT_GT(worst, 0.5f * moved) << "diagonal feet move apart";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, FigureGait,
+                         ::testing::Values(GaitCase{"ZebraModel", 1.2f, false},   // walk
+                                           GaitCase{"ZebraModel", 3.f, true},     // trot
+                                           GaitCase{"ZebraModel", 12.f, false},   // gallop
+                                           GaitCase{"LionModel", 5.f, false},     // bound
+                                           GaitCase{"ElephantModel", 6.f, false}  // amble
+                                           ));
 
 }  // namespace
