@@ -1,12 +1,12 @@
 #include "play/LevelCountdown.h"
 
+#include "game/play_hub.h"
 #include "game/prefs_keys.h"
 #include "host/core/reflect.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "play/PlayController.h"
 
 void LevelCountdown::on_start() {
     display_ = object().get<host::Text>();

@@ -3,9 +3,9 @@
 #include <thread>
 
 #include "app/replay/place.h"
+#include "host/core/feed.h"
 #include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/input/feed.h"
 #include "host/input/feed_call.h"
 #include "host/input/joystick.h"
 #include "host/ui/ui.h"

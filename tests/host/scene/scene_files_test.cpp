@@ -94,6 +94,23 @@ const auto reflect_needy = host::Reflect<Needy>("TestNeedy")
                                    }
                                });
 
+// An interface a reference may name, and the registered type that answers for it.
+class Face : public host::Component {
+public:
+    virtual int answer() const = 0;
+};
+class FaceMaker : public Face {
+public:
+    int answer() const override { return 42; }
+};
+const auto reflect_face_maker = host::Reflect<FaceMaker>("TestFaceMaker").answers_for<Face>();
+class FaceReader : public host::Component {
+public:
+    host::Ref<Face> face;
+};
+const auto reflect_face_reader =
+    host::Reflect<FaceReader>("TestFaceReader").field("face", &FaceReader::face);
+
 class Pad : public host::Component {
 public:
     std::vector<host::Binding> on_press;
@@ -304,6 +321,12 @@ const BadCase kBadCases[] = {
      "TestProbe.target: expects a reference"},
     {"component missing on the object", OBJ(R"({"type": "TestNeedy", "fields": {"game": "A"}})"),
      "TestNeedy.game: /A has no TestProbe"},
+    {"interface missing on the object",
+     OBJ(R"({"type": "TestFaceReader", "fields": {"face": "A"}})"),
+     "TestFaceReader.face: /A has no TestFaceMaker"},
+    {"component that does not answer for the interface",
+     OBJ(R"({"type": "TestPad"}, {"type": "TestFaceReader", "fields": {"face": "A:TestPad"}})"),
+     "TestFaceReader.face: the TestPad on /A is not a TestFaceMaker"},
     {"component of another type",
      OBJ(R"({"type": "TestProbe"}, {"type": "TestPad"}, {"type": "TestProbe", "fields": {"partner": "A:TestPad"}})"),
      "TestProbe.partner: the TestPad on /A is not a TestProbe"},
