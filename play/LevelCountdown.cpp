@@ -42,7 +42,7 @@ void LevelCountdown::on_frame() {
         host::Prefs& prefs = host::prefs();
         prefs.set_string(prefs_keys::LevelEnd, prefs_values::GameOver);
         prefs.set_int(prefs_keys::timeUp, 1);
-        prefs.save();
+        prefs.save_and_sync();  // the level is lost: a turn of the progress
         if (game_contr) game_contr->TimesUp();
     }
 }

@@ -39,7 +39,13 @@ void PlayEndings::set_message(std::size_t child, const char* message) {
 
 void PlayEndings::save_outcome(std::string_view outcome) {
     host::prefs().set_string(prefs_keys::LevelEnd, outcome);
-    host::prefs().save();
+    // A lost level is a turn of the progress, made safe from a power cut here; a completed one
+    // is synced by the result screen with its unlock and coins, a moment later.
+    if (outcome == prefs_values::GameOver) {
+        host::prefs().save_and_sync();
+    } else {
+        host::prefs().save();
+    }
 }
 
 void PlayEndings::LevelFailed() {

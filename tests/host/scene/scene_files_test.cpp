@@ -285,6 +285,14 @@ const BadCase kBadCases[] = {
      "/A: layer: expects a layer number from 0 to 31"},
     {"bad position", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
      "/A: transform.position: expects [x, y, z]"},
+    {"position out of range",
+     R"({"objects": [{"name": "A", "transform": {"position": [1e308, 0, 0]}}]})",
+     "/A: transform.position: expects [x, y, z], got a list whose x (the number 1e+308) does not "
+     "fit a float"},
+    {"rotation with a text",
+     R"({"objects": [{"name": "A", "transform": {"rotation": [0, "a", 0]}}]})",
+     "/A: transform.rotation: expects Euler angles in degrees [pitch, yaw, roll], got a list "
+     "whose yaw (the text \"a\") is not a number"},
     {"unknown type", OBJ(R"({"type": "TestProbee"})"),
      "/A: TestProbee: unknown component type (did you mean \"TestProbe\"?)"},
     {"unknown field", OBJ(R"({"type": "TestProbe", "fields": {"cont": 1}})"),
@@ -301,6 +309,9 @@ const BadCase kBadCases[] = {
      "TestProbe.speed: expects a number that fits a float"},
     {"short vector", OBJ(R"({"type": "TestProbe", "fields": {"offset": [1, 2]}})"),
      "TestProbe.offset: expects [x, y, z], got a list"},
+    {"vector out of range", OBJ(R"({"type": "TestProbe", "fields": {"offset": [0, 0, -1e39]}})"),
+     "TestProbe.offset: expects [x, y, z], got a list whose z (the number -1e+39) does not fit a "
+     "float"},
     {"bad colour", OBJ(R"({"type": "TestProbe", "fields": {"tint": "#GG0000"}})"),
      "TestProbe.tint: expects a colour"},
     {"unknown enum name", OBJ(R"({"type": "TestProbe", "fields": {"kind": "wolf"}})"),
