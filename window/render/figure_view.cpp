@@ -36,9 +36,14 @@ host::StateMachine* state_of(host::GameObject& object) {
     return object.parent() ? object.parent()->get<host::StateMachine>() : nullptr;
 }
 
-float seed_of(const host::GameObject& object) {
-    const auto bits = reinterpret_cast<std::uintptr_t>(&object);
-    return static_cast<float>((bits >> 4) % 997) / 997.f;
+// From the owner's name and where it was first seen: the same on every run, so screenshots
+// compare, and different across a herd.
+float seed_of(const host::GameObject& object, host::Vec3 where) {
+    const host::GameObject& owner = object.parent() ? *object.parent() : object;
+    unsigned hash = 2166136261u;
+    for (char c : owner.name()) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    hash ^= static_cast<unsigned>(static_cast<int>(std::floor(where.x * 7 + where.z * 13)));
+    return static_cast<float>(hash % 997) / 997.f;
 }
 
 }  // namespace
@@ -122,7 +127,8 @@ void SceneView::follow(FigureMemory& memory, const host::Figure& figure, host::G
     motion.attack = memory.attack_at >= 0 ? now - memory.attack_at : -1;
     motion.hit = memory.hit_at >= 0 ? now - memory.hit_at : -1;
     motion.dead = dead ? now - memory.dead_at : -1;
-    motion.seed = seed_of(object);
+    if (memory.seed < 0) memory.seed = seed_of(object, where);
+    motion.seed = memory.seed;
     const host::GameObject* owner = object.parent() ? object.parent() : &object;
     if (const auto* walker = owner->get<host::vehicle::WalkingCharacter>())
         motion.seated = walker->seated();

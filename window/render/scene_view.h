@@ -145,6 +145,7 @@ private:
         float phase = 0;                                  // the gait's cycle
         float hit_at = -1, dead_at = -1, attack_at = -1;  // game time, seconds; -1: not so
         bool was_hit = false;
+        float seed = -1;  // 0 to 1 once seen
         std::size_t triggers_read = 0;
         int seen_frame = -1;
     };
