@@ -50,10 +50,17 @@ host::Joystick* live_look_pad(const host::Scene& scene) {
 }  // namespace
 
 void Controls::hold(Action action, bool on, int source) {
-    if (on)
-        holds_[{action, source}] = true;
-    else
-        holds_.erase({action, source});
+    const std::pair<Action, int> key{action, source};
+    if (on) {
+        if (!holds_.count(key)) unfed_.insert(key);
+        holds_[key] = true;
+    } else if (unfed_.count(key)) {
+        // Pressed and let go between two frames (a touchpad's tap, a quick click): the frame
+        // still sees it held, and the next one sees it let go.
+        late_releases_.push_back(key);
+    } else {
+        holds_.erase(key);
+    }
 }
 
 void Controls::handle(const ControlEvent& event) {
@@ -61,9 +68,11 @@ void Controls::handle(const ControlEvent& event) {
         if (k->repeat || k->key == Key::other) return;
         if (!k->down) {
             // Whatever the key held, on foot or at the wheel, is let go.
-            for (auto it = holds_.begin(); it != holds_.end();) {
-                it = it->first.second == key_source(k->key) ? holds_.erase(it) : std::next(it);
+            std::vector<std::pair<Action, int>> held;
+            for (const auto& [key, on] : holds_) {
+                if (key.second == key_source(k->key)) held.push_back(key);
             }
+            for (const auto& [action, source] : held) hold(action, false, source);
             return;
         }
         const std::optional<Action> action = action_of(k->key, DrivingBridge::driving);
@@ -128,6 +137,8 @@ void Controls::handle(const ControlEvent& event) {
     } else if (std::holds_alternative<FocusLost>(event)) {
         // As a phone pauses when its player switches apps; every key is up meanwhile.
         holds_.clear();
+        unfed_.clear();
+        late_releases_.clear();
         pause_on_focus_ = true;
     }
 }
@@ -155,6 +166,9 @@ void Controls::feed_holds(host::World& world, bool driving) {
         host::Button* button = usable_button(world.scene(), f.op, f.steer);
         if (button && button->press()) pressed_[a] = button;
     }
+    unfed_.clear();
+    for (const auto& key : late_releases_) holds_.erase(key);
+    late_releases_.clear();
 }
 
 void Controls::feed_taps(host::World& world) {
@@ -186,6 +200,10 @@ void Controls::feed_taps(host::World& world) {
 
 void Controls::feed_look(host::World& world) {
     host::Input& in = world.input();
+    // The mouse is a rate: every pixel turns the view the same, however many come in a frame.
+    // The game's look input takes at most a full deflection a frame, so what a fast flick
+    // gives beyond that is carried into the frames after it, never lost.
+    if (!captured_) look_rest_ = host::Vec2(0);
     host::Vec2 look =
         captured_ ? mouse_ * (kLookPerPixel * settings_.mouse_sensitivity) : host::Vec2(0);
     mouse_ = host::Vec2(0);
@@ -201,13 +219,22 @@ void Controls::feed_look(host::World& world) {
         look.y = -look.y;
         stick.y = -stick.y;
     }
+    look += look_rest_;
+    look_rest_ = host::Vec2(0);
     if (live_look_pad(world.scene())) {
-        in.set_axis(kLookPadX, std::clamp(look.x, -1.f, 1.f));
-        in.set_axis(kLookPadY, std::clamp(look.y, -1.f, 1.f));
+        const host::Vec2 fed = glm::clamp(look, host::Vec2(-1), host::Vec2(1));
+        look_rest_ = look - fed;
+        in.set_axis(kLookPadX, fed.x);
+        in.set_axis(kLookPadY, fed.y);
     } else if (look != host::Vec2(0) && stick == host::Vec2(0)) {
         const PlayerInput* control = world.scene().find_first<PlayerInput>();
         const float deadzone = control ? control->deadzone : 0.25f;
-        stick = stick_for(look, deadzone, world.time().smooth_delta * 60);
+        // A full stick turns by the frame factor a frame at most.
+        const float factor = world.time().smooth_delta * 60;
+        const float most = factor > 0 ? factor : 1;
+        const host::Vec2 fed = glm::clamp(look, host::Vec2(-most), host::Vec2(most));
+        look_rest_ = look - fed;
+        stick = stick_for(fed, deadzone, factor);
     }
     in.set_axis(kLookStickX, stick.x);
     in.set_axis(kLookStickY, stick.y);

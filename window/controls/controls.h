@@ -36,6 +36,7 @@ class World;
 namespace frontend {
 
 inline constexpr float kLookPerPixel = 0.035f;  // look input per pixel of mouse motion at 1x
+// (not capped: a frame given more than the game takes passes the rest to the next ones)
 
 class Controls {
 public:
@@ -75,6 +76,9 @@ private:
     // Held actions by what holds them (a key, a mouse button, a pad button): one release of two
     // keys with the same action does not let the other go.
     std::map<std::pair<Action, int>, bool> holds_;
+    std::set<std::pair<Action, int>> unfed_;             // held since the last frame's feed
+    std::vector<std::pair<Action, int>> late_releases_;  // let go before any frame saw them
+    host::Vec2 look_rest_{0};  // look input owed from earlier frames (a flick past full)
     std::map<Action, host::Ref<host::Button>> pressed_;  // held actions' buttons
     std::vector<Action> taps_;                           // to press before the next frame
     std::vector<host::Ref<host::Button>> tapped_;        // pressed last frame, to let go

@@ -7,6 +7,7 @@
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
+#include "host/ui/ui.h"
 #include "play/PlayController.h"
 #include "window/controls/screen/hit_test.h"
 
@@ -17,24 +18,24 @@ PlayerControls::PlayerControls(host::Prefs& store, std::ostream& say) : store_(s
     settings_ = load_settings(store_, &reports);
     for (const std::string& r : reports) say_ << "hunt: " << r << '\n';
     controls_.set_settings(settings_);
-    mixer_.set_master(settings_.volume);
-    sound_ = std::make_unique<SoundSystem>(mixer_);
-    std::string why;
-    if (!audio_.open(mixer_, why)) say_ << "hunt: " << why << '\n';
+    sound_.open(settings_.volume, say_);
     if (!pads_.start()) say_ << "hunt: no game controllers: " << SDL_GetError() << '\n';
 }
 
-PlayerControls::~PlayerControls() {
-    audio_.close();
-    sound_.reset();
-}
+PlayerControls::~PlayerControls() = default;
 
 void PlayerControls::apply(const Settings& settings) {
     settings_ = clamped(settings);
     controls_.set_settings(settings_);
-    mixer_.set_master(settings_.volume);
+    sound_.set_volume(settings_.volume);
     save_settings(store_, settings_);
     store_.save();
+}
+
+void PlayerControls::click_if_button(const Target& target) {
+    // The screens' buttons click under the pointer, as a menu's do; the sticks stay quiet.
+    const auto* button = dynamic_cast<const host::Button*>(target.control);
+    if (button && button->accepts_input()) sound_.click();
 }
 
 void PlayerControls::pointer_event(const SDL_Event& e, float width, float height) {
@@ -50,9 +51,11 @@ void PlayerControls::pointer_event(const SDL_Event& e, float width, float height
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
             const host::Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                mouse_.down(under(at), at);
-            else
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                const Target target = under(at);
+                click_if_button(target);
+                mouse_.down(target, at);
+            } else
                 mouse_.up(under(at));
             break;
         }
@@ -64,7 +67,9 @@ void PlayerControls::pointer_event(const SDL_Event& e, float width, float height
             PointerPress& finger = fingers_[static_cast<long long>(e.tfinger.fingerId)];
             if (e.type == SDL_FINGERDOWN) {
                 controls_.set_touch_style(true);
-                finger.down(under(at), at);
+                const Target target = under(at);
+                click_if_button(target);
+                finger.down(target, at);
             } else if (e.type == SDL_FINGERMOTION) {
                 finger.move(under(at), at);
             } else {
@@ -115,7 +120,7 @@ void PlayerControls::before_frame(host::World& world) {
 }
 
 bool PlayerControls::after_frame(host::World& world) {
-    sound_->after_frame(world);
+    sound_.after_frame(world);
     return true;
 }
 
