@@ -188,6 +188,7 @@ void SoundSystem::survey(host::World& world) {
                 a.health = bar;
                 a.call = call_clip(species, false);
                 a.alarm = call_clip(species, true);
+                a.species = species;
                 a.last_health = bar ? bar->value() : 0;
                 a.last_position = o.transform().position();
                 // The first call comes soon, so a level is never silent of its animals for long.
@@ -243,7 +244,7 @@ void SoundSystem::animals_call(host::World& world) {
         if (p.gain < kInaudible) continue;
         a.voice = mixer_.start(alarmed ? a.alarm : a.call, p, 1, false);
         ++calling;
-        note((alarmed ? "alarm " : "call ") + o->name());
+        note((alarmed ? "alarm " : "call ") + a.species);
     }
 }
 

@@ -73,6 +73,7 @@ private:
     struct Animal {
         host::Ref<host::GameObject> object;
         host::Ref<host::Slider> health;
+        std::string species;
         std::shared_ptr<const Clip> call, alarm;
         double next_call = 0;  // game time of the next call
         float last_health = 0;
