@@ -9,6 +9,7 @@
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
+#include "host/input/joystick.h"
 #include "host/looks/look.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
@@ -409,6 +410,7 @@ void draw_world_picture(ImDrawList* list, const host::Image& image, const SceneV
 }
 
 constexpr const char* kMinimapFrame = "MiniMapFrame";  // the HUD image the map is drawn in
+constexpr const char* kPlayerMarker = "map_player";    // the player's own marker's icon
 
 void draw_minimap(ImDrawList* list, const SceneView& view, const host::Minimap& map, Rect frame) {
     const host::GameObject* centre = map.followed();
@@ -433,6 +435,21 @@ void draw_minimap(ImDrawList* list, const SceneView& view, const host::Minimap& 
         const host::Vec3 p = marker->object().transform().position() - middle;
         const Vec2 at = frame.centre() + Vec2{p.x, -p.z} * per_metre;
         const SpriteLook look = sprite_look(marker->icon.name);
+        if (marker->icon.name == kPlayerMarker) {
+            // The player is an arrow that turns with the view, so the map says which way is
+            // ahead.
+            const host::Vec3 f = marker->object().transform().forward();
+            Vec2 ahead{f.x, -f.z};
+            ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec2{0, -1};
+            const Vec2 side{-ahead.y, ahead.x};
+            const Vec2 tip = at + ahead * 11.f, back = at - ahead * 6.f;
+            const Vec2 l = back + side * 7.f, r = back - side * 7.f, notch = at - ahead * 2.f;
+            list->AddTriangleFilled(im(tip), im(l), im(notch), rgba(look.color));
+            list->AddTriangleFilled(im(tip), im(notch), im(r), rgba(look.color));
+            list->AddTriangle(im(tip), im(l), im(notch), IM_COL32_WHITE, 1.5f);
+            list->AddTriangle(im(tip), im(notch), im(r), IM_COL32_WHITE, 1.5f);
+            continue;
+        }
         list->AddCircleFilled(im(at), 5, rgba(look.color));
         list->AddCircle(im(at), 5, IM_COL32_WHITE, 12, 1.5f);
     }
@@ -441,6 +458,58 @@ void draw_minimap(ImDrawList* list, const SceneView& view, const host::Minimap& 
 }
 
 }  // namespace
+
+namespace {
+
+bool touch_shown = true;
+
+// The operations the thumb controls call; the pause button and the jeep's get-in prompt are
+// not among them: a desktop player clicks or reads those too.
+constexpr std::string_view kThumbOps[] = {
+    "Fire_Btn",
+    "Zoom_Btn",
+    "Select_NExt_Weap",
+    "NextWeapon",
+    "PickUP_",
+    "Sprint_",
+    "Jumping",
+    "SwitchControls",
+    "VehicleSteer",
+    "CameraSwitch",
+    "VehicleAccelForward",
+    "VehicleAccelBack",
+    "VehicleHandBrake",
+};
+
+bool calls_thumb_op(const std::vector<host::Binding>& bindings) {
+    for (const host::Binding& b : bindings) {
+        if (!b.op) continue;
+        for (std::string_view op : kThumbOps) {
+            if (b.op->name == op) return true;
+        }
+    }
+    return false;
+}
+
+bool thumb_control(const host::GameObject& object) {
+    if (object.get<host::Joystick>()) return true;
+    const auto* button = object.get<host::Button>();
+    return button && (calls_thumb_op(button->on_press) || calls_thumb_op(button->on_release) ||
+                      calls_thumb_op(button->on_click));
+}
+
+}  // namespace
+
+void show_touch_controls(bool shown) { touch_shown = shown; }
+bool touch_controls_shown() { return touch_shown; }
+
+bool is_touch_control(const host::GameObject& object) {
+    for (const host::GameObject* o = &object; o; o = o->parent()) {
+        if (o->get<host::Canvas>()) return false;
+        if (thumb_control(*o)) return true;
+    }
+    return false;
+}
 
 SpriteLook sprite_look(const std::string& sprite) {
     for (const SpriteEntry& e : kSprites) {
@@ -493,6 +562,7 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
         }
         if (!canvas) draw_dialogue_backdrop(list, widgets, width, height, layout.scale());
         for (const PlacedWidget& w : widgets) {
+            if (!touch_shown && is_touch_control(*w.object)) continue;
             draw_widget(list, fonts, w, pointer, width, height);
             if (w.object == frame_object) {
                 for (host::Component* map : view.minimaps()) {

@@ -10,6 +10,7 @@
 #include "host/ui/ui.h"
 #include "play/PlayController.h"
 #include "window/controls/screen/hit_test.h"
+#include "window/screens/screens.h"
 
 namespace frontend {
 
@@ -22,7 +23,7 @@ PlayerControls::PlayerControls(host::Prefs& store, std::ostream& say) : store_(s
     if (!pads_.start()) say_ << "hunt: no game controllers: " << SDL_GetError() << '\n';
 }
 
-PlayerControls::~PlayerControls() = default;
+PlayerControls::~PlayerControls() { window::show_touch_controls(true); }
 
 void PlayerControls::apply(const Settings& settings) {
     settings_ = clamped(settings);
@@ -113,6 +114,7 @@ void PlayerControls::before_frame(host::World& world) {
     world_ = &world;
     controls_.set_overlay(settings_open_);
     controls_.before_frame(world);
+    window::show_touch_controls(controls_.touch_style());
     if (controls_.pointer_captured() != captured_) {
         captured_ = controls_.pointer_captured();
         SDL_SetRelativeMouseMode(captured_ ? SDL_TRUE : SDL_FALSE);
@@ -143,6 +145,8 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         ImGui::SetNextWindowPos(ImVec2(width / 2, height / 2), ImGuiCond_Appearing,
                                 ImVec2(0.5f, 0.5f));
         bool open = true;
+        // Opaque: the level's screens behind it would show through its sliders.
+        ImGui::SetNextWindowBgAlpha(1.f);
         ImGui::Begin("Settings", &open, panel);
         Settings s = settings_;
         ImGui::SliderFloat("Volume", &s.volume, 0, 1);
@@ -181,20 +185,17 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         ImGui::PopTextWrapPos();
         ImGui::End();
     } else if (briefing_bindings_) {
-        // Offered: a strip along the bottom, clear of the briefing the player is reading.
-        static const std::string strip = [] {
-            std::string joined;
-            for (const std::string& line : bindings)
-                joined += (joined.empty() ? "" : "   |   ") + line;
-            return joined;
-        }();
-        ImGui::SetNextWindowPos(ImVec2(width / 2, height - 8), ImGuiCond_Always, ImVec2(0.5f, 1));
-        ImGui::SetNextWindowSize(ImVec2(width - 40, 0), ImGuiCond_Always);
-        ImGui::SetNextWindowBgAlpha(0.8f);
+        // Offered: one short line along the bottom, clear of the briefing the player is
+        // reading: the few keys a first hunt needs, and where the rest are.
+        static constexpr const char* kStrip =
+            "W A S D  move     mouse  look     left button  fire     right button  zoom     "
+            "Q  next weapon     F1  for all";
+        ImGui::SetNextWindowPos(ImVec2(width / 2, height - 12), ImGuiCond_Always, ImVec2(0.5f, 1));
+        ImGui::SetNextWindowBgAlpha(0.75f);
         ImGui::Begin("##bindings-strip", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs);
-        ImGui::SetWindowFontScale(0.8f);
-        ImGui::TextWrapped("Controls (F1 shows them again): %s", strip.c_str());
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                         ImGuiWindowFlags_AlwaysAutoResize);
+        ImGui::TextUnformatted(kStrip);
         ImGui::End();
     }
 }
