@@ -216,22 +216,6 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
     return run_game(options, *store, printed, nullptr, play, front.get());
 }
 
-// What the game itself would have saved by the time level N and the weapon can be played: the
-// level unlocked, the weapon unlocked the way its screen unlocks it, and chosen.
-void prepare_store(host::Prefs& prefs, int level, const WeaponItem* weapon) {
-    if (prefs.get_int(prefs_keys::unlocking_no_pref) < level)
-        prefs.set_int(prefs_keys::unlocking_no_pref, level);
-    if (weapon) {
-        if (weapon->unlock == ItemButton::rewarded) {
-            prefs.set_int(prefs_keys::Item_video(weapon->name), 1);
-        } else if (weapon->unlock == ItemButton::coins) {
-            prefs.set_int(prefs_keys::Item_Cash(weapon->name), 1);
-            prefs.set_int(prefs_keys::Item_Status(weapon->name), 1);
-        }
-        prefs.set_string(prefs_keys::SelectedCArs, weapon->name);
-    }
-}
-
 int level(const GlobalOptions& options, const PlayOptions& play) {
     if (play.level < 1 || play.level > kLevelCount) {
         std::cerr << "hunt: levels are numbered 1 to " << kLevelCount << ", not " << play.level
@@ -282,7 +266,7 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
         opened, std::cerr,
         options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
-    prepare_store(*store, play.level, weapon ? &*weapon : nullptr);
+    prepare_level_store(*store, play.level, weapon ? &*weapon : nullptr);
     if (!store->save()) {
         std::cerr << "hunt: cannot save to " << store->path().string() << '\n';
         return kFailed;

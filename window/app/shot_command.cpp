@@ -11,15 +11,18 @@
 // at 60 frames a second first (default 0: the scene's first frame). Without --store the run uses
 // a fresh temporary store, so a screenshot never changes saved progress.
 //
-// Exit status: 0 when the picture is written, 1 when the scene or store cannot be opened or the
-// file cannot be written, 2 for a usage error or when there is no display or no GL context.
+// Exit status: 0 when the picture is written, 1 when the scene or store cannot be opened, the
+// file cannot be written or the bot did not reach the level (the picture shows where it was), 2 for
+// a usage error or when there is no display or no GL context.
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/weapon_list.h"
 #include "app/commands/command.h"
 #include "app/script/script_runner.h"
 #include "app/session/game_session.h"
@@ -64,6 +67,7 @@ public:
         return inner_goes_on && !reached_;
     }
     bool reached() const { return reached_; }
+    bool started() const { return started_ >= 0; }
 
 private:
     app::FrameDriver* inner_;
@@ -137,8 +141,14 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
         opened, std::cerr,
         options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
-    if (shot.level > 0 && store->get_int(prefs_keys::unlocking_no_pref) < shot.level) {
-        store->set_int(prefs_keys::unlocking_no_pref, shot.level);
+    // The level and the weapon it forces are unlocked as `hunt level` unlocks them, so the bot
+    // can reach the level on a fresh store.
+    std::optional<app::WeaponItem> forced;
+    if (shot.level > 0) {
+        const std::vector<app::WeaponItem> items =
+            app::weapon_items(app::scenes_folder(options), error);
+        if (const app::WeaponItem* weapon = app::forced_weapon(items, shot.level)) forced = *weapon;
+        app::prepare_level_store(*store, shot.level, forced ? &*forced : nullptr);
     }
 
     app::SessionConfig config;
@@ -155,6 +165,7 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
     if (shot.level > 0 || shot.autopilot) {
         app::AutopilotPlan plan;
         plan.only_level = shot.level;
+        if (forced) plan.weapon = forced->name;
         pilot = std::make_unique<app::Autopilot>(plan, std::cout);
     }
     UntilDriver driver(pilot.get(), shot.at, shot.level > 0 ? kLevelScene : "");
@@ -175,7 +186,10 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
-    return 0;
+    // A level the bot never reached is not the picture asked for, though it shows why.
+    const bool level_missed =
+        shot.level > 0 && (!driver.started() || (pilot && !pilot->failure().empty()));
+    return level_missed ? kFailed : 0;
 }
 
 const app::CommandRegistration shot_command(
