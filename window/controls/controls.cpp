@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/weapon_aim.h"
 #include "host/core/object.h"
 #include "host/core/world.h"
 #include "host/input/feed.h"
 #include "host/input/feed_call.h"
 #include "host/input/joystick.h"
+#include "host/kits/fps_player.h"
+#include "host/kits/fps_weapon.h"
+#include "host/kits/fps_weapon_manager.h"
 #include "host/ui/ui.h"
 #include "player/DrivingBridge.h"
 #include "player/PlayerInput.h"
+#include "window/controls/aim_view.h"
 #include "window/controls/game_buttons.h"
 
 namespace frontend {
@@ -98,7 +103,11 @@ void Controls::handle(const ControlEvent& event) {
         else if (captured_)
             hold(*action, true, mouse_source(b->button));
     } else if (const auto* w = std::get_if<MouseWheel>(&event)) {
-        if (captured_ && w->dy != 0) taps_.push_back(Action::next_weapon);
+        // Looking through a zoom the wheel steps it; otherwise it changes weapon.
+        if (captured_ && w->dy != 0 && zoomed_ && zoom_steps_ > 1)
+            zoom_step_ = std::clamp(zoom_step_ + (w->dy > 0 ? 1 : -1), 0, zoom_steps_ - 1);
+        else if (captured_ && w->dy != 0)
+            taps_.push_back(Action::next_weapon);
     } else if (const auto* pb = std::get_if<PadButtonEvent>(&event)) {
         Pad& pad = pad_state_[pb->pad];
         pads_.insert(pb->pad);
@@ -146,6 +155,8 @@ void Controls::handle(const ControlEvent& event) {
 void Controls::feed_holds(host::World& world, bool driving) {
     std::set<Action> wanted;
     for (const auto& [key, on] : holds_) wanted.insert(key.first);
+    // Through a scope the sprint key holds the breath instead.
+    if (zoomed_) wanted.erase(Action::sprint);
     for (Action a :
          {Action::move_forward, Action::move_back, Action::move_left, Action::move_right}) {
         world.input().set_button(feed_of(a).button, !driving && wanted.count(a));
@@ -221,6 +232,7 @@ void Controls::feed_look(host::World& world) {
     }
     look += look_rest_;
     look_rest_ = host::Vec2(0);
+    if (captured_) look += sway_look(world);
     if (live_look_pad(world.scene())) {
         const host::Vec2 fed = glm::clamp(look, host::Vec2(-1), host::Vec2(1));
         look_rest_ = look - fed;
@@ -287,8 +299,59 @@ bool Controls::compute_captured(const host::World& world) const {
     return DrivingBridge::driving || usable_button(scene, feed_of(Action::fire).op) != nullptr;
 }
 
+void Controls::aim(host::World& world, bool driving) {
+    window::AimView& view = window::aim_view();
+    const host::fps::Player* player = world.scene().name() == "GamePlay"
+                                          ? world.scene().find_first<host::fps::Player>()
+                                          : nullptr;
+    const host::fps::WeaponManager* weapons = player ? player->weapons() : nullptr;
+    const host::fps::Weapon* weapon = weapons ? weapons->current() : nullptr;
+    const game::WeaponAimRow* row =
+        weapon ? game::weapon_aim_row(weapon->object().name()) : nullptr;
+    bool zoom_held = false, breath_held = view.breath_button;
+    for (const auto& [key, on] : holds_) {
+        zoom_held = zoom_held || key.first == Action::zoom;
+        breath_held = breath_held || key.first == Action::sprint;
+    }
+    if (weapon != zoom_weapon_) zoom_step_ = 0, zoom_weapon_ = weapon;
+    zoom_steps_ = row ? row->aim.zoom_steps : 0;
+    zoomed_ = !driving && captured_ && zoom_held && zoom_steps_ > 0 && !player->dead();
+    zoom_step_ = std::clamp(zoom_step_, 0, std::max(zoom_steps_ - 1, 0));
+    // The breath: held, it lasts four seconds and steadies the view; it comes back in three,
+    // and once it ran out it cannot be held again until half of it is back.
+    const float delta = world.time().unscaled_delta;
+    const bool holding = zoomed_ && breath_held && !gasping_ && breath_ > 0;
+    breath_ = std::clamp(breath_ + (holding ? -delta / 4 : delta / 3), 0.f, 1.f);
+    if (breath_ <= 0) gasping_ = true;
+    if (gasping_ && breath_ >= 0.5f) gasping_ = false;
+    view.zoomed = zoomed_;
+    view.step = zoom_step_;
+    view.zoom = zoomed_ ? row->aim.zoom[static_cast<std::size_t>(zoom_step_)] : 1.f;
+    view.breath_held = holding;
+    view.breath = breath_;
+}
+
+host::Vec2 Controls::sway_look(host::World& world) {
+    const window::AimView& view = window::aim_view();
+    const host::fps::Player* player = world.scene().find_first<host::fps::Player>();
+    const host::fps::Weapon* weapon =
+        player && player->weapons() ? player->weapons()->current() : nullptr;
+    const game::WeaponAimRow* row =
+        weapon ? game::weapon_aim_row(weapon->object().name()) : nullptr;
+    const float amount = view.zoomed && row && !view.breath_held ? row->aim.sway : 0.f;
+    // A slow figure of eight, in degrees; what it moved since the last frame is fed as look,
+    // so the aim itself wanders (a shot goes where the reticle is) and comes back when steadied.
+    const auto t = static_cast<float>(world.time().unscaled_time);
+    const host::Vec2 at = amount * host::Vec2{std::sin(t * 0.9f), 0.6f * std::sin(t * 1.7f + 1.f)};
+    const host::Vec2 moved = at - sway_at_;
+    sway_at_ = at;
+    const float degrees_per_look = player ? std::max(player->turn_speed, 0.01f) : 3.f;
+    return moved / degrees_per_look;
+}
+
 void Controls::before_frame(host::World& world) {
     const bool driving = DrivingBridge::driving;
+    aim(world, driving);
     feed_pad_axes(world, driving);
     feed_holds(world, driving);
     feed_taps(world);

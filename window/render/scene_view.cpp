@@ -14,6 +14,7 @@
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
 #include "wildlife/AnimalHealth.h"
+#include "window/controls/aim_view.h"
 
 namespace window {
 namespace {
@@ -395,8 +396,12 @@ void SceneView::build(host::World& world, float aspect) {
         s.near_clip = std::max(camera.near_clip, 0.01f);
         s.far_clip = std::max(camera.far_clip, s.near_clip * 1.01f);
         s.view = kFlipZ * glm::inverse(trs(t.position(), t.rotation(), Vec3{1}));
-        s.projection = glm::perspective(glm::radians(std::clamp(camera.field_of_view, 1.f, 170.f)),
-                                        std::max(aspect, 0.01f), s.near_clip, s.far_clip);
+        // The person's zoom narrows the camera's view (a scope's steps, a rifle's sights).
+        const float fov = glm::degrees(
+            2 * std::atan(std::tan(glm::radians(std::clamp(camera.field_of_view, 1.f, 170.f)) / 2) /
+                          std::max(aim_view().zoom, 1.f)));
+        s.projection =
+            glm::perspective(glm::radians(fov), std::max(aspect, 0.01f), s.near_clip, s.far_clip);
         // Fog never reaches past the far clip's view: a short clip keeps its edge sharp.
         s.fog_end = std::min(s.fog_end, s.far_clip * 1.5f);
         s.fog_start = std::min(s.fog_start, s.fog_end * 0.5f);

@@ -11,15 +11,12 @@
 #include "host/kits/fps_weapon_manager.h"
 #include "host/ui/camera.h"
 #include "host/ui/ui.h"
+#include "window/sound/animals_seen.h"
 
 namespace frontend {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// The animals are the objects with this tag and the game's health component, whose species
-// name is its "ObjectName" (the names the scenes give them).
-constexpr const char* kAnimalTag = "Flesh";
-constexpr const char* kHealthType = "Health_Bar_Decreas";
 constexpr double kSurveyEvery = 0.5;  // seconds of game time between looks for new things
 constexpr std::size_t kMostHeard = 4096;
 constexpr int kMostCalling = 6;  // animals calling at once; more is a din
@@ -147,15 +144,13 @@ void SoundSystem::survey(host::World& world) {
         surveyed_scene_ = &scene;
         for (Animal& a : animals_) mixer_.stop(a.voice);
         animals_.clear();
+        seen_.clear();
         shooters_.clear();
         cameras_.clear();
     }
     std::erase_if(animals_, [](const Animal& a) { return !a.object.get(); });
     std::erase_if(shooters_, [](const Shooter& s) { return !s.weapons.get(); });
     std::erase_if(cameras_, [](const host::Ref<host::Camera>& c) { return !c.get(); });
-    const host::ComponentType* health_type = host::Registry::instance().find(kHealthType);
-    const host::FieldInfo* name_field = health_type ? health_type->field("ObjectName") : nullptr;
-    const host::FieldInfo* bar_field = health_type ? health_type->field("slider_bar") : nullptr;
     scene.visit([&](host::GameObject& o) {
         for (const auto& c : o.components()) {
             if (auto* camera = dynamic_cast<host::Camera*>(c.get())) {
@@ -166,38 +161,27 @@ void SoundSystem::survey(host::World& world) {
                 if (std::none_of(shooters_.begin(), shooters_.end(),
                                  [&](const Shooter& s) { return s.weapons.get() == weapons; }))
                     shooters_.push_back({weapons, weapons->shots_fired()});
-            } else if (health_type && o.tag() == kAnimalTag && health_type->is_instance &&
-                       health_type->is_instance(*c)) {
-                if (std::any_of(animals_.begin(), animals_.end(),
-                                [&](const Animal& a) { return a.object.get() == &o; }))
-                    continue;
-                std::string species = o.name();
-                if (name_field) {
-                    const host::FieldValue v = name_field->get(*c);
-                    if (const auto* s = std::get_if<std::string>(&v.value); s && !s->empty())
-                        species = *s;
-                }
-                host::Slider* bar = nullptr;
-                if (bar_field) {
-                    const host::FieldValue v = bar_field->get(*c);
-                    if (const auto* b = std::get_if<host::Component*>(&v.value))
-                        bar = dynamic_cast<host::Slider*>(*b);
-                }
-                Animal a;
-                a.object = &o;
-                a.health = bar;
-                a.call = call_clip(species, false);
-                a.alarm = call_clip(species, true);
-                a.species = species;
-                a.last_health = bar ? bar->value() : 0;
-                a.last_position = o.transform().position();
-                // The first call comes soon, so a level is never silent of its animals for long.
-                a.next_call = now_ + std::uniform_real_distribution<double>(2, 20)(random_);
-                animals_.push_back(std::move(a));
             }
         }
         return true;
     });
+    std::erase_if(seen_, [](const window::SeenAnimal& a) { return !a.object.get(); });
+    const std::size_t before = seen_.size();
+    window::find_animals(scene, seen_);
+    for (std::size_t i = before; i < seen_.size(); ++i) {
+        const window::SeenAnimal& seen = seen_[i];
+        Animal a;
+        a.object = seen.object;
+        a.health = seen.health;
+        a.species = seen.species;
+        a.call = call_clip(seen.species, false);
+        a.alarm = call_clip(seen.species, true);
+        a.last_health = seen.health ? seen.health->value() : 0;
+        a.last_position = seen.object->transform().position();
+        // The first call comes soon, so a level is never silent of its animals for long.
+        a.next_call = now_ + std::uniform_real_distribution<double>(2, 20)(random_);
+        animals_.push_back(std::move(a));
+    }
 }
 
 void SoundSystem::animals_call(host::World& world) {
@@ -222,7 +206,7 @@ void SoundSystem::animals_call(host::World& world) {
         }
         const host::Slider* bar = a.health.get();
         const float health = bar ? bar->value() : 1;
-        const bool alive = o->active_in_hierarchy() && health >= 0.05f;
+        const bool alive = o->active_in_hierarchy() && health >= window::kDeadBelow;
         if (!alive) {
             continue;
         }

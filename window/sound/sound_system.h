@@ -20,6 +20,7 @@
 #include "host/audio/audio.h"
 #include "host/core/math.h"
 #include "host/core/ref.h"
+#include "window/sound/animals_seen.h"
 #include "window/sound/mixer.h"
 
 namespace host {
@@ -106,6 +107,7 @@ private:
     std::vector<Shooter> shooters_;
     std::vector<host::Ref<host::Camera>> cameras_;
     std::vector<Animal> animals_;
+    std::vector<window::SeenAnimal> seen_;
     const host::Scene* surveyed_scene_ = nullptr;
     double next_survey_ = 0;
     std::vector<std::string> heard_;
