@@ -15,6 +15,7 @@
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
 #include "window/render/scene_view.h"
+#include "window/screens/hud.h"
 #include "window/screens/layout.h"
 
 namespace window {
@@ -102,7 +103,7 @@ void draw_text_centred(ImDrawList* list, ImFont* font, float size, Rect r, const
 
 // A weapon drawn side on, muzzle or point to the right, from boxes in a frame two units wide
 // and one high around the rectangle's centre: metal in `colour`, wood and grips brown.
-void draw_weapon(ImDrawList* list, Rect r, Color colour, const std::string& sprite) {
+void draw_weapon(ImDrawList* list, Rect r, Color colour, std::string_view sprite) {
     const Vec2 c = r.centre();
     const float u = std::min(r.size().x / 2, r.size().y);  // one unit, in pixels
     const ImU32 metal = rgba(colour);
@@ -114,7 +115,7 @@ void draw_weapon(ImDrawList* list, Rect r, Color colour, const std::string& spri
     auto quad = [&](Vec2 a, Vec2 b, Vec2 d, Vec2 e, ImU32 col) {
         list->AddQuadFilled(im(c + a * u), im(c + b * u), im(c + d * u), im(c + e * u), col);
     };
-    const std::string_view kind = std::string_view(sprite).substr(sprite.find('_') + 1);
+    const std::string_view kind = sprite.substr(sprite.find('_') + 1);
     // The long guns share a receiver, a barrel and a stock.
     auto long_gun = [&](float barrel_end, ImU32 stock) {
         box(-0.95f, -0.1f, -0.45f, 0.06f, stock);
@@ -498,6 +499,98 @@ bool thumb_control(const host::GameObject& object) {
                       calls_thumb_op(button->on_click));
 }
 
+// The HUD canvas's places for the weapon in hand: its picture (drawn as "gun_icon" by the
+// scene), and the rounds under it (a text the scene leaves at "Ammo").
+constexpr const char* kWeaponPicture = "gun_icon";
+constexpr const char* kAmmoPlace = "AmmoPanel";
+
+// Draws what the HUD shows in `w`'s place instead of the scene's stand-in; false when `w` is
+// not such a place.
+bool draw_in_hand(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w, const InHand* hand) {
+    if (!hand) return false;
+    const auto* image = w.object->get<host::Image>();
+    if (w.kind == WidgetKind::image && image && image->sprite.name == kWeaponPicture) {
+        const Color metal{0.92f, 0.92f, 0.95f, 1};
+        list->AddCircleFilled(im(w.rect.centre()), w.rect.size().y * 0.5f,
+                              rgba(0.1f, 0.12f, 0.1f, 0.75f), 32);
+        Rect icon = w.rect;
+        icon.min += w.rect.size() * 0.12f;
+        icon.max -= w.rect.size() * 0.12f;
+        if (hand->row) {
+            draw_weapon(list, icon, metal, hand->row->tile);
+            // Its name under the picture.
+            ImFont* font = fonts.body ? fonts.body : ImGui::GetFont();
+            const float size = font->FontSize * 0.85f;
+            const char* title = hand->row->title.data();
+            const char* end = title + hand->row->title.size();
+            const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, title, end);
+            const Vec2 at{w.rect.centre().x - extent.x / 2, w.rect.max.y + 2};
+            list->AddText(font, size, {at.x + 1, at.y + 1}, IM_COL32(0, 0, 0, 170), title, end);
+            list->AddText(font, size, im(at), IM_COL32_WHITE, title, end);
+        }
+        return true;
+    }
+    if (w.object->name() == kAmmoPlace && w.object->get<host::Text>()) {
+        char line[32];
+        if (!hand->uses_magazine)
+            std::snprintf(line, sizeof line, "-");
+        else if (hand->reloading)
+            std::snprintf(line, sizeof line, "Reloading");
+        else
+            std::snprintf(line, sizeof line, "%d / %d", hand->rounds, hand->magazine);
+        const Rect r = w.rect;
+        list->AddRectFilled(im(r.min), im(r.max), rgba(0, 0, 0, 0.45f), 8);
+        if (hand->reloading) {
+            list->AddRectFilled(im(r.min),
+                                im(Vec2{r.min.x + r.size().x * hand->reload_share, r.max.y}),
+                                rgba(0.96f, 0.58f, 0.13f, 0.8f), 8);
+        } else if (hand->uses_magazine && hand->magazine > 0) {
+            // A pip per round, under the count.
+            const float pip = std::min(6.f, (r.size().x - 12) / static_cast<float>(hand->magazine));
+            for (int k = 0; k < hand->magazine && pip >= 1.5f; ++k) {
+                const float x = r.min.x + 6 + pip * static_cast<float>(k);
+                list->AddRectFilled(
+                    {x, r.max.y - 7}, {x + pip * 0.7f, r.max.y - 3},
+                    k < hand->rounds ? IM_COL32(255, 210, 90, 255) : IM_COL32(90, 90, 90, 200));
+            }
+        }
+        ImFont* font = fonts.large ? fonts.large : ImGui::GetFont();
+        const float size = std::min(font->FontSize, r.size().y * 0.7f);
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, line);
+        const Vec2 at = r.centre() - Vec2{extent.x / 2, extent.y / 2 + 2};
+        list->AddText(font, size, im(at + Vec2{1, 1}), IM_COL32(0, 0, 0, 170), line);
+        list->AddText(font, size, im(at), IM_COL32_WHITE, line);
+        return true;
+    }
+    return false;
+}
+
+// A bar of the screen's HUD (not over an animal) says what it measures: its name, or its
+// parent's when it is only the "Bar" of a group, with the words of a joined name set apart.
+void label_bar(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w) {
+    const host::GameObject* named = w.object;
+    if (named->name() == "Bar" && named->parent()) named = named->parent();
+    char label[40];
+    std::size_t n = 0;
+    const std::string& name = named->name();
+    for (std::size_t i = 0; i < name.size() && n + 2 < sizeof label; ++i) {
+        const char c = name[i];
+        if (i > 0 && c >= 'A' && c <= 'Z') {
+            label[n++] = ' ';
+            label[n++] = static_cast<char>(c - 'A' + 'a');
+        } else {
+            label[n++] = c;
+        }
+    }
+    label[n] = 0;
+    ImFont* font = fonts.body ? fonts.body : ImGui::GetFont();
+    const float size = std::min(font->FontSize * 0.8f, w.rect.size().y * 0.8f);
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, label);
+    const Vec2 at{w.rect.min.x + 8, w.rect.centre().y - extent.y / 2};
+    list->AddText(font, size, im(at + Vec2{1, 1}), IM_COL32(0, 0, 0, 200), label);
+    list->AddText(font, size, im(at), IM_COL32_WHITE, label);
+}
+
 }  // namespace
 
 void show_touch_controls(bool shown) { touch_shown = shown; }
@@ -547,6 +640,14 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
         }
     }
     bool backdrop_drawn = scene_shows_3d(view);
+    bool dialogue = false;  // a dialogue over the play: no aim drawn under it
+    // The hunt's HUD (the aim, the marks of hits) lies over the view and under the screens'
+    // widgets, so the scope's black never hides a button; it is drawn last, once it is known
+    // whether a dialogue covers the play, into the lower of two layers.
+    list->ChannelsSplit(2);
+    list->ChannelsSetCurrent(1);
+    InHand hand;
+    const bool holding = weapon_in_hand(world, hand);
     const host::GameObject* frame_object = nullptr;
     for (host::Component* map : view.minimaps()) {
         (void)map;
@@ -560,10 +661,15 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
             draw_menu_backdrop(list, width, height);
             backdrop_drawn = true;
         }
-        if (!canvas) draw_dialogue_backdrop(list, widgets, width, height, layout.scale());
+        if (!canvas) {
+            draw_dialogue_backdrop(list, widgets, width, height, layout.scale());
+            dialogue = true;
+        }
         for (const PlacedWidget& w : widgets) {
             if (!touch_shown && is_touch_control(*w.object)) continue;
+            if (draw_in_hand(list, fonts, w, holding ? &hand : nullptr)) continue;
             draw_widget(list, fonts, w, pointer, width, height);
+            if (canvas && w.kind == WidgetKind::slider) label_bar(list, fonts, w);
             if (w.object == frame_object) {
                 for (host::Component* map : view.minimaps()) {
                     draw_minimap(list, view, static_cast<host::Minimap&>(*map), w.rect);
@@ -571,6 +677,9 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
             }
         }
     }
+    list->ChannelsSetCurrent(0);
+    draw_hud(list, world, view, fonts, width, height, !dialogue && world.time().time_scale > 0);
+    list->ChannelsMerge();
 }
 
 }  // namespace window

@@ -140,7 +140,7 @@ void SoundSystem::click() {
 
 void SoundSystem::survey(host::World& world) {
     host::Scene& scene = world.scene();
-    if (&scene != surveyed_scene_) {
+    if (&scene != surveyed_scene_ || now_ < last_now_) {
         surveyed_scene_ = &scene;
         for (Animal& a : animals_) mixer_.stop(a.voice);
         animals_.clear();
@@ -234,10 +234,11 @@ void SoundSystem::animals_call(host::World& world) {
 
 void SoundSystem::after_frame(host::World& world) {
     now_ = world.time().time;
-    if (&world.scene() != surveyed_scene_ || now_ >= next_survey_ || now_ < next_survey_ - 1) {
+    if (&world.scene() != surveyed_scene_ || now_ >= next_survey_ || now_ < last_now_) {
         survey(world);
         next_survey_ = now_ + kSurveyEvery;
     }
+    last_now_ = now_;
     const host::Camera* camera = nullptr;
     for (const auto& ref : cameras_) {
         const host::Camera* c = ref.get();

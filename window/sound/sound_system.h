@@ -116,6 +116,7 @@ private:
     bool have_listener_ = false;
     std::minstd_rand random_{12345};
     double now_ = 0;
+    double last_now_ = 0;  // another world's clock starts again
 };
 
 }  // namespace frontend
