@@ -31,6 +31,7 @@
 #include "game/prefs_keys.h"
 #include "window/app/offscreen.h"
 #include "window/app/shooter.h"
+#include "window/screens/hunt_summary.h"
 
 namespace window {
 namespace {
@@ -60,6 +61,7 @@ public:
     }
     bool after_frame(host::World& world) override {
         const bool inner_goes_on = !inner_ || inner_->after_frame(world);
+        follow_hunt(world);  // as the window does every frame, for the result screen's tally
         if (started_ < 0 && (start_scene_.empty() || world.scene().name() == start_scene_)) {
             started_ = world.time().time;
         }

@@ -16,6 +16,7 @@
 #include "host/ui/ui.h"
 #include "window/render/scene_view.h"
 #include "window/screens/hud.h"
+#include "window/screens/hunt_summary.h"
 #include "window/screens/layout.h"
 
 namespace window {
@@ -680,6 +681,8 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
     list->ChannelsSetCurrent(0);
     draw_hud(list, world, view, fonts, width, height, !dialogue && world.time().time_scale > 0);
     list->ChannelsMerge();
+    follow_hunt(world);
+    if (!dialogue) draw_hunt_summary(list, world, fonts, width, height);
 }
 
 }  // namespace window
