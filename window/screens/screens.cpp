@@ -3,10 +3,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
+#include "game/weapon_aim.h"
 #include "host/animation/animation.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/input/joystick.h"
@@ -383,6 +387,20 @@ void draw_menu_backdrop(ImDrawList* list, float width, float height) {
 
 bool scene_shows_3d(const SceneView& view) { return view.instance_count() > 0; }
 
+// A camera that sees no farther than this shows nothing of the world (the play scene's, behind
+// its tutorial and briefing): the sky's colours fill the screen instead of the bare clear.
+constexpr float kShortSight = 5;
+
+void draw_sky_backdrop(ImDrawList* list, Color sky, float width, float height) {
+    const Color horizon{std::min(sky.r * 1.25f + 0.1f, 1.f), std::min(sky.g * 1.15f + 0.08f, 1.f),
+                        std::min(sky.b * 1.05f + 0.04f, 1.f), 1};
+    list->AddRectFilledMultiColor({0, 0}, {width, height * 0.7f}, rgba(shade(sky, 0.85f)),
+                                  rgba(shade(sky, 0.85f)), rgba(horizon), rgba(horizon));
+    const Color land{0.62f, 0.56f, 0.32f, 1};
+    list->AddRectFilledMultiColor({0, height * 0.7f}, {width, height}, rgba(horizon), rgba(horizon),
+                                  rgba(land), rgba(land));
+}
+
 void draw_world_canvas(ImDrawList* list, host::GameObject& canvas, const SceneView& view,
                        float width, float height, float scale) {
     Vec2 pixel;
@@ -592,6 +610,70 @@ void label_bar(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w) {
     list->AddText(font, size, im(at), IM_COL32_WHITE, label);
 }
 
+// The sidearm screen's list: the component registered under this name lists its entries (one
+// object each, the one shown active) in this field.
+constexpr const char* kSidearmList = "CarSelectionScript1";
+constexpr const char* kSidearmEntries = "CarSelectionCamra";
+
+// The sidearm chosen now, drawn as its picture and name under the screen's title.
+void draw_chosen_sidearm(ImDrawList* list, host::World& world, const Fonts& fonts, float width,
+                         float height) {
+    static const host::Scene* scene = nullptr;
+    static std::vector<host::Ref<host::GameObject>> entries;
+    if (&world.scene() != scene) {
+        scene = &world.scene();
+        entries.clear();
+        const host::ComponentType* type = host::Registry::instance().find(kSidearmList);
+        const host::FieldInfo* field = type ? type->field(kSidearmEntries) : nullptr;
+        if (field && type->is_instance) {
+            world.scene().visit([&](host::GameObject& o) {
+                for (const auto& c : o.components()) {
+                    if (!type->is_instance(*c)) continue;
+                    const host::FieldValue v = field->get(*c);
+                    if (const auto* items = std::get_if<host::FieldList>(&v.value)) {
+                        for (const host::FieldValue& item : *items) {
+                            if (const auto* e = std::get_if<host::GameObject*>(&item.value);
+                                e && *e)
+                                entries.emplace_back(*e);
+                        }
+                    }
+                }
+                return entries.empty();
+            });
+        }
+    }
+    const host::GameObject* chosen = nullptr;
+    for (const auto& e : entries) {
+        if (e && e->active_in_hierarchy()) chosen = e.get();
+    }
+    if (!chosen) return;
+    const game::WeaponAimRow* row = nullptr;
+    for (const game::WeaponAimRow& r : game::kWeaponAims) {
+        const std::string& name = chosen->name();
+        if (name.size() == r.kit_object.size() &&
+            std::equal(name.begin(), name.end(), r.kit_object.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            row = &r;
+    }
+    if (!row) return;
+    const float u = height / 720.f;
+    const Vec2 c{width / 2, height * 0.255f};
+    const Rect card{c - Vec2{170, 34} * u, c + Vec2{170, 34} * u};
+    list->AddRectFilled(im(card.min), im(card.max), rgba(kPanel), 12 * u);
+    list->AddRect(im(card.min), im(card.max), rgba(0.96f, 0.78f, 0.35f, 0.9f), 12 * u, 0, 2);
+    const Rect picture{card.min + Vec2{14, 8} * u, {card.min.x + 130 * u, card.max.y - 8 * u}};
+    draw_weapon(list, picture, {0.85f, 0.86f, 0.9f, 1}, row->tile);
+    ImFont* font = fonts.large ? fonts.large : ImGui::GetFont();
+    const float size = std::min(font->FontSize, 34 * u);
+    const char* title = row->title.data();
+    const char* end = title + row->title.size();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, title, end);
+    const Vec2 at{picture.max.x + 16 * u, c.y - extent.y / 2};
+    list->AddText(font, size, im(at), IM_COL32_WHITE, title, end);
+}
+
 }  // namespace
 
 void show_touch_controls(bool shown) { touch_shown = shown; }
@@ -645,6 +727,8 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
     // The hunt's HUD (the aim, the marks of hits) lies over the view and under the screens'
     // widgets, so the scope's black never hides a button; it is drawn last, once it is known
     // whether a dialogue covers the play, into the lower of two layers.
+    if (const ViewSettings& seen = view.settings(); seen.has_camera && seen.far_clip < kShortSight)
+        draw_sky_backdrop(list, seen.sky, width, height);
     list->ChannelsSplit(2);
     list->ChannelsSetCurrent(1);
     InHand hand;
@@ -682,6 +766,7 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
     draw_hud(list, world, view, fonts, width, height, !dialogue && world.time().time_scale > 0);
     list->ChannelsMerge();
     follow_hunt(world);
+    if (!dialogue) draw_chosen_sidearm(list, world, fonts, width, height);
     if (!dialogue) draw_hunt_summary(list, world, fonts, width, height);
 }
 
