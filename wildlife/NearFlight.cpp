@@ -13,7 +13,7 @@ void NearFlight::on_start() {
 }
 
 void NearFlight::on_frame() {
-    if (!player || wildlife::is_corpse(object())) return;
+    if (!player || corpse()) return;
     const float d = host::distance(player->transform().position(), transform().position());
     if (d < kNoticeBelow) {
         host::log("dis---under--18");
@@ -25,7 +25,7 @@ void NearFlight::on_frame() {
 }
 
 void NearFlight::FlightStep() {
-    if (wildlife::is_corpse(object())) return;
+    if (corpse()) return;
     startTransform = &object();
     wildlife::FlightStep(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, true);
 }

@@ -6,12 +6,13 @@
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
+#include "wildlife/corpse.h"
 
 namespace host {
 class NavAgent;
 }
 
-class NearFlight : public host::Component {
+class NearFlight : public host::Component, public wildlife::CorpseAware {
 public:
     static constexpr float kNoticeBelow = 20;  // only logged
     static constexpr float kRunBelow = 10;     // world units

@@ -13,12 +13,12 @@ void TimedFlight::on_start() {
 }
 
 void TimedFlight::on_frame() {
-    if (wildlife::is_corpse(object())) return;
+    if (corpse()) return;
     if (host::time().time > nextTurnTime) FlightStep();
 }
 
 void TimedFlight::FlightStep() {
-    if (wildlife::is_corpse(object())) return;
+    if (corpse()) return;
     startTransform = &object();
     wildlife::FlightStep(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, false);
 }

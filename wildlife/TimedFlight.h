@@ -9,12 +9,13 @@
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
+#include "wildlife/corpse.h"
 
 namespace host {
 class NavAgent;
 }
 
-class TimedFlight : public host::Component {
+class TimedFlight : public host::Component, public wildlife::CorpseAware {
 public:
     host::Ref<host::GameObject> player;   // the object to flee from
     host::Ref<host::NavAgent> myNMagent;  // own agent, found at start
