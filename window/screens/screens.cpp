@@ -358,12 +358,21 @@ void draw_widget(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w,
     }
 }
 
+// A dialogue's frame picture given no place of its own is the dialogue's background, which
+// its backdrop already draws; stacked among its texts it would be an empty frame.
+bool frames_the_dialogue(const PlacedWidget& w) {
+    if (w.kind != WidgetKind::image || w.object->get<host::UiRect>()) return false;
+    const auto* image = w.object->get<host::Image>();
+    return image && image->sprite && sprite_look(image->sprite.name).icon == Icon::frame;
+}
+
 // A dialogue object without a canvas of its own: dim the game and draw its panel.
 void draw_dialogue_backdrop(ImDrawList* list, const std::vector<PlacedWidget>& widgets, float width,
                             float height, float scale) {
     list->AddRectFilled({0, 0}, {width, height}, IM_COL32(0, 0, 0, 110));
     Rect box{{width, height}, {0, 0}};
     for (const PlacedWidget& w : widgets) {
+        if (frames_the_dialogue(w)) continue;
         box.min = glm::min(box.min, w.rect.min);
         box.max = glm::max(box.max, w.rect.max);
     }
@@ -753,6 +762,7 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
         for (const PlacedWidget& w : widgets) {
             if (!touch_shown && is_touch_control(*w.object)) continue;
             if (draw_in_hand(list, fonts, w, holding ? &hand : nullptr)) continue;
+            if (!canvas && frames_the_dialogue(w)) continue;
             draw_widget(list, fonts, w, pointer, width, height);
             if (canvas && w.kind == WidgetKind::slider) label_bar(list, fonts, w);
             if (w.object == frame_object) {
