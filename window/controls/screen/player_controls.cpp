@@ -9,6 +9,7 @@
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
 #include "play/PlayController.h"
+#include "window/controls/aim_view.h"
 #include "window/controls/screen/hit_test.h"
 #include "window/screens/screens.h"
 
@@ -159,6 +160,22 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         if (ImGui::Button("Close")) open = false;
         ImGui::End();
         if (!open) settings_open_ = false;
+    }
+
+    // Through a scope with the on-screen controls: a button to hold the breath, as a thumb
+    // would, beside the fire button.
+    window::AimView& aim = window::aim_view();
+    if (aim.zoomed && controls_.touch_style()) {
+        ImGui::SetNextWindowPos(ImVec2(width - 40, height * 0.55f), ImGuiCond_Always,
+                                ImVec2(1, 0.5f));
+        ImGui::Begin("##hold-breath", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoBackground);
+        ImGui::Button("Hold breath", ImVec2(150, 60));
+        aim.breath_button = ImGui::IsItemActive();
+        ImGui::End();
+    } else {
+        aim.breath_button = false;
     }
 
     // The bindings beside the first briefing, and whenever F1 asks for them.
