@@ -8,7 +8,7 @@
 #include "wildlife/corpse.h"
 
 void NearFlight::on_start() {
-    myNMagent = object().get<host::NavAgent>();
+    agent = object().get<host::NavAgent>();
     FlightStep();
 }
 
@@ -27,7 +27,7 @@ void NearFlight::on_frame() {
 void NearFlight::FlightStep() {
     if (corpse()) return;
     startTransform = &object();
-    wildlife::FlightStep(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, true);
+    wildlife::FlightStep(*this, player.get(), agent.get(), multiplyBy, nextTurnTime, true);
 }
 
 namespace {
@@ -36,7 +36,7 @@ const host::Reflect<NearFlight> reflect_nav_mesh_run =
     host::Reflect<NearFlight>("NavMeshRun")
         .field("player", &NearFlight::player)
         .required()
-        .field("myNMagent", &NearFlight::myNMagent)
+        .field("myNMagent", &NearFlight::agent)
         .field("nextTurnTime", &NearFlight::nextTurnTime)
         .field("multiplyBy", &NearFlight::multiplyBy)
         .op("RunFrom", &NearFlight::FlightStep)

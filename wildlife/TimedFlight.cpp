@@ -7,7 +7,7 @@
 #include "wildlife/corpse.h"
 
 void TimedFlight::on_start() {
-    myNMagent = object().get<host::NavAgent>();
+    agent = object().get<host::NavAgent>();
     FlightStep();
     anim = object().get<host::ClipPlayer>();
 }
@@ -20,7 +20,7 @@ void TimedFlight::on_frame() {
 void TimedFlight::FlightStep() {
     if (corpse()) return;
     startTransform = &object();
-    wildlife::FlightStep(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, false);
+    wildlife::FlightStep(*this, player.get(), agent.get(), multiplyBy, nextTurnTime, false);
 }
 
 namespace {
@@ -29,7 +29,7 @@ const host::Reflect<TimedFlight> reflect_move_ai =
     host::Reflect<TimedFlight>("MoveAi")
         .field("player", &TimedFlight::player)
         .required()
-        .field("myNMagent", &TimedFlight::myNMagent)
+        .field("myNMagent", &TimedFlight::agent)
         .field("nextTurnTime", &TimedFlight::nextTurnTime)
         .field("multiplyBy", &TimedFlight::multiplyBy)
         .field("anim", &TimedFlight::anim)

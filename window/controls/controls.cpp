@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/weapon_aim.h"
+#include "game/weapon_table.h"
 #include "host/core/object.h"
 #include "host/core/world.h"
 #include "host/input/feed.h"
@@ -306,8 +306,8 @@ void Controls::aim(host::World& world, bool driving) {
                                           : nullptr;
     const host::fps::WeaponManager* weapons = player ? player->weapons() : nullptr;
     const host::fps::Weapon* weapon = weapons ? weapons->current() : nullptr;
-    const game::WeaponAimRow* row =
-        weapon ? game::weapon_aim_row(weapon->object().name()) : nullptr;
+    const game::WeaponRow* row =
+        weapon ? game::weapon_of_kit_object(weapon->object().name()) : nullptr;
     bool zoom_held = false, breath_held = view.breath_button;
     for (const auto& [key, on] : holds_) {
         zoom_held = zoom_held || key.first == Action::zoom;
@@ -336,8 +336,8 @@ host::Vec2 Controls::sway_look(host::World& world) {
     const host::fps::Player* player = world.scene().find_first<host::fps::Player>();
     const host::fps::Weapon* weapon =
         player && player->weapons() ? player->weapons()->current() : nullptr;
-    const game::WeaponAimRow* row =
-        weapon ? game::weapon_aim_row(weapon->object().name()) : nullptr;
+    const game::WeaponRow* row =
+        weapon ? game::weapon_of_kit_object(weapon->object().name()) : nullptr;
     const float amount = view.zoomed && row && !view.breath_held ? row->aim.sway : 0.f;
     // A slow figure of eight, in degrees; what it moved since the last frame is fed as look,
     // so the aim itself wanders (a shot goes where the reticle is) and comes back when steadied.

@@ -251,7 +251,7 @@ bool weapon_in_hand(host::World& world, InHand& out) {
     const host::fps::WeaponManager* weapons = player ? player->weapons() : nullptr;
     const host::fps::Weapon* weapon = weapons ? weapons->current() : nullptr;
     if (!weapon) return false;
-    out.row = game::weapon_aim_row(weapon->object().name());
+    out.row = game::weapon_of_kit_object(weapon->object().name());
     out.uses_magazine = weapon->uses_magazine();
     out.magazine = weapon->magazine;
     out.rounds = weapon->rounds < 0 ? weapon->magazine : weapon->rounds;

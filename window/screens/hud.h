@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "game/weapon_aim.h"
+#include "game/weapon_table.h"
 #include "host/core/math.h"
 
 struct ImDrawList;
@@ -26,7 +26,7 @@ struct Fonts;
 
 // The weapon in the player's hands, for the HUD.
 struct InHand {
-    const game::WeaponAimRow* row = nullptr;  // null: a weapon without a row
+    const game::WeaponRow* row = nullptr;  // null: a weapon without a row
     int rounds = 0;
     int magazine = 0;
     bool uses_magazine = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/prefs_keys.h"
+#include "game/species_catalogue.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
@@ -47,10 +48,15 @@ const host::Text* child_text(const host::GameObject& row, std::string_view name)
     return nullptr;
 }
 
-// "Zebra_Iocn" -> "Zebra": the row's name up to its first underscore.
+// The species' word for a quest-panel row ("Hipo_Iocn" -> "Hippo"), from the catalogue; the
+// row's name up to its first underscore for a row the catalogue does not know.
 void species_of(const std::string& row, std::string& out) {
-    const std::size_t cut = row.find('_');
-    out.assign(row, 0, cut == std::string::npos ? row.size() : cut);
+    std::string_view word;
+    for (const game::SpeciesInfo& s : game::kSpecies) {
+        if (s.icon == row) word = s.word;
+    }
+    if (word.empty()) word = std::string_view(row).substr(0, row.find('_'));
+    out.assign(word);
     if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
 }
 
@@ -68,9 +74,10 @@ void read_panel(const host::Scene& scene, HuntSummary& s) {
         const host::Text* taken = child_text(*row, kRowTaken);
         if (!target || !taken || target->text.empty()) continue;
         HuntSummary::Row& r = s.rows[static_cast<std::size_t>(n++)];
-        if (r.species.empty() ||
-            r.species.compare(0, r.species.size(), row->name(), 0, r.species.size()) != 0)
+        if (r.row != row.get()) {
+            r.row = row.get();
             species_of(row->name(), r.species);
+        }
         r.target = std::atoi(target->text.c_str());
         r.taken = std::atoi(taken->text.c_str());
     }

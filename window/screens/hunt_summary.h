@@ -19,7 +19,8 @@ struct Fonts;
 
 struct HuntSummary {
     struct Row {
-        std::string species;  // "Zebra"
+        std::string species;        // "Zebra"
+        const void* row = nullptr;  // the quest panel's row it was read from
         int target = 0;
         int taken = 0;
     };

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/weapon_aim.h"
+#include "game/species_catalogue.h"
+#include "game/weapon_table.h"
 #include "host/animation/animation.h"
 #include "host/core/object.h"
 #include "host/core/reflect.h"
@@ -61,33 +62,7 @@ constexpr SpriteEntry kSprites[] = {
     {"binoculars", {{0.2f, 0.25f, 0.2f, 1}, Icon::binoculars}},
     {"paw_prints", {{0.55f, 0.38f, 0.2f, 1}, Icon::paw}},
     {"health_fill", {{0.2f, 0.8f, 0.3f, 1}, Icon::none}},
-    // The quest panel's species, in the colours their looks wear.
-    {"deer_icon", {{0.78f, 0.55f, 0.3f, 1}, Icon::letter}},
-    {"giraffe_icon", {{0.92f, 0.7f, 0.25f, 1}, Icon::letter}},
-    {"zebra_icon", {{0.92f, 0.92f, 0.92f, 1}, Icon::letter}},
-    {"lion_icon", {{0.85f, 0.62f, 0.28f, 1}, Icon::letter}},
-    {"lioness_icon", {{0.7f, 0.55f, 0.35f, 1}, Icon::letter}},
-    {"tiger_icon", {{0.95f, 0.5f, 0.1f, 1}, Icon::letter}},
-    {"cheetah_icon", {{0.93f, 0.82f, 0.4f, 1}, Icon::letter}},
-    {"buffalo_icon", {{0.3f, 0.22f, 0.18f, 1}, Icon::letter}},
-    {"hipo_icon", {{0.5f, 0.42f, 0.48f, 1}, Icon::letter}},
-    {"heyna_icon", {{0.55f, 0.48f, 0.38f, 1}, Icon::letter}},
-    {"gorrila_icon", {{0.15f, 0.15f, 0.16f, 1}, Icon::letter}},
-    {"elephant_icon", {{0.55f, 0.55f, 0.57f, 1}, Icon::letter}},
-    {"shark_icon", {{0.45f, 0.5f, 0.56f, 1}, Icon::letter}},
-    {"croco_icon", {{0.22f, 0.35f, 0.15f, 1}, Icon::letter}},
-    {"dino_icon", {{0.3f, 0.6f, 0.2f, 1}, Icon::letter}},
     {"map_player", {{0.2f, 0.6f, 1, 1}, Icon::none}},
-    // The weapon screen's tiles, a silhouette each (draw_weapon).
-    {"weapon_knife", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_pistol", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_sniper", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_shotgun", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_smg", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_rifle", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_carbine", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_bow", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_katana", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
     {"map_animal", {{0.95f, 0.2f, 0.15f, 1}, Icon::none}},
 };
 
@@ -108,7 +83,7 @@ void draw_text_centred(ImDrawList* list, ImFont* font, float size, Rect r, const
 
 // A weapon drawn side on, muzzle or point to the right, from boxes in a frame two units wide
 // and one high around the rectangle's centre: metal in `colour`, wood and grips brown.
-void draw_weapon(ImDrawList* list, Rect r, Color colour, std::string_view sprite) {
+void draw_weapon(ImDrawList* list, Rect r, Color colour, game::WeaponTile shape) {
     const Vec2 c = r.centre();
     const float u = std::min(r.size().x / 2, r.size().y);  // one unit, in pixels
     const ImU32 metal = rgba(colour);
@@ -120,7 +95,7 @@ void draw_weapon(ImDrawList* list, Rect r, Color colour, std::string_view sprite
     auto quad = [&](Vec2 a, Vec2 b, Vec2 d, Vec2 e, ImU32 col) {
         list->AddQuadFilled(im(c + a * u), im(c + b * u), im(c + d * u), im(c + e * u), col);
     };
-    const std::string_view kind = sprite.substr(sprite.find('_') + 1);
+    using game::WeaponTile;
     // The long guns share a receiver, a barrel and a stock.
     auto long_gun = [&](float barrel_end, ImU32 stock) {
         box(-0.95f, -0.1f, -0.45f, 0.06f, stock);
@@ -129,37 +104,37 @@ void draw_weapon(ImDrawList* list, Rect r, Color colour, std::string_view sprite
         box(0.15f, -0.1f, barrel_end, -0.04f, metal);
         quad({-0.3f, 0.04f}, {-0.18f, 0.04f}, {-0.24f, 0.26f}, {-0.36f, 0.26f}, metal);
     };
-    if (kind == "knife") {
+    if (shape == WeaponTile::knife) {
         quad({-0.15f, -0.08f}, {0.8f, -0.08f}, {0.95f, -0.02f}, {-0.15f, 0.06f}, edge);
         box(-0.2f, -0.14f, -0.14f, 0.12f, metal);
         box(-0.75f, -0.07f, -0.2f, 0.06f, wood);
-    } else if (kind == "pistol") {
+    } else if (shape == WeaponTile::pistol) {
         box(-0.55f, -0.28f, 0.6f, -0.06f, metal);
         quad({-0.55f, -0.06f}, {-0.2f, -0.06f}, {-0.3f, 0.42f}, {-0.62f, 0.42f}, metal);
         list->AddCircle(im(c + Vec2{-0.05f, 0.02f} * u), u * 0.1f, metal, 12, u * 0.04f);
-    } else if (kind == "sniper") {
+    } else if (shape == WeaponTile::sniper) {
         long_gun(1.0f, wood);
         box(-0.35f, -0.32f, 0.12f, -0.2f, metal);
         box(-0.08f, -0.2f, 0.0f, -0.14f, metal);
-    } else if (kind == "shotgun") {
+    } else if (shape == WeaponTile::shotgun) {
         long_gun(0.95f, wood);
         box(0.15f, -0.04f, 0.9f, 0.02f, metal);
         box(0.2f, 0.02f, 0.55f, 0.1f, wood);
-    } else if (kind == "smg") {
+    } else if (shape == WeaponTile::smg) {
         long_gun(0.6f, metal);
         box(-0.1f, 0.04f, 0.02f, 0.4f, metal);
-    } else if (kind == "rifle" || kind == "carbine") {
-        long_gun(0.85f, kind == "rifle" ? wood : metal);
+    } else if (shape == WeaponTile::rifle || shape == WeaponTile::carbine) {
+        long_gun(0.85f, shape == WeaponTile::rifle ? wood : metal);
         quad({-0.1f, 0.04f}, {0.04f, 0.04f}, {0.16f, 0.42f}, {0.02f, 0.44f}, metal);
-        if (kind == "carbine") box(-0.3f, -0.26f, 0.05f, -0.14f, metal);
-    } else if (kind == "bow") {
+        if (shape == WeaponTile::carbine) box(-0.3f, -0.26f, 0.05f, -0.14f, metal);
+    } else if (shape == WeaponTile::bow) {
         list->PathArcTo(im(c + Vec2{-0.35f, 0} * u), u * 0.5f, -1.2f, 1.2f, 24);
         list->PathStroke(wood, 0, u * 0.09f);
         const Vec2 top = Vec2{-0.35f + 0.5f * std::cos(1.2f), -0.5f * std::sin(1.2f)};
         list->AddLine(im(c + top * u), im(c + Vec2{top.x, -top.y} * u), edge, u * 0.02f);
         box(-0.25f, -0.015f, 0.75f, 0.015f, metal);
         quad({0.75f, -0.06f}, {0.9f, 0}, {0.75f, 0.06f}, {0.75f, 0}, metal);
-    } else if (kind == "katana") {
+    } else if (shape == WeaponTile::katana) {
         quad({-0.3f, -0.05f}, {0.85f, -0.12f}, {0.98f, -0.14f}, {-0.3f, 0.03f}, edge);
         box(-0.34f, -0.12f, -0.28f, 0.1f, rgba(0.75f, 0.6f, 0.2f));
         box(-0.85f, -0.04f, -0.34f, 0.05f, rgba(0.12f, 0.12f, 0.14f));
@@ -223,7 +198,9 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
             break;
         }
         case Icon::weapon:
-            draw_weapon(list, r, colour, sprite);
+            if (const game::WeaponRow* row = game::weapon_of_tile(sprite)) {
+                draw_weapon(list, r, colour, row->tile_shape);
+            }
             break;
         case Icon::none:
             list->AddRectFilled(im(r.min), im(r.max), col, 6);
@@ -545,7 +522,7 @@ bool draw_in_hand(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w, c
         icon.min += w.rect.size() * 0.12f;
         icon.max -= w.rect.size() * 0.12f;
         if (hand->row) {
-            draw_weapon(list, icon, metal, hand->row->tile);
+            draw_weapon(list, icon, metal, hand->row->tile_shape);
             // Its name under the picture.
             ImFont* font = fonts.body ? fonts.body : ImGui::GetFont();
             const float size = font->FontSize * 0.85f;
@@ -656,16 +633,8 @@ void draw_chosen_sidearm(ImDrawList* list, host::World& world, const Fonts& font
         if (e && e->active_in_hierarchy()) chosen = e.get();
     }
     if (!chosen) return;
-    const game::WeaponAimRow* row = nullptr;
-    for (const game::WeaponAimRow& r : game::kWeaponAims) {
-        const std::string& name = chosen->name();
-        if (name.size() == r.kit_object.size() &&
-            std::equal(name.begin(), name.end(), r.kit_object.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            }))
-            row = &r;
-    }
+    // An entry is named after its item ("BOW") or its first-person weapon ("M19").
+    const game::WeaponRow* row = game::weapon_named(chosen->name());
     if (!row) return;
     const float u = height / 720.f;
     const Vec2 c{width / 2, height * 0.255f};
@@ -673,7 +642,7 @@ void draw_chosen_sidearm(ImDrawList* list, host::World& world, const Fonts& font
     list->AddRectFilled(im(card.min), im(card.max), rgba(kPanel), 12 * u);
     list->AddRect(im(card.min), im(card.max), rgba(0.96f, 0.78f, 0.35f, 0.9f), 12 * u, 0, 2);
     const Rect picture{card.min + Vec2{14, 8} * u, {card.min.x + 130 * u, card.max.y - 8 * u}};
-    draw_weapon(list, picture, {0.85f, 0.86f, 0.9f, 1}, row->tile);
+    draw_weapon(list, picture, {0.85f, 0.86f, 0.9f, 1}, row->tile_shape);
     ImFont* font = fonts.large ? fonts.large : ImGui::GetFont();
     const float size = std::min(font->FontSize, 34 * u);
     const char* title = row->title.data();
@@ -700,6 +669,13 @@ SpriteLook sprite_look(const std::string& sprite) {
     for (const SpriteEntry& e : kSprites) {
         if (sprite == e.name) return e.look;
     }
+    // The quest panel's species in the colours their looks wear; the weapon screen's tiles, a
+    // silhouette each (draw_weapon).
+    if (const game::SpeciesInfo* species = game::species_of_picture(sprite)) {
+        const game::Colour c = species->picture_colour;
+        return {{c.r, c.g, c.b, c.a}, Icon::letter};
+    }
+    if (game::weapon_of_tile(sprite)) return {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon};
     // Any other picture (a species on the quest panel) gets a colour of its own from its name
     // and its first letter, so two pictures never look alike by accident.
     unsigned hash = 2166136261u;
