@@ -17,6 +17,7 @@
 #include "player/PlayerInput.h"
 #include "window/controls/aim_view.h"
 #include "window/controls/game_buttons.h"
+#include "window/controls/scene_walk.h"
 
 namespace frontend {
 namespace {
@@ -46,10 +47,17 @@ host::Vec2 stick_for(host::Vec2 look, float deadzone, float frame_factor) {
 }
 
 host::Joystick* live_look_pad(const host::Scene& scene) {
-    for (host::Joystick* j : scene.find_all<host::Joystick>()) {
-        if (j->active_and_enabled() && j->horizontal_axis == kLookPadX) return j;
-    }
-    return nullptr;
+    // Asked every frame: a walk of the scene that makes no list.
+    host::Joystick* found = nullptr;
+    window::walk_scene(scene, [&found](host::GameObject& o) {
+        if (!o.active_in_hierarchy()) return true;
+        for (const auto& c : o.components()) {
+            auto* j = dynamic_cast<host::Joystick*>(c.get());
+            if (j && j->active_and_enabled() && j->horizontal_axis == kLookPadX) found = j;
+        }
+        return found == nullptr;
+    });
+    return found;
 }
 
 }  // namespace

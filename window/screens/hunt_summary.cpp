@@ -15,6 +15,7 @@
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
 #include "window/app/gl_window.h"
+#include "window/controls/scene_walk.h"
 
 namespace window {
 namespace {
@@ -62,7 +63,7 @@ void species_of(const std::string& row, std::string& out) {
 
 void read_panel(const host::Scene& scene, HuntSummary& s) {
     const host::GameObject* panel = nullptr;
-    scene.visit([&](host::GameObject& o) {
+    window::walk_scene(scene, [&](host::GameObject& o) {
         if (o.name() == kQuestPanel && o.active_in_hierarchy()) panel = &o;
         return panel == nullptr;
     });

@@ -19,6 +19,7 @@
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
+#include "window/controls/scene_walk.h"
 #include "window/render/scene_view.h"
 #include "window/screens/hud.h"
 #include "window/screens/hunt_summary.h"
@@ -612,7 +613,7 @@ void draw_chosen_sidearm(ImDrawList* list, host::World& world, const Fonts& font
         const host::ComponentType* type = host::Registry::instance().find(kSidearmList);
         const host::FieldInfo* field = type ? type->field(kSidearmEntries) : nullptr;
         if (field && type->is_instance) {
-            world.scene().visit([&](host::GameObject& o) {
+            window::walk_scene(world.scene(), [&](host::GameObject& o) {
                 for (const auto& c : o.components()) {
                     if (!type->is_instance(*c)) continue;
                     const host::FieldValue v = field->get(*c);

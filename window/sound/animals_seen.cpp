@@ -6,6 +6,7 @@
 #include "host/core/reflect.h"
 #include "host/core/scene.h"
 #include "host/ui/ui.h"
+#include "window/controls/scene_walk.h"
 
 namespace window {
 namespace {
@@ -21,7 +22,7 @@ void find_animals(const host::Scene& scene, std::vector<SeenAnimal>& known) {
     if (!type || !type->is_instance) return;
     const host::FieldInfo* name_field = type->field("ObjectName");
     const host::FieldInfo* bar_field = type->field("slider_bar");
-    scene.visit([&](host::GameObject& o) {
+    window::walk_scene(scene, [&](host::GameObject& o) {
         if (o.tag() != kAnimalTag) return true;
         for (const auto& c : o.components()) {
             if (!type->is_instance(*c)) continue;

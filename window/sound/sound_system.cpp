@@ -11,6 +11,7 @@
 #include "host/kits/fps_weapon_manager.h"
 #include "host/ui/camera.h"
 #include "host/ui/ui.h"
+#include "window/controls/scene_walk.h"
 #include "window/sound/animals_seen.h"
 
 namespace frontend {
@@ -67,7 +68,7 @@ SoundSystem::SoundSystem(Mixer& mixer) : mixer_(mixer) {
     shooters_.reserve(4);
     cameras_.reserve(8);
     animals_.reserve(256);
-    heard_.reserve(256);
+    heard_.reserve(kMostHeard);  // a note never allocates in a frame
     host::set_sound_output(this);
 }
 
@@ -151,7 +152,7 @@ void SoundSystem::survey(host::World& world) {
     std::erase_if(animals_, [](const Animal& a) { return !a.object.get(); });
     std::erase_if(shooters_, [](const Shooter& s) { return !s.weapons.get(); });
     std::erase_if(cameras_, [](const host::Ref<host::Camera>& c) { return !c.get(); });
-    scene.visit([&](host::GameObject& o) {
+    window::walk_scene(scene, [&](host::GameObject& o) {
         for (const auto& c : o.components()) {
             if (auto* camera = dynamic_cast<host::Camera*>(c.get())) {
                 if (std::none_of(cameras_.begin(), cameras_.end(),
