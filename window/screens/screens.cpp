@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -736,10 +737,30 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
             draw_dialogue_backdrop(list, widgets, width, height, layout.scale());
             dialogue = true;
         }
-        for (const PlacedWidget& w : widgets) {
-            if (!touch_shown && is_touch_control(*w.object)) continue;
-            if (draw_in_hand(list, fonts, w, holding ? &hand : nullptr)) continue;
-            if (!canvas && frames_the_dialogue(w)) continue;
+        std::array<Rect, 32> texts{};  // the captions drawn so far on this screen
+        std::size_t text_count = 0;
+        for (const PlacedWidget& placed : widgets) {
+            if (!touch_shown && is_touch_control(*placed.object)) continue;
+            if (draw_in_hand(list, fonts, placed, holding ? &hand : nullptr)) continue;
+            if (!canvas && frames_the_dialogue(placed)) continue;
+            PlacedWidget w = placed;
+            if (w.kind == WidgetKind::text && w.object->get<host::Text>() &&
+                !w.object->get<host::Text>()->text.empty()) {
+                // A caption that moves onto another (coins floating up onto the balance) passes
+                // under it instead of over it.
+                for (std::size_t i = 0; i < text_count; ++i) {
+                    const Rect& other = texts[i];
+                    const float overlap =
+                        std::min(w.rect.max.y, other.max.y) - std::max(w.rect.min.y, other.min.y);
+                    const bool across = w.rect.min.x < other.max.x && other.min.x < w.rect.max.x;
+                    if (across && overlap > 0) {
+                        const float shift = other.max.y - w.rect.min.y;
+                        w.rect.min.y += shift;
+                        w.rect.max.y += shift;
+                    }
+                }
+                if (text_count < texts.size()) texts[text_count++] = w.rect;
+            }
             draw_widget(list, fonts, w, pointer, width, height);
             if (canvas && w.kind == WidgetKind::slider) label_bar(list, fonts, w);
             if (w.object == frame_object) {
