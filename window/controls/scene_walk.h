@@ -25,3 +25,30 @@ void walk_scene(const host::Scene& scene, Fn fn) {
 }
 
 }  // namespace window
+
+namespace window {
+
+// Which scene a follower last saw, told apart from a later one even at the same address (a
+// scene loaded after the last was freed, or another world's): the first root object's
+// reference empties when that scene goes.
+class SceneMark {
+public:
+    bool same(const host::Scene& scene) const {
+        return &scene == scene_ &&
+               (scene.roots().empty() ? !root_.get() : root_.get() == scene.roots().front().get());
+    }
+    void mark(const host::Scene& scene) {
+        scene_ = &scene;
+        root_ = scene.roots().empty() ? nullptr : scene.roots().front().get();
+    }
+    void clear() {
+        scene_ = nullptr;
+        root_.reset();
+    }
+
+private:
+    const host::Scene* scene_ = nullptr;
+    host::Ref<host::GameObject> root_;
+};
+
+}  // namespace window

@@ -17,6 +17,7 @@
 #include "host/ui/ui.h"
 #include "window/app/gl_window.h"
 #include "window/controls/aim_view.h"
+#include "window/controls/scene_walk.h"
 #include "window/render/scene_view.h"
 #include "window/sound/animals_seen.h"
 
@@ -48,7 +49,7 @@ struct Mark {
 
 // What the HUD keeps between frames; fixed rings for the blood, so a long hunt never grows it.
 struct HudState {
-    const host::Scene* scene = nullptr;
+    SceneMark scene;
     double next_survey = 0;
     double last_now = 0;
     std::vector<SeenAnimal> seen;
@@ -73,9 +74,9 @@ void follow_animals(HudState& s, host::World& world) {
     const double now = world.time().time;
     // Another scene, or another world (its clock starts again) that happens to have one at
     // the same address: everything followed belongs to the old one.
-    if (&world.scene() != s.scene || now < s.last_now) {
+    if (!s.scene.same(world.scene()) || now < s.last_now) {
         s = HudState{};
-        s.scene = &world.scene();
+        s.scene.mark(world.scene());
         s.seen.reserve(256);
         s.followed.reserve(256);
     }
@@ -271,7 +272,7 @@ void draw_hud(ImDrawList* list, host::World& world, const SceneView& view, const
     HudState& s = state();
     s.shown = HudShown{};
     if (world.scene().name() != "GamePlay") {
-        s.scene = nullptr;
+        s.scene.clear();
         return;
     }
     follow_animals(s, world);

@@ -30,7 +30,7 @@ constexpr std::string_view kRateDialogue = "RateDialog";
 constexpr double kReadEvery = 0.25;  // seconds between readings of the panel
 
 struct Follow {
-    const host::Scene* scene = nullptr;
+    SceneMark scene;
     double next_read = 0;
     double play_started = -1;
     double play_last = 0;
@@ -91,9 +91,9 @@ void follow_hunt(host::World& world) {
     Follow& f = follow();
     const host::Scene& scene = world.scene();
     const double now = world.time().time;
-    if (&scene != f.scene) {
-        const bool from_play = f.scene && f.summary.row_count > 0 && f.play_started >= 0;
-        f.scene = &scene;
+    if (!f.scene.same(scene)) {
+        const bool from_play = f.summary.row_count > 0 && f.play_started >= 0;
+        f.scene.mark(scene);
         f.next_read = 0;
         if (scene.name() == kPlayScene) {
             f.summary = HuntSummary{};

@@ -141,8 +141,8 @@ void SoundSystem::click() {
 
 void SoundSystem::survey(host::World& world) {
     host::Scene& scene = world.scene();
-    if (&scene != surveyed_scene_ || now_ < last_now_) {
-        surveyed_scene_ = &scene;
+    if (!surveyed_.same(scene) || now_ < last_now_) {
+        surveyed_.mark(scene);
         for (Animal& a : animals_) mixer_.stop(a.voice);
         animals_.clear();
         seen_.clear();
@@ -235,7 +235,7 @@ void SoundSystem::animals_call(host::World& world) {
 
 void SoundSystem::after_frame(host::World& world) {
     now_ = world.time().time;
-    if (&world.scene() != surveyed_scene_ || now_ >= next_survey_ || now_ < last_now_) {
+    if (!surveyed_.same(world.scene()) || now_ >= next_survey_ || now_ < last_now_) {
         survey(world);
         next_survey_ = now_ + kSurveyEvery;
     }

@@ -20,6 +20,7 @@
 #include "host/audio/audio.h"
 #include "host/core/math.h"
 #include "host/core/ref.h"
+#include "window/controls/scene_walk.h"
 #include "window/sound/animals_seen.h"
 #include "window/sound/mixer.h"
 
@@ -108,7 +109,7 @@ private:
     std::vector<host::Ref<host::Camera>> cameras_;
     std::vector<Animal> animals_;
     std::vector<window::SeenAnimal> seen_;
-    const host::Scene* surveyed_scene_ = nullptr;
+    window::SceneMark surveyed_;
     double next_survey_ = 0;
     std::vector<std::string> heard_;
     host::Vec3 listener_{0};

@@ -233,20 +233,24 @@ TEST(WindowSound, TheBotsGameInAWindowIsHeard) {
     options.environment = {{"SDL_VIDEODRIVER", "offscreen"},
                            {"SDL_AUDIODRIVER", "disk"},
                            {"SDL_DISKAUDIOFILE", file.string()}};
-    // Into the first level and a few seconds of it, then stopped as Ctrl-C would.
+    // The first level played through (the bot's run ends with it), whatever the machine's load.
     const auto run = test_support::run_program(
-        "/usr/bin/timeout",
-        {"-s", "TERM", "9", HUNT_BINARY, "--store", (dir / "p.db").string(), "play", "--window",
-         "--autopilot", "--levels", "1"},
+        HUNT_BINARY,
+        {"--store", (dir / "p.db").string(), "play", "--window", "--autopilot", "--levels", "1"},
         dir.path(), options);
-    EXPECT_NE((run.out + run.err).find("stopped by signal"), std::string::npos)
-        << run.out << run.err;
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("level 1 complete"), std::string::npos) << run.out << run.err;
     const std::string bytes = test_support::read_file(file);
     std::vector<float> heard(bytes.size() / sizeof(float));
     std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(float));
     ASSERT_GT(heard.size(), static_cast<std::size_t>(2 * kSampleRate * kChannels))
         << "the device played for less than two seconds";
-    EXPECT_GT(rms(heard.data(), heard.size()), 0.01f) << "the window was silent";
+    // Somewhere in it (the menus before the level may be quiet, longer on a busy machine).
+    float loudest = 0;
+    const std::size_t window = kSampleRate / 2 * kChannels;
+    for (std::size_t at = 0; at + window <= heard.size(); at += window)
+        loudest = std::max(loudest, rms(heard.data() + at, window));
+    EXPECT_GT(loudest, 0.02f) << "the window was silent";
 }
 
 }  // namespace
