@@ -420,6 +420,19 @@ void draw_world_picture(ImDrawList* list, const host::Image& image, const SceneV
 constexpr const char* kMinimapFrame = "MiniMapFrame";  // the HUD image the map is drawn in
 constexpr const char* kPlayerMarker = "map_player";    // the player's own marker's icon
 
+// An arrow at `at` pointing where `forward` looks, seen from above (north up).
+void draw_heading(ImDrawList* list, Vec2 at, host::Vec3 forward, Color colour) {
+    Vec2 ahead{forward.x, -forward.z};
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec2{0, -1};
+    const Vec2 side{-ahead.y, ahead.x};
+    const Vec2 tip = at + ahead * 11.f, back = at - ahead * 6.f;
+    const Vec2 l = back + side * 7.f, r = back - side * 7.f, notch = at - ahead * 2.f;
+    list->AddTriangleFilled(im(tip), im(l), im(notch), rgba(colour));
+    list->AddTriangleFilled(im(tip), im(notch), im(r), rgba(colour));
+    list->AddTriangle(im(tip), im(l), im(notch), IM_COL32_WHITE, 1.5f);
+    list->AddTriangle(im(tip), im(notch), im(r), IM_COL32_WHITE, 1.5f);
+}
+
 void draw_minimap(ImDrawList* list, const SceneView& view, const host::Minimap& map, Rect frame) {
     const host::GameObject* centre = map.followed();
     const host::Vec3 middle = centre ? centre->transform().position() : host::Vec3{0};
@@ -444,23 +457,17 @@ void draw_minimap(ImDrawList* list, const SceneView& view, const host::Minimap& 
         const Vec2 at = frame.centre() + Vec2{p.x, -p.z} * per_metre;
         const SpriteLook look = sprite_look(marker->icon.name);
         if (marker->icon.name == kPlayerMarker) {
-            // The player is an arrow that turns with the view, so the map says which way is
-            // ahead.
-            const host::Vec3 f = marker->object().transform().forward();
-            Vec2 ahead{f.x, -f.z};
-            ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec2{0, -1};
-            const Vec2 side{-ahead.y, ahead.x};
-            const Vec2 tip = at + ahead * 11.f, back = at - ahead * 6.f;
-            const Vec2 l = back + side * 7.f, r = back - side * 7.f, notch = at - ahead * 2.f;
-            list->AddTriangleFilled(im(tip), im(l), im(notch), rgba(look.color));
-            list->AddTriangleFilled(im(tip), im(notch), im(r), rgba(look.color));
-            list->AddTriangle(im(tip), im(l), im(notch), IM_COL32_WHITE, 1.5f);
-            list->AddTriangle(im(tip), im(notch), im(r), IM_COL32_WHITE, 1.5f);
+            draw_heading(list, at, marker->object().transform().forward(), look.color);
             continue;
         }
         list->AddCircleFilled(im(at), 5, rgba(look.color));
         list->AddCircle(im(at), 5, IM_COL32_WHITE, 12, 1.5f);
     }
+    // The one the map follows (the player on foot, the jeep) is its middle: an arrow that
+    // turns with the view, whether or not it carries a marker of its own.
+    if (centre)
+        draw_heading(list, frame.centre(), centre->transform().forward(),
+                     sprite_look(kPlayerMarker).color);
     list->PopClipRect();
     list->AddRect(im(frame.min), im(frame.max), rgba(0.96f, 0.78f, 0.35f, 0.9f), 10, 0, 3);
 }
