@@ -15,6 +15,7 @@
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/store/prefs.h"
+#include "host/ui/camera.h"
 #include "host/ui/ui.h"
 #include "play/PlayController.h"
 #include "window/app/shooter.h"
@@ -162,6 +163,62 @@ TEST_F(Hud, AKillShowsItsOwnMarkerAndTheSpeciesName) {
     }
     EXPECT_TRUE(window::hud_shown().kill_marker);
     EXPECT_EQ(window::hud_shown().kill_text, "Zebra down");
+}
+
+TEST_F(Hud, TheLevelsEndReplaysItsLastKillWhichEndsByItself) {
+    host::GameObject* zebra = nullptr;
+    for (host::GameObject* o : world->scene().find_all_with_tag("Flesh")) {
+        if (o->name().find("Zebra") != std::string::npos && o->get_in_children<host::Slider>())
+            zebra = o;
+    }
+    ASSERT_NE(zebra, nullptr);
+    // The zebra in plain view, twenty metres ahead of the hunter, when it is shot.
+    const host::GameObject* eye = host::main_camera();
+    ASSERT_NE(eye, nullptr);
+    host::Vec3 ahead = eye->transform().forward();
+    ahead.y = 0;
+    zebra->transform().set_position(eye->transform().position() + glm::normalize(ahead) * 20.f -
+                                    host::Vec3{0, eye->transform().position().y, 0});
+    for (int i = 0; i < 80; ++i) {  // the HUD's record fills
+        world->step();
+        shoot();
+    }
+    host::send_message(*zebra, "HealthStatus");
+    for (int i = 0; i < 40; ++i) {  // the shot and the fall
+        world->step();
+        shoot();
+    }
+    EXPECT_FALSE(window::hud_shown().replay) << "not while the play goes on";
+    // The level's closing dialogue.
+    auto* controller = world->scene().find_first<PlayController>();
+    ASSERT_TRUE(controller && controller->FailDialogue);
+    controller->FailDialogue->set_active(true);
+    world->step();
+    shoot();  // the frame that starts it; the view shows it from the next
+    world->step();
+    const window::Picture first = shoot();
+    ASSERT_TRUE(window::hud_shown().replay);
+    // The zebra's white fills the middle of its first frame.
+    int white = 0;
+    for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y)
+        for (int x = kWidth / 4; x < kWidth * 3 / 4; ++x)
+            white +=
+                Hud::white(first.at(x, y)) ||
+                (first.at(x, y)[0] > 200 && first.at(x, y)[1] > 200 && first.at(x, y)[2] > 200);
+    EXPECT_GT(white, 100) << "the killed animal is not in the replay's first frame";
+    int frames = 0;
+    while (window::hud_shown().replay && frames < 60 * 20) {
+        world->step();
+        shoot();
+        ++frames;
+    }
+    EXPECT_FALSE(window::hud_shown().replay) << "the replay never ended";
+    EXPECT_GT(frames, 60) << "a replay of a second or more";
+    EXPECT_FALSE(window::replay_view().active);
+    // Once: the dialogue staying up does not show it again.
+    world->step();
+    shoot();
+    EXPECT_FALSE(window::hud_shown().replay);
 }
 
 TEST_F(Hud, TheWeaponsPictureFollowsASwitch) {

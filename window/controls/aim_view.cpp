@@ -7,4 +7,9 @@ AimView& aim_view() {
     return view;
 }
 
+ReplayView& replay_view() {
+    static ReplayView view;
+    return view;
+}
+
 }  // namespace window

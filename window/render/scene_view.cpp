@@ -161,6 +161,11 @@ void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color
 void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bool under_canvas) {
     if (!object.active_self()) return;
     glm::mat4 matrix = parent * local_matrix(object.transform());
+    if (const ReplayView& replay = replay_view(); replay.active && &object == replay.animal) {
+        // A kill replay shows the animal where the record has it.
+        matrix =
+            trs(replay.animal_position, replay.animal_rotation, object.transform().world_scale());
+    }
 
     // One look at each component, by its exact type: this walk is the only one a frame makes.
     std::vector<const host::Look*> looks;
@@ -223,8 +228,11 @@ void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bo
     }
     if (!looks.empty()) {
         // An animal's state shows on its whole body: on its side once dead, a jolt when hit.
+        // A replay before its shot shows the animal still up, as it was then.
+        const ReplayView& replay = replay_view();
+        const bool replayed_alive = replay.active && replay.animal == &object && replay.alive;
         if (health) {
-            if (health->dead()) {
+            if (health->dead() && !replayed_alive) {
                 matrix = matrix * glm::translate(glm::mat4(1), Vec3{0, 0.4f, 0}) *
                          glm::rotate(glm::mat4(1), glm::radians(85.f), Vec3{0, 0, 1});
             } else if (!health->get_hit_ready()) {
@@ -395,7 +403,10 @@ void SceneView::build(host::World& world, float aspect) {
         s.eye = t.position();
         s.near_clip = std::max(camera.near_clip, 0.01f);
         s.far_clip = std::max(camera.far_clip, s.near_clip * 1.01f);
-        s.view = kFlipZ * glm::inverse(trs(t.position(), t.rotation(), Vec3{1}));
+        const ReplayView& replay = replay_view();
+        s.eye = replay.active ? replay.eye : t.position();
+        s.view = kFlipZ * glm::inverse(trs(
+                              s.eye, replay.active ? replay.eye_rotation : t.rotation(), Vec3{1}));
         // The person's zoom narrows the camera's view (a scope's steps, a rifle's sights).
         const float fov = glm::degrees(
             2 * std::atan(std::tan(glm::radians(std::clamp(camera.field_of_view, 1.f, 170.f)) / 2) /

@@ -32,14 +32,40 @@ constexpr double kHitShown = 0.3;     // seconds a hit marker shows
 constexpr double kKillShown = 0.6;
 constexpr double kConfirmShown = 2.5;  // seconds the kill's confirmation reads
 constexpr double kPuffSeconds = 0.7;
+constexpr Vec3 kUpAxis{0, 1, 0};
 constexpr double kDropSeconds = 25;
-constexpr double kDropEvery = 0.3;  // seconds of a wounded animal's walk between drops
+constexpr double kDropEvery = 0.3;      // seconds of a wounded animal's walk between drops
+constexpr std::size_t kRecord = 72;     // frames of every animal's and the eye's places kept
+constexpr std::size_t kAfterKill = 36;  // frames recorded after the killing shot (the fall)
+constexpr double kSlowMotion = 0.4;     // the replay's pace
+constexpr double kReplayAfter = 8;      // seconds after its kill a level's end still replays it
 
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
 
+struct Pose {
+    Vec3 position{0};
+    host::Quat rotation{1, 0, 0, 0};
+};
 struct Followed {
     float last_health = 0;
     double next_drop = 0;
+    std::array<Pose, kRecord> record{};  // its place in each of the last frames, by frame
+};
+// The level's last kill, from the HUD's own record: the animal's places and the hunter's eye
+// up to the shot and a little after, with each frame's game time.
+struct KillClip {
+    host::Ref<host::GameObject> animal;
+    std::array<Pose, kRecord + kAfterKill> poses{};
+    std::array<Vec3, kRecord + kAfterKill> eyes{};
+    std::array<double, kRecord + kAfterKill> times{};
+    std::size_t count = 0;  // frames held
+    std::size_t after = 0;  // of them after the shot
+    double killed_at = -1;  // game time of the shot; < 0: none
+    bool played = false;
+    // The replay under way: where it looks from, and how far into the clip (seconds).
+    bool playing = false;
+    double at = 0;
+    Vec3 eye{0};
 };
 struct Mark {
     Vec3 at{0};
@@ -59,6 +85,10 @@ struct HudState {
     std::array<Mark, 16> puffs{};
     std::array<Mark, 96> drops{};
     std::size_t next_puff = 0, next_drop = 0;
+    std::array<Vec3, kRecord> eye_record{};
+    std::array<double, kRecord> time_record{};
+    std::size_t recorded = 0;  // frames recorded since the scene began; the ring's head
+    KillClip clip;
     float spread = 0;  // the crosshair's opening, 0..1, eased
     const void* reload_of = nullptr;
     double reload_since = 0;
@@ -70,7 +100,7 @@ HudState& state() {
     return s;
 }
 
-void follow_animals(HudState& s, host::World& world) {
+void follow_animals(HudState& s, host::World& world, Vec3 eye) {
     const double now = world.time().time;
     // Another scene, or another world (its clock starts again) that happens to have one at
     // the same address: everything followed belongs to the old one.
@@ -101,6 +131,22 @@ void follow_animals(HudState& s, host::World& world) {
             s.followed.push_back({bar ? bar->value() : 0.f, 0});
         }
     }
+    const std::size_t slot = s.recorded % kRecord;
+    s.eye_record[slot] = eye;
+    s.time_record[slot] = now;
+    KillClip& clip = s.clip;
+    if (clip.killed_at >= 0 && clip.after < kAfterKill && clip.count < clip.poses.size()) {
+        // The fall after the killing shot goes on into the clip.
+        if (const host::GameObject* a = clip.animal.get()) {
+            clip.poses[clip.count] = {a->transform().position(), a->transform().rotation()};
+            clip.eyes[clip.count] = eye;
+            clip.times[clip.count] = now;
+            ++clip.count;
+            ++clip.after;
+        } else {
+            clip.after = kAfterKill;
+        }
+    }
     for (std::size_t i = 0; i < s.seen.size(); ++i) {
         const host::GameObject* o = s.seen[i].object.get();
         const host::Slider* bar = s.seen[i].health.get();
@@ -108,6 +154,7 @@ void follow_animals(HudState& s, host::World& world) {
         Followed& f = s.followed[i];
         const float health = bar->value();
         const Vec3 at = o->transform().position();
+        f.record[slot] = {at, o->transform().rotation()};
         if (health < f.last_health) {
             // The shot landed: a puff where it struck (the body's middle), a marker, and for
             // the one that killed, the kill's.
@@ -116,6 +163,20 @@ void follow_animals(HudState& s, host::World& world) {
             if (health < kDeadBelow && f.last_health >= kDeadBelow) {
                 s.kill_since = now;
                 std::snprintf(s.confirm, sizeof s.confirm, "%s down", s.seen[i].species.c_str());
+                // The last kill so far: its animal's record up to this frame, oldest first.
+                const std::size_t held = std::min(s.recorded + 1, kRecord);
+                clip.animal = s.seen[i].object;
+                clip.count = 0;
+                clip.after = 0;
+                for (std::size_t k = 0; k < held; ++k) {
+                    const std::size_t from = (s.recorded + 1 + kRecord - held + k) % kRecord;
+                    clip.poses[k] = f.record[from];
+                    clip.eyes[k] = s.eye_record[from];
+                    clip.times[k] = s.time_record[from];
+                }
+                clip.count = held;
+                clip.killed_at = now;
+                clip.played = false;
             }
         }
         f.last_health = health;
@@ -125,6 +186,85 @@ void follow_animals(HudState& s, host::World& world) {
             s.drops[s.next_drop++ % s.drops.size()] = {at + Vec3{0, 0.03f, 0}, now, 1};
         }
     }
+    ++s.recorded;
+}
+
+// The clip's pose and eye `at` seconds into it, between the frames around it.
+Pose clip_pose(const KillClip& clip, double at, Vec3& eye) {
+    const double t = clip.times[0] + at;
+    std::size_t k = 0;
+    while (k + 1 < clip.count && clip.times[k + 1] < t) ++k;
+    const std::size_t n = std::min(k + 1, clip.count - 1);
+    const double span = clip.times[n] - clip.times[k];
+    const float u =
+        span > 0 ? static_cast<float>(std::clamp((t - clip.times[k]) / span, 0.0, 1.0)) : 0.f;
+    eye = glm::mix(clip.eyes[k], clip.eyes[n], u);
+    return {glm::mix(clip.poses[k].position, clip.poses[n].position, u),
+            glm::slerp(clip.poses[k].rotation, clip.poses[n].rotation, u)};
+}
+
+double clip_length(const KillClip& clip) {
+    return clip.count > 1 ? clip.times[clip.count - 1] - clip.times[0] : 0;
+}
+
+// Starts, runs and ends the replay; true while it shows (the HUD then draws nothing else).
+bool run_replay(HudState& s, host::World& world, bool in_play, const Fonts& fonts, ImDrawList* list,
+                float width, float height) {
+    KillClip& clip = s.clip;
+    ReplayView& view = replay_view();
+    // The 3D view of this frame was built before the HUD runs: a replay shows from the frame
+    // after the one that starts it.
+    const bool built_with_replay = view.active;
+    const double now = world.time().time;
+    const bool ready = clip.killed_at >= 0 && clip.after >= kAfterKill && clip.count > 1 &&
+                       clip.animal.get() != nullptr;
+    // The level's end (its closing dialogue) shows its last kill again, once.
+    if (!clip.playing && !clip.played && ready && !in_play && world.time().time_scale > 0 &&
+        now - clip.killed_at < kReplayAfter) {
+        clip.playing = true;
+        clip.played = true;
+        clip.at = 0;
+        // From the shot's side: off the line from the hunter to the animal, a few metres out.
+        const Pose shot = clip.poses[clip.count - 1 - clip.after];
+        const Vec3 hunter = clip.eyes[clip.count - 1 - clip.after];
+        Vec3 back = hunter - shot.position;
+        back.y = 0;
+        const float distance = glm::length(back);
+        back = distance > 0.01f ? back / distance : Vec3{0, 0, -1};
+        const Vec3 side = glm::normalize(back + 0.9f * glm::cross(kUpAxis, back));
+        clip.eye = shot.position + side * std::clamp(distance * 0.5f, 4.f, 9.f) + Vec3{0, 1.8f, 0};
+    }
+    if (!clip.playing) {
+        view.active = false;
+        return false;
+    }
+    clip.at += world.time().unscaled_delta * kSlowMotion;
+    if (clip.at >= clip_length(clip) || !clip.animal.get()) {
+        clip.playing = false;
+        view.active = false;
+        return false;
+    }
+    Vec3 eye_then;
+    const Pose pose = clip_pose(clip, clip.at, eye_then);
+    view.active = true;
+    view.animal = clip.animal.get();
+    view.animal_position = pose.position;
+    view.animal_rotation = pose.rotation;
+    view.alive = clip.times[0] + clip.at < clip.killed_at;
+    view.eye = clip.eye;
+    view.eye_rotation = host::look_rotation(pose.position + Vec3{0, 0.9f, 0} - clip.eye);
+    if (!built_with_replay) return false;
+    // A film's bars and its caption.
+    const float bar = height * 0.09f;
+    list->AddRectFilled({0, 0}, {width, bar}, IM_COL32(0, 0, 0, 255));
+    list->AddRectFilled({0, height - bar}, {width, height}, IM_COL32(0, 0, 0, 255));
+    ImFont* font = fonts.body ? fonts.body : ImGui::GetFont();
+    const char* caption = "Kill replay  -  click or press any key to skip";
+    const ImVec2 extent = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, caption);
+    list->AddText(font, font->FontSize, {width / 2 - extent.x / 2, height - bar / 2 - extent.y / 2},
+                  IM_COL32(230, 230, 230, 255), caption);
+    s.shown.replay = true;
+    return true;
 }
 
 void draw_blood(ImDrawList* list, HudState& s, const SceneView& view, float width, float height,
@@ -273,10 +413,12 @@ void draw_hud(ImDrawList* list, host::World& world, const SceneView& view, const
     s.shown = HudShown{};
     if (world.scene().name() != "GamePlay") {
         s.scene.clear();
+        replay_view().active = false;
         return;
     }
-    follow_animals(s, world);
+    follow_animals(s, world, view.settings().eye);
     const double now = world.time().time;
+    if (run_replay(s, world, in_play, fonts, list, width, height)) return;
     draw_blood(list, s, view, width, height, now);
     const host::fps::Player* player = world.scene().find_first<host::fps::Player>();
     if (!in_play || !player || player->dead()) return;
@@ -327,5 +469,14 @@ void draw_hud(ImDrawList* list, host::World& world, const SceneView& view, const
 }
 
 const HudShown& hud_shown() { return state().shown; }
+
+void skip_kill_replay() {
+    HudState& s = state();
+    if (!s.clip.playing) return;
+    s.clip.playing = false;
+    replay_view().active = false;
+}
+
+bool kill_replay_showing() { return state().clip.playing; }
 
 }  // namespace window

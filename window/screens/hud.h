@@ -52,7 +52,14 @@ struct HudShown {
     bool kill_marker = false;
     std::string_view kill_text;  // the confirmation shown, empty when none
     int blood = 0;               // puffs and drops drawn
+    bool replay = false;         // the kill replay showed
 };
 const HudShown& hud_shown();
+
+// The level's last kill is shown again as the level ends (its closing dialogue comes up): a
+// couple of seconds from the shot's side, slowed down, from the HUD's own record of where the
+// animal and the hunter were. It ends by itself; a key or a click ends it at once.
+void skip_kill_replay();
+bool kill_replay_showing();
 
 }  // namespace window

@@ -20,6 +20,7 @@
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
+#include "window/controls/aim_view.h"
 #include "window/controls/scene_walk.h"
 #include "window/render/scene_view.h"
 #include "window/screens/hud.h"
@@ -732,7 +733,10 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
         (void)map;
         frame_object = world.scene().find(kMinimapFrame);
     }
+    // A kill replay fills the screen alone (the view was built looking from its camera).
+    const bool replaying = replay_view().active;
     for (host::GameObject* root : view.screen_roots()) {
+        if (replaying) break;
         const bool canvas = root->get<host::Canvas>() != nullptr;
         const std::vector<PlacedWidget> widgets = layout.place(*root);
         if (widgets.empty()) continue;

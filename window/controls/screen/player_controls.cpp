@@ -11,6 +11,7 @@
 #include "play/PlayController.h"
 #include "window/controls/aim_view.h"
 #include "window/controls/screen/hit_test.h"
+#include "window/screens/hud.h"
 #include "window/screens/screens.h"
 
 namespace frontend {
@@ -87,6 +88,13 @@ void PlayerControls::pointer_event(const SDL_Event& e, float width, float height
 
 void PlayerControls::on_event(const SDL_Event& e, float width, float height) {
     pads_.on_event(e);
+    // A key, a click, a finger or a pad's button ends a kill replay, and does nothing else.
+    if (window::kill_replay_showing() &&
+        (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+         e.type == SDL_CONTROLLERBUTTONDOWN)) {
+        window::skip_kill_replay();
+        return;
+    }
     const bool pointer = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
                          e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
                          e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
