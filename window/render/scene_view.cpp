@@ -449,6 +449,9 @@ bool SceneView::project(Vec3 world, float width, float height, host::Vec2& pixel
     if (clip.w <= 0) return false;
     const Vec3 ndc = Vec3(clip) / clip.w;
     if (ndc.z < -1 || ndc.z > 1) return false;
+    // Far off the screen (a point beside the eye): nothing to draw there, and pixels that large
+    // would overflow what is drawn from them.
+    if (!(std::abs(ndc.x) < 8 && std::abs(ndc.y) < 8)) return false;
     pixel = {(ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height};
     return true;
 }

@@ -35,9 +35,9 @@ constexpr double kPuffSeconds = 0.7;
 constexpr Vec3 kUpAxis{0, 1, 0};
 constexpr double kDropSeconds = 25;
 constexpr double kDropEvery = 0.3;      // seconds of a wounded animal's walk between drops
-constexpr std::size_t kRecord = 72;     // frames of every animal's and the eye's places kept
-constexpr std::size_t kAfterKill = 36;  // frames recorded after the killing shot (the fall)
-constexpr double kSlowMotion = 0.4;     // the replay's pace
+constexpr std::size_t kRecord = 60;     // frames of every animal's and the eye's places kept
+constexpr std::size_t kAfterKill = 30;  // frames recorded after the killing shot (the fall)
+constexpr double kSlowMotion = 0.5;     // the replay's pace: half speed
 constexpr double kReplayAfter = 8;      // seconds after its kill a level's end still replays it
 
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
