@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/commands/command.h"
 #include "app/replay/digest.h"
@@ -55,48 +56,46 @@ private:
     replay::Replayer& replayer_;
 };
 
-int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
+// The record, or nothing with the reason said; a record without a frame has nothing to replay.
+std::optional<replay::RecordFile> read_record(const std::filesystem::path& file) {
     std::string error;
-    const std::optional<replay::Record> record = replay::read_record_file(opts.file, error);
+    std::optional<replay::RecordFile> record = replay::read_record_file(file, error);
     if (!record) {
         std::cerr << "hunt: " << error << '\n';
-        return kUnreadable;
+    } else if (record->frames() == 0) {
+        std::cerr << "hunt: " << file.string() << ": the record holds no frame\n";
+        record.reset();
     }
-    const std::string shown = opts.file.string();
-    std::unique_ptr<FrontEnd> front;
-    if (opts.window) {
-        front = open_front_end(error);
-        if (!front) {
-            std::cerr << "hunt: cannot open the window: " << error << '\n';
-            return kUnreadable;
-        }
-    }
-    if (record->frames.empty()) {
-        std::cerr << "hunt: " << shown << ": the record holds no frame\n";
-        return kUnreadable;
-    }
-    const std::filesystem::path scenes = scenes_folder(options);
-    if (replay::folder_digest(scenes) != record->scenes_digest) {
-        std::cerr << "hunt: the scene files in " << scenes.string() << " differ from those "
-                  << shown << " was recorded with; the replay may not reach the same end\n";
-    }
+    return record;
+}
 
-    ScratchFolder scratch("hunt-replay");
+void warn_of_other_scenes(const std::filesystem::path& scenes, const replay::Record& start,
+                          const std::string& shown) {
+    if (replay::folder_digest(scenes) == start.scenes_digest) return;
+    std::cerr << "hunt: the scene files in " << scenes.string() << " differ from those " << shown
+              << " was recorded with; the replay may not reach the same end\n";
+}
+
+// The replay's own store, holding the values the recorded run began with: in `scratch`, or the
+// new file --store names (never an existing one: a replay never mixes into someone's progress).
+std::unique_ptr<host::PrefsFile> open_replay_store(const GlobalOptions& options,
+                                                   const ScratchFolder& scratch,
+                                                   const host::PrefValues& values) {
     GlobalOptions opened;
-    if (!store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
+    if (!store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return nullptr;
     if (!options.store.empty()) {
         std::error_code ec;
         if (std::filesystem::exists(options.store, ec) || ec) {
             std::cerr << "hunt: " << options.store.string()
                       << " exists; a replay plays on a store of its own, name a new file\n";
-            return kFailed;
+            return nullptr;
         }
     }
     std::unique_ptr<host::PrefsFile> store = open_store_or_report(
         opened, std::cerr,
         options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
-    if (!store) return kFailed;
-    for (const auto& [key, value] : record->store) {
+    if (!store) return nullptr;
+    for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value))
             store->set_int(key, *i);
         else if (const float* f = std::get_if<float>(&value))
@@ -104,16 +103,66 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
         else
             store->set_string(key, std::get<std::string>(value));
     }
+    return store;
+}
+
+// How the replay ended, in a line and an exit status.
+int report_end(const replay::RecordFile& record, const replay::Replayer& replayer,
+               GameSession::End end, bool closed, bool saved, const host::PrefsFile& store,
+               const std::string& shown) {
+    if (closed) {
+        std::cout << "the window was closed at frame " << replayer.frames_played() << " of "
+                  << record.frames() << '\n';
+        return 0;
+    }
+    if (end == GameSession::End::stopped) {
+        std::cout << "stopped by signal " << stop_signal() << " at frame "
+                  << replayer.frames_played() << " of " << record.frames() << '\n';
+        return 128 + stop_signal();
+    }
+    if (!replayer.failure().empty()) {
+        std::cout << "the replay of " << shown << " went astray at " << replayer.failure() << '\n';
+        return kFailed;
+    }
+    const replay::Outcome outcome =
+        replayer.witness().outcome(replayer.frames_played(), store.values());
+    const std::string differs = replay::compare_outcomes(record.head().end, outcome);
+    if (!differs.empty()) {
+        std::cout << "the replay of " << shown << " differs: " << differs << '\n';
+        return kFailed;
+    }
+    std::cout << "the replay of " << shown << " reached the recorded end: " << outcome.frames
+              << " frames, log digest " << replay::hex(outcome.log_digest) << '\n';
+    return saved ? 0 : kFailed;
+}
+
+int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
+    std::optional<replay::RecordFile> record = read_record(opts.file);
+    if (!record) return kUnreadable;
+    const replay::Record& start = record->head();
+    const std::string shown = opts.file.string();
+    std::string error;
+    std::unique_ptr<FrontEnd> front;
+    if (opts.window && !(front = open_front_end(error))) {
+        std::cerr << "hunt: cannot open the window: " << error << '\n';
+        return kUnreadable;
+    }
+    const std::filesystem::path scenes = scenes_folder(options);
+    warn_of_other_scenes(scenes, start, shown);
+
+    ScratchFolder scratch("hunt-replay");
+    std::unique_ptr<host::PrefsFile> store = open_replay_store(options, scratch, start.store);
+    if (!store) return kFailed;
 
     // In a window the recorded frames also take their recorded time.
     replay::Replayer replayer(*record, front != nullptr);
     PrintingReplayer printing(replayer);
     SessionConfig config;
     config.scenes = scenes;
-    config.seed = record->seed;
+    config.seed = start.seed;
     config.verbose = options.verbose;
     GameSession session(config, *store);
-    if (!session.start(record->first_scene, error)) {
+    if (!session.start(start.first_scene, error)) {
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
@@ -132,30 +181,7 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
         std::cerr << "hunt: the replay's store could not be saved to " << store->path().string()
                   << '\n';
     }
-    if (closed) {
-        std::cout << "the window was closed at frame " << replayer.frames_played() << " of "
-                  << record->frames.size() << '\n';
-        return 0;
-    }
-    if (end == GameSession::End::stopped) {
-        std::cout << "stopped by signal " << stop_signal() << " at frame "
-                  << replayer.frames_played() << " of " << record->frames.size() << '\n';
-        return 128 + stop_signal();
-    }
-    if (!replayer.failure().empty()) {
-        std::cout << "the replay of " << shown << " went astray at " << replayer.failure() << '\n';
-        return kFailed;
-    }
-    const replay::Outcome outcome =
-        replayer.witness().outcome(replayer.frames_played(), store->values());
-    const std::string differs = replay::compare_outcomes(record->end, outcome);
-    if (!differs.empty()) {
-        std::cout << "the replay of " << shown << " differs: " << differs << '\n';
-        return kFailed;
-    }
-    std::cout << "the replay of " << shown << " reached the recorded end: " << outcome.frames
-              << " frames, log digest " << replay::hex(outcome.log_digest) << '\n';
-    return saved ? 0 : kFailed;
+    return report_end(*record, replayer, end, closed, saved, *store, shown);
 }
 
 const CommandRegistration replay_command(

@@ -95,6 +95,97 @@ bool parse_size(const std::string& text, int& width, int& height) {
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
+// The end of a scenario script, drawn.
+int shot_of_script(const app::GlobalOptions& options, const ShotOptions& shot, Shooter& shooter,
+                   int width, int height) {
+    if (!shot.scene.empty() || shot.level > 0) {
+        std::cerr << "hunt: --script plays its own scenes; give it without --scene or --level\n";
+        return kUsage;
+    }
+    app::ScriptOptions script;
+    script.scenes = app::scenes_folder(options);
+    script.seed = options.seed;
+    script.verbose = options.verbose;
+    Picture picture;
+    std::string error;
+    script.at_end = [&](host::World& world) {
+        picture = shooter.shoot(world, width, height, error);
+    };
+    const bool passed = app::run_script_file(shot.script, script, std::cerr);
+    if (!passed) std::cerr << "hunt: the script failed; the picture shows where it stopped\n";
+    if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
+        std::cerr << "hunt: " << (error.empty() ? "the script drew nothing" : error) << '\n';
+        return kFailed;
+    }
+    return 0;
+}
+
+// Plays the scene (or the level, with the bot, with the weapon it forces) up to the moment
+// asked for; false when a level was asked for and the bot never reached it.
+bool play_until(app::GameSession& session, const ShotOptions& shot, const std::string& weapon) {
+    std::unique_ptr<app::Autopilot> pilot;
+    if (shot.level > 0 || shot.autopilot) {
+        app::AutopilotPlan plan;
+        plan.only_level = shot.level;
+        plan.weapon = weapon;
+        pilot = std::make_unique<app::Autopilot>(plan, std::cout);
+    }
+    UntilDriver driver(pilot.get(), shot.at, shot.level > 0 ? kLevelScene : "");
+    app::FixedPacer pacer;
+    session.run(driver, pacer);
+    if (pilot && !pilot->failure().empty()) {
+        std::cerr << "hunt: the autopilot stopped: " << pilot->failure() << '\n';
+    }
+    if (!driver.reached()) {
+        std::cerr << "hunt: the run ended in \"" << session.world().scene().name() << "\" at "
+                  << session.world().time().time
+                  << " s, before the moment asked for; the picture shows its last "
+                     "frame\n";
+    }
+    return shot.level == 0 || (driver.started() && (!pilot || pilot->failure().empty()));
+}
+
+// A scene, or a level played by the bot, drawn at the moment asked for.
+int shot_of_game(const app::GlobalOptions& options, const ShotOptions& shot, Shooter& shooter,
+                 int width, int height) {
+    app::ScratchFolder scratch("hunt-shot");
+    app::GlobalOptions opened;
+    if (!app::store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
+    std::unique_ptr<host::PrefsFile> store = app::open_store_or_report(
+        opened, std::cerr,
+        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
+    if (!store) return kFailed;
+    // The level and the weapon it forces are unlocked as `hunt level` unlocks them, so the bot
+    // can reach the level on a fresh store.
+    std::optional<app::WeaponItem> forced;
+    if (shot.level > 0) {
+        std::string error;
+        const std::vector<app::WeaponItem> items =
+            app::weapon_items(app::scenes_folder(options), error);
+        if (const app::WeaponItem* weapon = app::forced_weapon(items, shot.level)) forced = *weapon;
+        app::prepare_level_store(*store, shot.level, forced ? &*forced : nullptr);
+    }
+
+    app::SessionConfig config;
+    config.scenes = app::scenes_folder(options);
+    config.seed = options.seed;
+    config.verbose = options.verbose;
+    app::GameSession session(config, *store);
+    std::string error;
+    if (!session.start(shot.scene.empty() ? "Boot" : shot.scene, error)) {
+        std::cerr << "hunt: " << error << '\n';
+        return kFailed;
+    }
+    const bool reached = play_until(session, shot, forced ? forced->name : std::string());
+    const Picture picture = shooter.shoot(session.world(), width, height, error);
+    if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
+        std::cerr << "hunt: " << error << '\n';
+        return kFailed;
+    }
+    // A level the bot never reached is not the picture asked for, though it shows why.
+    return reached ? 0 : kFailed;
+}
+
 int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
     int width = 0, height = 0;
     if (!parse_size(shot.size, width, height)) {
@@ -112,86 +203,8 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
         std::cerr << "hunt: cannot draw a screenshot: " << error << '\n';
         return kUsage;
     }
-
-    if (!shot.script.empty()) {
-        if (!shot.scene.empty() || shot.level > 0) {
-            std::cerr
-                << "hunt: --script plays its own scenes; give it without --scene or --level\n";
-            return kUsage;
-        }
-        app::ScriptOptions script;
-        script.scenes = app::scenes_folder(options);
-        script.seed = options.seed;
-        script.verbose = options.verbose;
-        Picture picture;
-        script.at_end = [&](host::World& world) {
-            picture = shooter->shoot(world, width, height, error);
-        };
-        const bool passed = app::run_script_file(shot.script, script, std::cerr);
-        if (!passed) std::cerr << "hunt: the script failed; the picture shows where it stopped\n";
-        if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
-            std::cerr << "hunt: " << (error.empty() ? "the script drew nothing" : error) << '\n';
-            return kFailed;
-        }
-        return 0;
-    }
-
-    app::ScratchFolder scratch("hunt-shot");
-    app::GlobalOptions opened;
-    if (!app::store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
-    std::unique_ptr<host::PrefsFile> store = app::open_store_or_report(
-        opened, std::cerr,
-        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
-    if (!store) return kFailed;
-    // The level and the weapon it forces are unlocked as `hunt level` unlocks them, so the bot
-    // can reach the level on a fresh store.
-    std::optional<app::WeaponItem> forced;
-    if (shot.level > 0) {
-        const std::vector<app::WeaponItem> items =
-            app::weapon_items(app::scenes_folder(options), error);
-        if (const app::WeaponItem* weapon = app::forced_weapon(items, shot.level)) forced = *weapon;
-        app::prepare_level_store(*store, shot.level, forced ? &*forced : nullptr);
-    }
-
-    app::SessionConfig config;
-    config.scenes = app::scenes_folder(options);
-    config.seed = options.seed;
-    config.verbose = options.verbose;
-    app::GameSession session(config, *store);
-    const std::string first = shot.scene.empty() ? "Boot" : shot.scene;
-    if (!session.start(first, error)) {
-        std::cerr << "hunt: " << error << '\n';
-        return kFailed;
-    }
-    std::unique_ptr<app::Autopilot> pilot;
-    if (shot.level > 0 || shot.autopilot) {
-        app::AutopilotPlan plan;
-        plan.only_level = shot.level;
-        if (forced) plan.weapon = forced->name;
-        pilot = std::make_unique<app::Autopilot>(plan, std::cout);
-    }
-    UntilDriver driver(pilot.get(), shot.at, shot.level > 0 ? kLevelScene : "");
-    app::FixedPacer pacer;
-    session.run(driver, pacer);
-    if (pilot && !pilot->failure().empty()) {
-        std::cerr << "hunt: the autopilot stopped: " << pilot->failure() << '\n';
-    }
-    if (!driver.reached()) {
-        std::cerr << "hunt: the run ended in \"" << session.world().scene().name() << "\" at "
-                  << session.world().time().time
-                  << " s, before the moment asked for; the picture shows its last "
-                     "frame\n";
-    }
-
-    const Picture picture = shooter->shoot(session.world(), width, height, error);
-    if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
-        std::cerr << "hunt: " << error << '\n';
-        return kFailed;
-    }
-    // A level the bot never reached is not the picture asked for, though it shows why.
-    const bool level_missed =
-        shot.level > 0 && (!driver.started() || (pilot && !pilot->failure().empty()));
-    return level_missed ? kFailed : 0;
+    if (!shot.script.empty()) return shot_of_script(options, shot, *shooter, width, height);
+    return shot_of_game(options, shot, *shooter, width, height);
 }
 
 const app::CommandRegistration shot_command(
