@@ -15,10 +15,10 @@
 #include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/ui/ui.h"
-#include "window/app/gl_window.h"
 #include "window/controls/aim_view.h"
 #include "window/controls/scene_walk.h"
 #include "window/render/scene_view.h"
+#include "window/screens/fonts.h"
 #include "window/sound/animals_seen.h"
 
 namespace window {

@@ -14,8 +14,8 @@
 #include "host/kits/fps_player.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "window/app/gl_window.h"
 #include "window/controls/scene_walk.h"
+#include "window/screens/fonts.h"
 
 namespace window {
 namespace {
