@@ -268,7 +268,9 @@ void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bo
                 case host::Look::still:
                     break;
             }
-            add(look->shape, glm::scale(part, look->size), look->color);
+            Color color = look->color;
+            color.a = 1;  // alpha is the shader's sway, which only scattered plants have
+            add(look->shape, glm::scale(part, look->size), color);
         }
     }
     looks.swap(looks_scratch_);
@@ -284,10 +286,12 @@ void SceneView::add_scatters() {
         const host::Scatter& s = *scatter;
         std::vector<float> signature(glm::value_ptr(base), glm::value_ptr(base) + 16);
         const float fields[] = {
-            float(s.seed), float(s.count), s.area.x,  s.area.y,   s.clear_radius, float(s.shape),
-            s.size.x,      s.size.y,       s.size.z,  s.offset.x, s.offset.y,     s.offset.z,
-            s.color.r,     s.color.g,      s.color.b, s.color.a,  s.scale_jitter, s.color_jitter};
+            float(s.seed),  float(s.count), s.area.x,       s.area.y,  s.clear_radius,
+            float(s.shape), s.size.x,       s.size.y,       s.size.z,  s.offset.x,
+            s.offset.y,     s.offset.z,     s.color.r,      s.color.g, s.color.b,
+            s.color.a,      s.scale_jitter, s.color_jitter, s.sway,    float(terrains_.size())};
         signature.insert(signature.end(), std::begin(fields), std::end(fields));
+        for (const Vec3& c : s.clearings) signature.insert(signature.end(), {c.x, c.y, c.z});
         ScatterCache& cache = scatters_[scatter];
         if (cache.signature != signature) {
             cache.signature = std::move(signature);
@@ -304,7 +308,10 @@ std::vector<Instance> SceneView::scatter_instances(const host::Scatter& s, const
     const bool culling = culling_;
     culling_ = false;
     for (const host::Scatter::Piece& piece : s.pieces()) {
-        const glm::mat4 model = base * glm::translate(glm::mat4(1), piece.spot) *
+        const Vec3 spot{base * glm::vec4(piece.spot, 1)};
+        const glm::mat4 lift =
+            glm::translate(glm::mat4(1), Vec3{0, ground_lift(spot.x, spot.z), 0});
+        const glm::mat4 model = lift * base * glm::translate(glm::mat4(1), piece.spot) *
                                 glm::rotate(glm::mat4(1), glm::radians(piece.yaw), Vec3{0, 1, 0}) *
                                 glm::scale(glm::mat4(1), Vec3{piece.scale}) *
                                 glm::translate(glm::mat4(1), s.offset) *
@@ -313,6 +320,8 @@ std::vector<Instance> SceneView::scatter_instances(const host::Scatter& s, const
         c.r *= piece.shade;
         c.g *= piece.shade;
         c.b *= piece.shade;
+        // The colour's alpha carries the sway to the shader; every look is drawn opaque.
+        c.a = 1 - std::clamp(s.sway, 0.f, 1.f);
         add(s.shape, model, c);
     }
     std::vector<Instance> out = std::move(by_shape_[s.shape]);
@@ -422,6 +431,7 @@ void SceneView::build(host::World& world, float aspect) {
         if (screen) world_pictures_.resize(pictures);  // a screen's pictures are its widgets
         if (root->active_self() && screen) screen_roots_.push_back(root.get());
     }
+    gather_landscape(world);
     watch_weapons();
     add_scatters();
     add_arrows();
