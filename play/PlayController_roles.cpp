@@ -62,8 +62,8 @@ void place_on_ground(host::GameObject* who, const host::GameObject* marker) {
     if (const host::Terrain* terrain = host::terrain_under(world, at.x, at.z)) {
         who->transform().set_position(at + host::Vec3(0, terrain->relief_at(at.x, at.z), 0));
     } else if (!host::terrains_of(world).empty()) {
-        host::log("play: the start \"", marker->name(), "\" lies outside the terrain (", at.x,
-                  ", ", at.z, "); \"", who->name(), "\" is left at its height");
+        host::log("play: the start \"", marker->name(), "\" lies outside the terrain (", at.x, ", ",
+                  at.z, "); \"", who->name(), "\" is left at its height");
     }
 }
 

@@ -122,10 +122,11 @@ float shape(float relief, const std::vector<Shaping>& features, Vec2 p) {
                 break;
             }
             case TerrainFeature::ravine: {
-                // Walls that drop over a fifth of the width: far too steep to walk.
-                const float wall = std::max(f.radius * 0.2f, 0.5f);
+                // Straight walls from the rim at `radius` down over `edge`: steep enough to keep
+                // walkers out, while a hunter who fell in can still scramble up.
+                const float wall = std::max(f.edge, 0.5f);
                 const float t = std::clamp((f.radius - d) / wall, 0.f, 1.f);
-                h += f.height * smooth(t);
+                h += f.height * t;
                 break;
             }
             case TerrainFeature::flat:

@@ -34,14 +34,15 @@ public:
         hill,    // a rounded rise of `height` at the object, `radius` across its foot
         basin,   // a bowl `height` deep (negative) at the object, `radius` to its rim: a lake
         river,   // a bed `height` deep along `points`, `radius` from its middle to its banks
-        ravine,  // a cut with walls too steep to walk, `height` deep along `points`
+        ravine,  // a cut `height` deep along `points`, its walls dropping from `radius` over `edge`
         flat,    // level ground at `height` above the terrain's base within `radius`
         track,   // like flat, along `points`, `radius` from its middle to its sides
     };
     Kind kind = hill;
     float radius = 20;  // world units, > 0
     float height = 5;   // world units: a rise (> 0) or a depth (< 0), or a level for flat ground
-    float edge = 10;    // world units over which the feature blends into the ground, >= 0
+    float edge =
+        10;  // world units over which the feature blends into the ground (a ravine's walls), >= 0
     std::vector<Vec3> points;  // a line's corners relative to the object (river, ravine, track)
 };
 
