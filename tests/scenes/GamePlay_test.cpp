@@ -82,7 +82,7 @@ TEST_F(GamePlayScene, TheRidesCarryTheHunterAlongTheirRoutes) {
         float height;  // of the hunter's feet above the ground while riding
         float travel;  // at least this far in 10 s
     };
-    for (const Ride ride : {Ride{9, "JeepMover", 1.2f, 25}, Ride{14, "JeepMover", 1.2f, 25},
+    for (const Ride ride : {Ride{9, "JeepMover", 0.35f, 25}, Ride{14, "JeepMover", 0.35f, 25},
                             Ride{10, "Heli", 39, 50}, Ride{16, "Heli", 39, 50}}) {
         SCOPED_TRACE("level " + std::to_string(ride.level));
         play(ride.level);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -31,14 +32,8 @@ float sunlit(vec3 world, vec3 n) {
     vec4 p = u_light_matrix * vec4(world + n * 0.12, 1.0);
     vec3 q = p.xyz * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    float texel = 1.0 / float(textureSize(u_shadow, 0).x);
-    float bias = 0.0015;
-    float lit = 0.0;
-    lit += texture(u_shadow, vec3(q.xy + vec2(-0.5, -0.5) * texel, q.z - bias));
-    lit += texture(u_shadow, vec3(q.xy + vec2(0.5, -0.5) * texel, q.z - bias));
-    lit += texture(u_shadow, vec3(q.xy + vec2(-0.5, 0.5) * texel, q.z - bias));
-    lit += texture(u_shadow, vec3(q.xy + vec2(0.5, 0.5) * texel, q.z - bias));
-    lit *= 0.25;
+    // One look-up: the map's linear filter compares four texels, which softens the edge.
+    float lit = texture(u_shadow, vec3(q.xy, q.z - 0.002));
     // Fades out toward the edge of the shadowed square, so its border never shows.
     vec2 edge = min(q.xy, 1.0 - q.xy);
     return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
@@ -52,22 +47,43 @@ float caustics(vec3 world) {
     return pow(max(0.0, 1.0 - abs(a + b) * 0.7), 4.0);
 }
 
-vec3 shade(vec3 base, vec3 n, vec3 world) {
+// Under water, bands of light slanting down from the surface and swaying slowly with the waves,
+// seen in the water between the eye and what it looks at.
+vec3 shafts(vec3 dir) {
+    if (u_under_water < 0.5) return vec3(0.0);
+    vec2 a = dir.xz / max(dir.y + 1.4, 0.2);
+    float s = sin(a.x * 19.0 + sin(a.y * 3.0 + u_time * 0.2) * 2.0 + u_time * 0.25) *
+              sin(a.x * 7.0 - a.y * 11.0 - u_time * 0.17);
+    return vec3(0.55, 0.8, 0.75) * pow(max(s, 0.0), 3.0) * smoothstep(-0.35, 0.55, dir.y) * 0.16;
+}
+
+// The light a surface of `base` takes from the sky and the bounce (`shaded`, all of it even in
+// shadow) and from the sun (`sunny`, where the sun reaches it): the sky's light from above keeps
+// the shadow side from black, a little bounce light reaches the faces turned away.
+void light_parts(vec3 base, vec3 n, out vec3 shaded, out vec3 sunny) {
     float facing = dot(n, -u_light);
-    float shadow = facing > 0.0 ? sunlit(world, n) : 0.0;
-    // The sun on the faces turned to it, the sky's light from above (so the shadow side is
-    // never black) and a little bounce light on the faces turned away.
-    vec3 light = u_ambient * (0.34 + 0.28 * (0.5 + 0.5 * n.y)) +
-                 u_sun_color * (0.72 * max(facing, 0.0) * shadow + 0.1 * max(-facing, 0.0));
-    vec3 lit = base * light;
-    if (u_under_water > 0.5) lit += base * u_sun_color * caustics(world) * (0.1 + 0.15 * shadow);
+    shaded = base * (u_ambient * (0.34 + 0.28 * (0.5 + 0.5 * n.y)) +
+                     u_sun_color * 0.1 * max(-facing, 0.0));
+    sunny = base * u_sun_color * 0.72 * max(facing, 0.0);
+}
+
+// Distance fog, and a mist that lies in the hollows: thick near the base height, thin over the
+// crests.
+float fog_at(vec3 world) {
     float d = length(world - u_eye);
     float fog = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-    // Mist that lies in the hollows: thick near the base height, thin over the crests.
-    float low = exp(-max(world.y + 1.0, 0.0) / 7.0);
-    float mist = u_haze * low * (1.0 - exp(-d / 160.0));
-    fog = max(fog, clamp(mist, 0.0, 0.85));
-    return mix(lit, u_sky, fog);
+    float mist = u_haze * exp(-max(world.y + 1.0, 0.0) / 7.0) * (1.0 - exp(-d / 160.0));
+    return max(fog, clamp(mist, 0.0, 0.85));
+}
+
+vec3 fog_colour(vec3 world) { return u_sky + shafts(normalize(world - u_eye)); }
+
+vec3 shade(vec3 base, vec3 n, vec3 world) {
+    vec3 shaded, sunny;
+    light_parts(base, n, shaded, sunny);
+    vec3 lit = shaded + (dot(n, -u_light) > 0.0 ? sunny * sunlit(world, n) : vec3(0.0));
+    if (u_under_water > 0.5) lit += base * u_sun_color * caustics(world) * 0.15;
+    return mix(lit, fog_colour(world), fog_at(world));
 }
 )";
 
@@ -119,18 +135,8 @@ uniform vec3 u_sun_color;
 uniform float u_clouds;
 uniform float u_time;
 uniform float u_under_water;
+uniform sampler2D u_cloud_noise;
 out vec4 colour;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + 1.0), u.x), u.y);
-}
-float fbm(vec2 p) {
-    float s = 0.0, a = 0.5;
-    for (int i = 0; i < 4; ++i) { s += a * noise(p); p *= 2.03; a *= 0.5; }
-    return s;
-}
 void main() {
     vec4 far = u_inverse * vec4(v_clip, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - u_eye);
@@ -154,7 +160,7 @@ void main() {
     // Clouds on a high flat layer, drifting, thinning toward the horizon.
     if (dir.y > 0.02) {
         vec2 p = dir.xz / dir.y * 1.6 + vec2(u_time * 0.004, u_time * 0.0015);
-        float n = fbm(p);
+        float n = texture(u_cloud_noise, p * 0.25).r * 0.7 + texture(u_cloud_noise, p * 0.9).r * 0.3;
         float cover = smoothstep(1.0 - u_clouds * 0.75 - 0.2, 1.0 - u_clouds * 0.75 + 0.15, n);
         cover *= smoothstep(0.02, 0.25, dir.y);
         vec3 cloud = mix(u_sky * 0.92, vec3(0.97, 0.96, 0.94) * (0.55 + 0.45 * u_sun_color), n);
@@ -166,7 +172,7 @@ void main() {
 }
 )";
 
-const char* kTerrainVertex = R"(#version 330 core
+const char* kTerrainVertexHead = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec3 a_color;
@@ -174,10 +180,21 @@ uniform mat4 u_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_color;
+out vec3 v_shaded;
+out vec3 v_sunny;
+out vec3 v_fog_colour;
+out float v_fog;
+)";
+// The ground's cells are small against their distance from the eye, so its light and fog are
+// worked out at its corners; only the shadow is looked up for every pixel.
+const char* kTerrainVertexBody = R"(
 void main() {
     v_world = a_position;
     v_normal = a_normal;
     v_color = a_color;
+    light_parts(a_color, a_normal, v_shaded, v_sunny);
+    v_fog = fog_at(a_position);
+    v_fog_colour = fog_colour(a_position);
     gl_Position = u_view_projection * vec4(a_position, 1.0);
 }
 )";
@@ -186,24 +203,17 @@ const char* kTerrainFragmentHead = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_color;
+in vec3 v_shaded;
+in vec3 v_sunny;
+in vec3 v_fog_colour;
+in float v_fog;
 out vec4 colour;
 )";
 const char* kTerrainFragmentBody = R"(
-float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-float patch(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + 1.0), u.x), u.y);
-}
 void main() {
-    vec3 n = normalize(v_normal);
-    // Patches of lighter and darker ground, so it reads as ground and not as plastic; the fine
-    // ones fade with distance before they could shimmer.
-    float d = length(v_world - u_eye);
-    float fine = (patch(v_world.xz * 0.9) - 0.5) * (1.0 - clamp(d / 50.0, 0.0, 1.0));
-    float broad = patch(v_world.xz * 0.06) - 0.5;
-    vec3 base = v_color * (1.0 + 0.1 * fine + 0.14 * broad);
-    colour = vec4(shade(base, n, v_world), 1.0);
+    vec3 lit = v_shaded + v_sunny * sunlit(v_world, normalize(v_normal));
+    if (u_under_water > 0.5) lit += v_color * u_sun_color * caustics(v_world) * 0.15;
+    colour = vec4(mix(lit, v_fog_colour, v_fog), 1.0);
 }
 )";
 
@@ -249,7 +259,7 @@ void main() {
         float shimmer = 0.5 + 0.5 * sin(dot(p, vec2(0.9, 0.4)) + t * 1.5) * n.x * 8.0;
         vec3 c = mix(u_shallow, u_zenith + 0.12, 0.55 + 0.25 * shimmer);
         float d = length(u_eye - v_world);
-        c = mix(c, u_sky, clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) * 0.8);
+        c = mix(c, u_sky, clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0));
         colour = vec4(c, 0.9);
         return;
     }
@@ -265,25 +275,6 @@ void main() {
 }
 )";
 
-const char* kShaftFragment = R"(#version 330 core
-in vec2 v_clip;
-uniform mat4 u_inverse;
-uniform vec3 u_eye;
-uniform float u_time;
-out vec4 colour;
-void main() {
-    vec4 far = u_inverse * vec4(v_clip, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_eye);
-    // Bands of light slanting down from the surface, swaying slowly with the waves.
-    vec2 a = dir.xz / max(dir.y + 1.4, 0.2);
-    float s = sin(a.x * 19.0 + sin(a.y * 3.0 + u_time * 0.2) * 2.0 + u_time * 0.25) *
-              sin(a.x * 7.0 - a.y * 11.0 - u_time * 0.17);
-    float band = pow(max(s, 0.0), 3.0);
-    float up = smoothstep(-0.35, 0.55, dir.y);
-    colour = vec4(vec3(0.55, 0.8, 0.75) * band * up * 0.16, 1.0);
-}
-)";
-
 const char* kDepthVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec4 i_color;
@@ -293,16 +284,14 @@ layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
 uniform mat4 u_view_projection;
 void main() {
+    // Swaying plants cast no shadow: thousands of tufts would cost the map more than they show.
+    if (i_color.a < 0.999) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-    world.xyz = sway(world.xyz, a_position.y, 1.0 - i_color.a);
     gl_Position = u_view_projection * world;
 }
-)";
-
-const char* kTerrainDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-uniform mat4 u_view_projection;
-void main() { gl_Position = u_view_projection * vec4(a_position, 1.0); }
 )";
 
 const char* kEmptyFragment = R"(#version 330 core
@@ -376,6 +365,43 @@ bool box_in_view(const glm::mat4& view_projection, glm::vec3 low, glm::vec3 high
     return true;
 }
 
+// Value noise in [0, 1] over a grid of `cells` that wraps round, so a texture of it tiles.
+float tiled_noise(float x, float y, int cells) {
+    const auto hash = [cells](int i, int j) {
+        i = ((i % cells) + cells) % cells;
+        j = ((j % cells) + cells) % cells;
+        std::uint32_t h = static_cast<std::uint32_t>(i) * 0x9e3779b1U ^
+                          static_cast<std::uint32_t>(j + 7919 * cells) * 0x85ebca77U;
+        h ^= h >> 15;
+        h *= 0x2c1b3c6dU;
+        h ^= h >> 12;
+        return static_cast<float>(h & 0xffffU) / 65535.f;
+    };
+    const int i = static_cast<int>(std::floor(x)), j = static_cast<int>(std::floor(y));
+    const float u = x - float(i), v = y - float(j);
+    const float su = u * u * (3 - 2 * u), sv = v * v * (3 - 2 * v);
+    const float a = hash(i, j), b = hash(i + 1, j), c = hash(i, j + 1), d = hash(i + 1, j + 1);
+    return a + (b - a) * su + (c - a) * sv + (a - b - c + d) * su * sv;
+}
+
+// 0 to 1, smooth over about 16 world units, the same for every run.
+float broad_patch(float x, float z) {
+    const auto hash = [](int i, int j) {
+        std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343U ^
+                          static_cast<std::uint32_t>(j) * 0xd8163841U;
+        h ^= h >> 13;
+        h *= 0x5bd1e995U;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffU) / 65535.f;
+    };
+    const float gx = x / 16, gz = z / 16;
+    const int i = static_cast<int>(std::floor(gx)), j = static_cast<int>(std::floor(gz));
+    const float u = gx - float(i), v = gz - float(j);
+    const float su = u * u * (3 - 2 * u), sv = v * v * (3 - 2 * v);
+    const float a = hash(i, j), b = hash(i + 1, j), c = hash(i, j + 1), d = hash(i + 1, j + 1);
+    return a + (b - a) * su + (c - a) * sv + (a - b - c + d) * su * sv;
+}
+
 constexpr int kChunkCells = 32;
 constexpr float kShadowReach = 75;  // half the side of the shadowed square, world units
 
@@ -385,17 +411,15 @@ bool Landscape::init(std::string& error) {
     const std::string shaded_depth = std::string("#version 330 core\n") + kSwayGlsl + kDepthVertex;
     sky_program_ = link(kSkyVertex, kSkyFragment, error);
     if (sky_program_) {
-        terrain_program_ =
-            link(kTerrainVertex, with_shading(kTerrainFragmentHead, kTerrainFragmentBody), error);
+        terrain_program_ = link(with_shading(kTerrainVertexHead, kTerrainVertexBody),
+                                with_shading(kTerrainFragmentHead, kTerrainFragmentBody), error);
     }
     if (terrain_program_) {
         water_program_ =
             link(kWaterVertex, with_shading(kWaterFragmentHead, kWaterFragmentBody), error);
     }
-    if (water_program_) shaft_program_ = link(kSkyVertex, kShaftFragment, error);
-    if (shaft_program_) depth_program_ = link(shaded_depth, kEmptyFragment, error);
-    if (depth_program_) terrain_depth_program_ = link(kTerrainDepthVertex, kEmptyFragment, error);
-    if (!terrain_depth_program_) return false;
+    if (water_program_) depth_program_ = link(shaded_depth, kEmptyFragment, error);
+    if (!depth_program_) return false;
 
     glGenVertexArrays(1, &empty_array_);
     glGenVertexArrays(1, &water_array_);
@@ -407,6 +431,31 @@ bool Landscape::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
+
+    // Swells of a few sizes that tile, the clouds' shapes; made once, as the sky's shader would
+    // pay for them at every pixel.
+    constexpr int kCloudSize = 256;
+    std::vector<unsigned char> cloud(kCloudSize * kCloudSize);
+    for (int y = 0; y < kCloudSize; ++y) {
+        for (int x = 0; x < kCloudSize; ++x) {
+            float sum = 0, amplitude = 0.5f;
+            for (int octave = 0, cells = 8; octave < 5; ++octave, cells *= 2, amplitude *= 0.5f) {
+                sum += amplitude * tiled_noise(float(x) / kCloudSize * cells,
+                                               float(y) / kCloudSize * cells, cells);
+            }
+            cloud[static_cast<std::size_t>(y * kCloudSize + x)] =
+                static_cast<unsigned char>(std::clamp(sum / 0.97f, 0.f, 1.f) * 255);
+        }
+    }
+    glGenTextures(1, &cloud_texture_);
+    glBindTexture(GL_TEXTURE_2D, cloud_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudSize, kCloudSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 cloud.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
@@ -441,11 +490,11 @@ Landscape::~Landscape() {
     }
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
+    if (cloud_texture_) glDeleteTextures(1, &cloud_texture_);
     if (water_buffer_) glDeleteBuffers(1, &water_buffer_);
     if (water_array_) glDeleteVertexArrays(1, &water_array_);
     if (empty_array_) glDeleteVertexArrays(1, &empty_array_);
-    for (unsigned p : {sky_program_, terrain_program_, water_program_, shaft_program_,
-                       depth_program_, terrain_depth_program_}) {
+    for (unsigned p : {sky_program_, terrain_program_, water_program_, depth_program_}) {
         if (p) glDeleteProgram(p);
     }
 }
@@ -473,7 +522,10 @@ Landscape::TerrainMesh& Landscape::mesh_for(const host::Terrain& terrain) {
             const float hx = f.at(std::min(c + 1, f.columns - 1), r) - f.at(std::max(c - 1, 0), r);
             const float hz = f.at(c, std::min(r + 1, f.rows - 1)) - f.at(c, std::max(r - 1, 0));
             const glm::vec3 n = glm::normalize(glm::vec3(-hx, 2 * f.cell, -hz));
-            const host::Color colour = terrain.color_at(x, z);
+            host::Color colour = terrain.color_at(x, z);
+            // Broad patches of lighter and darker ground, so it reads as ground, not plastic.
+            const float patch = 0.93f + 0.14f * broad_patch(x, z);
+            colour = {colour.r * patch, colour.g * patch, colour.b * patch, 1};
             points[static_cast<std::size_t>(r) * f.columns + c] = {
                 {x, f.at(c, r), z}, {n.x, n.y, n.z}, {colour.r, colour.g, colour.b}};
         }
@@ -573,13 +625,9 @@ void Landscape::begin_shadow(const SceneView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
+    // The ground takes shadows but casts none: its own relief's shadows would cost a map of
+    // the whole ground for the few low-sun hours they show.
     chunks_drawn_ = 0;
-    glUseProgram(terrain_depth_program_);
-    set_matrix(terrain_depth_program_, "u_view_projection", light_matrix_);
-    for (const host::Terrain* t : view.terrains()) {
-        const glm::vec3 centre = glm::vec3(glm::inverse(light_matrix_) * glm::vec4(0, 0, 0, 1));
-        draw_chunks(mesh_for(*t), light_matrix_, centre, 1e9f);
-    }
     glUseProgram(depth_program_);
     set_matrix(depth_program_, "u_view_projection", light_matrix_);
     set_vec3(depth_program_, "u_eye", view.settings().eye);
@@ -610,7 +658,11 @@ void Landscape::set_shading(unsigned program, const SceneView& view) const {
 
 void Landscape::draw_sky(const SceneView& view) {
     const ViewSettings& s = view.settings();
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after everything opaque, at the far plane, so only the pixels nothing covers pay
+    // for its clouds.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glUseProgram(sky_program_);
     set_matrix(sky_program_, "u_inverse", glm::inverse(s.projection * s.view));
     set_vec3(sky_program_, "u_eye", s.eye);
@@ -621,10 +673,15 @@ void Landscape::draw_sky(const SceneView& view) {
     glUniform1f(at(sky_program_, "u_clouds"), s.clouds);
     glUniform1f(at(sky_program_, "u_time"), s.time);
     glUniform1f(at(sky_program_, "u_under_water"), s.under_water ? 1.f : 0.f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, cloud_texture_);
+    glUniform1i(at(sky_program_, "u_cloud_noise"), 1);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(empty_array_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void Landscape::draw_terrain(const SceneView& view) {
@@ -663,23 +720,6 @@ void Landscape::draw_water(const SceneView& view) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-}
-
-void Landscape::draw_shafts(const SceneView& view) {
-    const ViewSettings& s = view.settings();
-    if (!s.under_water) return;
-    glUseProgram(shaft_program_);
-    set_matrix(shaft_program_, "u_inverse", glm::inverse(s.projection * s.view));
-    set_vec3(shaft_program_, "u_eye", s.eye);
-    glUniform1f(at(shaft_program_, "u_time"), s.time);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glBindVertexArray(empty_array_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace window

@@ -1,9 +1,10 @@
 #pragma once
 // The land and the light around the looks: the sky (a gradient, the sun's disc, drifting clouds;
 // under water the lit surface above), the terrains' ground, the water surfaces, the sun's
-// shadow map, and under water the light shafts. The Renderer calls it around its instanced
-// draws; the shading every lit surface shares (sun and shadow, sky light, fog by distance and
-// height, caustics under water) is kShadingGlsl, which the renderer's shader includes too.
+// shadow map; under water the light shafts are in the fog's colour. The Renderer calls it around
+// its instanced draws; the shading every lit surface shares (sun and shadow, sky light, fog by
+// distance and height, caustics under water) is kShadingGlsl, which the renderer's shader includes
+// too.
 
 #include <glm/glm.hpp>
 #include <string>
@@ -26,7 +27,7 @@ const char* landscape_sway_glsl();
 
 class Landscape {
 public:
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 1024;
 
     bool init(std::string& error);
     ~Landscape();
@@ -34,18 +35,17 @@ public:
     // Works out this frame's light view and the terrain chunks in view.
     void prepare(const SceneView& view);
     // Renders the shadow map: binds its target and the depth program (whose instance layout is
-    // the renderer's), draws the terrain into it; the caller draws its instances between
-    // begin_shadow() and end_shadow() with depth_program().
+    // the renderer's); the caller draws its instances between begin_shadow() and end_shadow().
     void begin_shadow(const SceneView& view);
     unsigned depth_program() const { return depth_program_; }
     void end_shadow(int width, int height);
     // The shared uniforms of kShadingGlsl, for a program in use.
     void set_shading(unsigned program, const SceneView& view) const;
+    // After the opaque draws: the sky where nothing covers it.
     void draw_sky(const SceneView& view);
     void draw_terrain(const SceneView& view);
-    // After everything opaque: water with blending, then the shafts under water.
+    // After everything opaque: water with blending.
     void draw_water(const SceneView& view);
-    void draw_shafts(const SceneView& view);
 
     const glm::mat4& light_matrix() const { return light_matrix_; }
     int terrain_chunks_drawn() const { return chunks_drawn_; }
@@ -64,10 +64,10 @@ private:
     void draw_chunks(const TerrainMesh& mesh, const glm::mat4& view_projection, glm::vec3 eye,
                      float reach);
 
-    unsigned sky_program_ = 0, terrain_program_ = 0, water_program_ = 0, shaft_program_ = 0;
-    unsigned depth_program_ = 0, terrain_depth_program_ = 0;
+    unsigned sky_program_ = 0, terrain_program_ = 0, water_program_ = 0;
+    unsigned depth_program_ = 0;
     unsigned empty_array_ = 0, water_array_ = 0, water_buffer_ = 0;
-    unsigned shadow_fbo_ = 0, shadow_texture_ = 0;
+    unsigned shadow_fbo_ = 0, shadow_texture_ = 0, cloud_texture_ = 0;
     unsigned drawn_into_ = 0;  // the framebuffer bound when the frame began
     glm::mat4 light_matrix_{1};
     std::unordered_map<const host::Terrain*, TerrainMesh> terrains_;

@@ -191,7 +191,6 @@ void Renderer::draw(const SceneView& view, int width, int height) {
     draw_instances(view);
     landscape_.end_shadow(width, height);
 
-    landscape_.draw_sky(view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     landscape_.draw_terrain(view);
@@ -200,8 +199,8 @@ void Renderer::draw(const SceneView& view, int width, int height) {
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
     landscape_.set_shading(program_, view);
     draw_instances(view);
+    landscape_.draw_sky(view);
     landscape_.draw_water(view);
-    landscape_.draw_shafts(view);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
 }
