@@ -16,14 +16,14 @@ host::Routine AutoPurchase::delay() {
     if (!item) co_return;
     host::Prefs& prefs = host::prefs();
     const float balance = prefs.get_float(prefs_keys::TotalCoins);
-    if (balance < item->cost_ || item->Item_Status) co_return;
+    if (balance < item->price || item->unlocked) co_return;
     // The charge and the unlock are one save: a crash between two saves would leave the rifle
     // unlocked and never paid for.
-    prefs.set_float(prefs_keys::TotalCoins, balance - item->cost_);
+    prefs.set_float(prefs_keys::TotalCoins, balance - item->price);
     item->mark_bought();
     prefs.save();
-    if (host::Text* text = currency_text.get()) text->text = host::text(balance - item->cost_);
-    scene_ops::show(AllItems, false);
+    if (host::Text* text = currency_text.get()) text->text = host::text(balance - item->price);
+    scene_ops::show(item_list, false);
     scene_ops::show(Auto_Unlock_dialogue, true);
 }
 
@@ -33,7 +33,7 @@ namespace {
 const host::Reflect<AutoPurchase> reflect_auto_unlock =
     host::Reflect<AutoPurchase>("Auto_Unlock")
         .field("item_", &AutoPurchase::item_).required()
-        .field("AllItems", &AutoPurchase::AllItems).required()
+        .field("AllItems", &AutoPurchase::item_list).required()
         .field("Auto_Unlock_dialogue", &AutoPurchase::Auto_Unlock_dialogue).required()
         .field("currency_text", &AutoPurchase::currency_text).required()
         .check([](const AutoPurchase& a, host::CheckReport& report) {

@@ -14,7 +14,7 @@ class ItemButton;
 class AutoPurchase : public host::Component {
 public:
     host::Ref<ItemButton> item_;                       // the item to unlock
-    host::Ref<host::GameObject> AllItems;              // the item list, hidden after the unlock
+    host::Ref<host::GameObject> item_list;             // the item list, hidden after the unlock
     host::Ref<host::GameObject> Auto_Unlock_dialogue;  // shown after the unlock
     host::Ref<host::Text> currency_text;               // shows the balance
 

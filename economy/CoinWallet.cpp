@@ -31,7 +31,7 @@ constexpr Panels kNoVideo{off, off, off, off, off, on};
 void CoinWallet::on_start() {
     host::Prefs& prefs = host::prefs();
     if (prefs.get_int(prefs_keys::First__Time_Cash) != 1) {
-        prefs.set_float(prefs_keys::TotalCoins, Current_Cash);
+        prefs.set_float(prefs_keys::TotalCoins, starting_balance);
         prefs.set_int(prefs_keys::First__Time_Cash, 1);
         prefs.save();
     }
@@ -39,7 +39,7 @@ void CoinWallet::on_start() {
 }
 
 void CoinWallet::show_balance(float balance) {
-    if (host::Text* text = Cash_Text.get()) text->text = host::text(balance);
+    if (host::Text* text = balance_text.get()) text->text = host::text(balance);
 }
 
 void CoinWallet::set_panels(const Panels& panels) {
@@ -48,42 +48,42 @@ void CoinWallet::set_panels(const Panels& panels) {
         if (o && state != Panel::keep) o->set_active(state == Panel::on);
     };
     apply(UnlockDialogue, panels.frame);
-    apply(Unlocked_, panels.ask);
-    apply(NotEnoughCash_, panels.not_enough);
-    apply(Success_, panels.success);
+    apply(ask_panel, panels.ask);
+    apply(not_enough_panel, panels.not_enough);
+    apply(success_panel, panels.success);
     apply(WatchVideoDialogue, panels.watch_video);
     apply(NoVideoDialogue, panels.no_video);
 }
 
 void CoinWallet::HidingObject_Name(ItemButton* Current_Item_Obj) {
-    if (Current_Item_Obj) Current_Purchasing_Obj = Current_Item_Obj;
+    if (Current_Item_Obj) current_item_ = Current_Item_Obj;
 }
 
 void CoinWallet::UnlockItem(float RecieveAmount) {
-    ItemButton* item = Current_Purchasing_Obj.get();
+    ItemButton* item = current_item_.get();
     if (!item || !item->object().active_in_hierarchy()) return;
     set_panels(kAsk);
-    RequiredAmount = RecieveAmount;
-    if (host::Text* text = Coin_Text_Dialogue.get()) text->text = host::text(RecieveAmount);
+    asked_price = RecieveAmount;
+    if (host::Text* text = price_text.get()) text->text = host::text(RecieveAmount);
 }
 
 void CoinWallet::Unlock_Button() {
     // Only a current item that is still locked can be bought: an ask panel left
     // showing after a purchase, or an automatic unlock in the meantime, must not
     // charge a second time.
-    ItemButton* item = Current_Purchasing_Obj.get();
-    if (item && !item->Item_Status) {
+    ItemButton* item = current_item_.get();
+    if (item && !item->unlocked) {
         host::Prefs& prefs = host::prefs();
         const float balance = prefs.get_float(prefs_keys::TotalCoins);
-        if (RequiredAmount <= balance) {
+        if (asked_price <= balance) {
             const std::string& name = item->object().name();
-            prefs.set_float(prefs_keys::TotalCoins, balance - RequiredAmount);
+            prefs.set_float(prefs_keys::TotalCoins, balance - asked_price);
             prefs.set_int(prefs_keys::Item_Cash(name), 1);
             prefs.set_int(prefs_keys::Item_Status(name), 1);
             // One flush for the charge and the unlock together: nothing can end the
             // program between the two.
             prefs.save();
-            show_balance(balance - RequiredAmount);
+            show_balance(balance - asked_price);
             item->set_unlocked(true);
             set_panels(kBought);
         } else {
@@ -110,9 +110,9 @@ void CoinWallet::Rewarding_Player(bool val) {
         return;
     }
     host::Prefs& prefs = host::prefs();
-    ItemButton* item = Current_Purchasing_Obj.get();
-    if (item && item->Is_Get_Free_Coins_By_video) {
-        const float balance = prefs.get_float(prefs_keys::TotalCoins) + item->Free_Coins_Amount;
+    ItemButton* item = current_item_.get();
+    if (item && item->pays_coins_by_video) {
+        const float balance = prefs.get_float(prefs_keys::TotalCoins) + item->video_coins;
         prefs.set_float(prefs_keys::TotalCoins, balance);
         prefs.save();
         show_balance(balance);
@@ -124,8 +124,7 @@ void CoinWallet::Rewarding_Player(bool val) {
             prefs.set_int(prefs_keys::Item_video(name), 1);
             // A coins item reads only its "_Item_Cash" key at start; without this the
             // unlock the player earned would be gone on the next visit.
-            if (item->Items_Value == ItemButton::coins)
-                prefs.set_int(prefs_keys::Item_Cash(name), 1);
+            if (item->unlock == ItemButton::coins) prefs.set_int(prefs_keys::Item_Cash(name), 1);
             prefs.save();
             item->set_unlocked(true);
         }
@@ -140,12 +139,12 @@ void CoinWallet::ClickSound() {
 
 host::Routine CoinWallet::Manage_Coins_Donor_Anim() {
     co_await host::wait(0.3);
-    FloatingText* donor = Coins_dnor_Text.get();
+    FloatingText* donor = donor_text.get();
     if (!donor) co_return;
     donor->object().set_active(true);
-    ItemButton* item = Current_Purchasing_Obj.get();
+    ItemButton* item = current_item_.get();
     host::Text* text = donor->object().get<host::Text>();
-    if (item && text) text->text = host::text(item->Free_Coins_Amount) + "+";
+    if (item && text) text->text = host::text(item->video_coins) + "+";
 }
 
 namespace {
@@ -153,14 +152,14 @@ namespace {
 // clang-format off
 const host::Reflect<CoinWallet> reflect_current_cash =
     host::Reflect<CoinWallet>("CurrentCash")
-        .field("Cash_Text", &CoinWallet::Cash_Text).required()
-        .field("Coins_dnor_Text", &CoinWallet::Coins_dnor_Text).required()
-        .field("Current_Cash", &CoinWallet::Current_Cash)
+        .field("Cash_Text", &CoinWallet::balance_text).required()
+        .field("Coins_dnor_Text", &CoinWallet::donor_text).required()
+        .field("Current_Cash", &CoinWallet::starting_balance)
         .field("UnlockDialogue", &CoinWallet::UnlockDialogue)
-        .field("Coin_Text_Dialogue", &CoinWallet::Coin_Text_Dialogue).required()
-        .field("Unlocked_", &CoinWallet::Unlocked_).required()
-        .field("NotEnoughCash_", &CoinWallet::NotEnoughCash_).required()
-        .field("Success_", &CoinWallet::Success_).required()
+        .field("Coin_Text_Dialogue", &CoinWallet::price_text).required()
+        .field("Unlocked_", &CoinWallet::ask_panel).required()
+        .field("NotEnoughCash_", &CoinWallet::not_enough_panel).required()
+        .field("Success_", &CoinWallet::success_panel).required()
         .field("WatchVideoDialogue", &CoinWallet::WatchVideoDialogue).required()
         .field("NoVideoDialogue", &CoinWallet::NoVideoDialogue).required()
         .op("UnlockItem", &CoinWallet::UnlockItem)

@@ -22,14 +22,14 @@ struct Panels {
 
 class CoinWallet : public host::Component {
 public:
-    host::Ref<host::Text> Cash_Text;                 // shows the balance
-    host::Ref<FloatingText> Coins_dnor_Text;         // floating text of the coins a video paid
-    float Current_Cash = 0;                          // starting balance, granted once; coins, >= 0
+    host::Ref<host::Text> balance_text;              // shows the balance
+    host::Ref<FloatingText> donor_text;              // floating text of the coins a video paid
+    float starting_balance = 0;                      // starting balance, granted once; coins, >= 0
     host::Ref<host::GameObject> UnlockDialogue;      // the dialogue frame; may be empty
-    host::Ref<host::Text> Coin_Text_Dialogue;        // shows the price asked
-    host::Ref<host::GameObject> Unlocked_;           // ask panel: unlock for the shown price
-    host::Ref<host::GameObject> NotEnoughCash_;      // not-enough-coins panel
-    host::Ref<host::GameObject> Success_;            // unlocked panel
+    host::Ref<host::Text> price_text;                // shows the price asked
+    host::Ref<host::GameObject> ask_panel;           // ask panel: unlock for the shown price
+    host::Ref<host::GameObject> not_enough_panel;    // not-enough-coins panel
+    host::Ref<host::GameObject> success_panel;       // unlocked panel
     host::Ref<host::GameObject> WatchVideoDialogue;  // watch-a-video panel
     host::Ref<host::GameObject> NoVideoDialogue;     // no-video-available panel
 
@@ -49,11 +49,11 @@ public:
     // Plays this object's own sound source, when it has one.
     void ClickSound();
 
-    ItemButton* current_item() const { return Current_Purchasing_Obj.get(); }
-    float required_amount() const { return RequiredAmount; }
+    ItemButton* current_item() const { return current_item_.get(); }
+    float required_amount() const { return asked_price; }
 
 protected:
-    // Grants Current_Cash once per installation and shows the balance.
+    // Grants starting_balance once per installation and shows the balance.
     void on_start() override;
 
 private:
@@ -63,6 +63,6 @@ private:
     void set_panels(const wallet_panels::Panels& panels);
     void show_balance(float balance);
 
-    host::Ref<ItemButton> Current_Purchasing_Obj;  // the current item, set by the item buttons
-    float RequiredAmount = 0;                      // the price being asked, coins
+    host::Ref<ItemButton> current_item_;  // the current item, set by the item buttons
+    float asked_price = 0;                // the price being asked, coins
 };

@@ -9,9 +9,13 @@
 
 void ItemButton::on_start() {
     item = object().get<ItemButton>();
+    restore_lock();
+}
+
+void ItemButton::restore_lock() {
     host::Prefs& prefs = host::prefs();
     const std::string& name = object().name();
-    switch (Items_Value) {
+    switch (unlock) {
         case rewarded:
             set_unlocked(prefs.get_int(prefs_keys::Item_video(name)) == 1);
             break;
@@ -25,37 +29,37 @@ void ItemButton::on_start() {
     host::log(prefs.get_int(prefs_keys::Item_Cash(name)), "---", name);
 }
 
-void ItemButton::set_unlocked(bool unlocked) {
-    Item_Status = unlocked;
-    for (const auto& image : LockingChild_Images) scene_ops::show(image, !unlocked);
+void ItemButton::set_unlocked(bool now_unlocked) {
+    unlocked = now_unlocked;
+    for (const auto& image : lock_images) scene_ops::show(image, !now_unlocked);
 }
 
 void ItemButton::Button_Click() {
-    CoinWallet* wallet = Current_Cash_Instance.get();
-    if (!wallet) return;
-    if (!Item_Status) {
-        if (Items_Value == rewarded) {
+    CoinWallet* const to = wallet.get();
+    if (!to) return;
+    if (!unlocked) {
+        if (unlock == rewarded) {
             GetFree_Coins_Video_();
-        } else if (Items_Value == coins) {
-            wallet->HidingObject_Name(item.get());
-            wallet->UnlockItem(cost_);
+        } else if (unlock == coins) {
+            to->HidingObject_Name(item.get());
+            to->UnlockItem(price);
         }
     }
-    wallet->ClickSound();
+    to->ClickSound();
 }
 
 void ItemButton::GetFree_Coins_Video_() {
-    CoinWallet* wallet = Current_Cash_Instance.get();
-    if (!wallet) return;
-    wallet->HidingObject_Name(item.get());
-    wallet->Show_Rewarded_VideoAd();
+    CoinWallet* const to = wallet.get();
+    if (!to) return;
+    to->HidingObject_Name(item.get());
+    to->Show_Rewarded_VideoAd();
 }
 
 void ItemButton::GetFree_Coins_Video_simple() {
-    CoinWallet* wallet = Current_Cash_Instance.get();
-    if (!wallet) return;
-    wallet->HidingObject_Name(item.get());
-    wallet->WatchRewardedVideo_Ad();
+    CoinWallet* const to = wallet.get();
+    if (!to) return;
+    to->HidingObject_Name(item.get());
+    to->WatchRewardedVideo_Ad();
 }
 
 void ItemButton::Auto_Unlock_() {
@@ -73,13 +77,13 @@ namespace {
 // clang-format off
 const host::Reflect<ItemButton> reflect_items =
     host::Reflect<ItemButton>("Items_")
-        .field("Items_Value", &ItemButton::Items_Value)
-        .field("cost_", &ItemButton::cost_)
-        .field("Current_Cash_Instance", &ItemButton::Current_Cash_Instance)
-        .field("LockingChild_Images", &ItemButton::LockingChild_Images)
-        .field("Item_Status", &ItemButton::Item_Status)
-        .field("Is_Get_Free_Coins_By_video", &ItemButton::Is_Get_Free_Coins_By_video)
-        .field("Free_Coins_Amount", &ItemButton::Free_Coins_Amount)
+        .field("Items_Value", &ItemButton::unlock)
+        .field("cost_", &ItemButton::price)
+        .field("Current_Cash_Instance", &ItemButton::wallet)
+        .field("LockingChild_Images", &ItemButton::lock_images)
+        .field("Item_Status", &ItemButton::unlocked)
+        .field("Is_Get_Free_Coins_By_video", &ItemButton::pays_coins_by_video)
+        .field("Free_Coins_Amount", &ItemButton::video_coins)
         .op("Button_Click", &ItemButton::Button_Click)
         .op("GetFree_Coins_Video_", &ItemButton::GetFree_Coins_Video_)
         .op("GetFree_Coins_Video_simple", &ItemButton::GetFree_Coins_Video_simple)

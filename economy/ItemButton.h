@@ -21,14 +21,14 @@ public:
         rewarded = 2,  // unlocked by a watched video
     };
 
-    Item_to_Pick Items_Value = simple;            // how the item is unlocked
-    float cost_ = 0;                              // price in coins, >= 0
-    host::Ref<CoinWallet> Current_Cash_Instance;  // the wallet; may be empty
+    Item_to_Pick unlock = simple;  // how the item is unlocked
+    float price = 0;               // price in coins, >= 0
+    host::Ref<CoinWallet> wallet;  // the wallet; may be empty
     // Lock images, shown while locked; empty entries are skipped.
-    std::vector<host::Ref<host::GameObject>> LockingChild_Images;
-    bool Item_Status = false;                 // true = unlocked; rebuilt at start
-    bool Is_Get_Free_Coins_By_video = false;  // a watched video pays coins instead
-    float Free_Coins_Amount = 0;              // coins such a video pays, >= 0
+    std::vector<host::Ref<host::GameObject>> lock_images;
+    bool unlocked = false;             // rebuilt at start from the saved keys
+    bool pays_coins_by_video = false;  // a watched video pays coins instead
+    float video_coins = 0;             // coins such a video pays, >= 0
 
     // The item's own button: opens the matching dialogue for a locked item, and clicks.
     void Button_Click();
@@ -41,8 +41,11 @@ public:
     // The same, not flushed: for a caller that charges in the same save.
     void mark_bought();
 
+    // Rebuilds Item_Status from the saved keys of its unlock (as at start); for a screen
+    // that sets the unlock after the scene's values.
+    void restore_lock();
     // Sets Item_Status; the lock images show exactly while the item is locked.
-    void set_unlocked(bool unlocked);
+    void set_unlocked(bool now_unlocked);
     // The component the wallet receives as the current item.
     ItemButton* current_item() const { return item.get(); }
 

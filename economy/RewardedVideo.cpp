@@ -6,7 +6,7 @@
 
 void RewardedVideo::Show_RewardedVideo() {
     host::log("showCal");
-    if (CoinWallet* wallet = rewarding_Object.get()) wallet->Rewarding_Player(false);
+    if (CoinWallet* to = wallet.get()) to->Rewarding_Player(false);
     host::log("no vid--not ready yet");
 }
 
@@ -15,7 +15,7 @@ namespace {
 // clang-format off
 const host::Reflect<RewardedVideo> reflect_ads_rewarded_video =
     host::Reflect<RewardedVideo>("Ads_RewardedVideo")
-        .field("rewarding_Object", &RewardedVideo::rewarding_Object).required()
+        .field("rewarding_Object", &RewardedVideo::wallet).required()
         .op("Show_RewardedVideo", &RewardedVideo::Show_RewardedVideo);
 // clang-format on
 

@@ -10,8 +10,8 @@ class CoinWallet;
 
 class RewardedVideo : public host::Component {
 public:
-    host::Ref<CoinWallet> rewarding_Object;  // the wallet that receives the answer
+    host::Ref<CoinWallet> wallet;  // the wallet that receives the answer
 
-    // Answers one request: Rewarding_Player(false) on rewarding_Object.
+    // Answers one request: Rewarding_Player(false) on wallet.
     void Show_RewardedVideo();
 };

@@ -8,7 +8,7 @@
 void DialogueTyper::on_start() { type_(); }
 
 void DialogueTyper::type_() {
-    words_ = UIText ? UIText->text : std::string();
+    words_ = source_text ? source_text->text : std::string();
     start_routine(WriteText(words_));
 }
 
@@ -34,7 +34,7 @@ host::Routine DialogueTyper::WriteText(std::string words) {
 }
 
 void DialogueTyper::finished() {
-    if (gameController_) gameController_->EnableObjectiveOk_Btn(true);
+    if (play_controller) play_controller->EnableObjectiveOk_Btn(true);
     if (auto* sound = object().get<host::SoundSource>()) sound->stop();
 }
 
@@ -42,10 +42,10 @@ namespace {
 
 const host::Reflect<DialogueTyper> reflect_typer =
     host::Reflect<DialogueTyper>("Typer")
-        .field("UIText", &DialogueTyper::UIText)
+        .field("UIText", &DialogueTyper::source_text)
         .required()
         .field("words_", &DialogueTyper::words_)
-        .field("gameController_", &DialogueTyper::gameController_)
+        .field("gameController_", &DialogueTyper::play_controller)
         .required()
         .op("type_", &DialogueTyper::type_);
 

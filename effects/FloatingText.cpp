@@ -7,8 +7,8 @@
 
 void FloatingText::on_start() {
     txt = object().get<host::Text>();
-    old_AplhaValue = alphaValue;
-    old_Position = transform().position();
+    start_alpha = alphaValue;
+    start_position = transform().position();
 }
 
 void FloatingText::on_frame() {
@@ -28,8 +28,8 @@ void FloatingText::on_disable() {
     // Before its first start nothing was captured; restoring then would throw
     // the designer's values away.
     if (!started()) return;
-    alphaValue = old_AplhaValue;
-    transform().set_position(old_Position);
+    alphaValue = start_alpha;
+    transform().set_position(start_position);
 }
 
 namespace {
@@ -40,8 +40,8 @@ const host::Reflect<FloatingText> reflect_animate_text =
         .field("txt", &FloatingText::txt)
         .field("moveSpeed", &FloatingText::moveSpeed)
         .field("alphaValue", &FloatingText::alphaValue)
-        .field("old_AplhaValue", &FloatingText::old_AplhaValue)
-        .field("old_Position", &FloatingText::old_Position)
+        .field("old_AplhaValue", &FloatingText::start_alpha)
+        .field("old_Position", &FloatingText::start_position)
         .check([](const FloatingText& a, host::CheckReport& report) {
             if (!a.object().get<host::Text>()) {
                 report.push_back("AnimateText needs a Text on its own object (\"" +

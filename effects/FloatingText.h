@@ -10,11 +10,11 @@
 
 class FloatingText : public host::Component {
 public:
-    host::Ref<host::Text> txt;   // the text on this object; found at start
-    float moveSpeed = 100;       // upward speed, widget units per second of scaled time
-    float alphaValue = 0;        // opacity and remaining life in seconds; counts down, > 0 to run
-    float old_AplhaValue = 0;    // alphaValue at start, restored on every hide
-    host::Vec3 old_Position{0};  // world position at start, restored on every hide
+    host::Ref<host::Text> txt;     // the text on this object; found at start
+    float moveSpeed = 100;         // upward speed, widget units per second of scaled time
+    float alphaValue = 0;          // opacity and remaining life in seconds; counts down, > 0 to run
+    float start_alpha = 0;         // alphaValue at start, restored on every hide
+    host::Vec3 start_position{0};  // world position at start, restored on every hide
 
 protected:
     // Captures the starting values, once, at the first activation.

@@ -35,24 +35,24 @@ void ResultScreen::on_start() {
 
     // Only this exact text is a failure; anything else, empty included, is a completion.
     if (prefs.get_string(prefs_keys::LevelEnd) == prefs_values::GameOver) {
-        scene_ops::show(overText, true);
-        scene_ops::show(CompleteText, false);
+        scene_ops::show(failure_headline, true);
+        scene_ops::show(completion_headline, false);
         scene_ops::show(NextButton, false);
-        if (prefs.get_int(prefs_keys::timeUp) == 1) scene_ops::show(TimesUptext, true);
+        if (prefs.get_int(prefs_keys::timeUp) == 1) scene_ops::show(time_up_line, true);
     } else {
         complete_level();
     }
     host::log("pref", prefs.get_int(prefs_keys::Level));
-    if (host::Text* text = currencyText.get()) {
+    if (host::Text* text = balance_text.get()) {
         text->text = host::text(prefs.get_float(prefs_keys::TotalCoins));
     }
 }
 
 void ResultScreen::complete_level() {
     host::Prefs& prefs = host::prefs();
-    scene_ops::show(overText, false);
-    scene_ops::show(TimesUptext, false);
-    scene_ops::show(CompleteText, true);
+    scene_ops::show(failure_headline, false);
+    scene_ops::show(time_up_line, false);
+    scene_ops::show(completion_headline, true);
     scene_ops::show(NextButton, true);
 
     // The unlock and the payout are one save: a crash between two saves would leave the next
@@ -77,7 +77,7 @@ void ResultScreen::complete_level() {
 
 host::Routine ResultScreen::Update_Coin_Donor(float val) {
     co_await host::wait(1);
-    FloatingText* donor = donorCoins.get();
+    FloatingText* donor = coins_earned.get();
     if (!donor) co_return;
     if (auto* text = donor->object().get<host::Text>()) text->text = host::text(val) + "+";
     donor->set_enabled(true);
@@ -122,17 +122,17 @@ const host::Reflect<ResultScreen> reflect_level_complete =
         .field("RateDialog", &ResultScreen::RateDialog).required()
         .field("RateDialogYesButton", &ResultScreen::RateDialogYesButton)
         .field("RateDialogNoButton", &ResultScreen::RateDialogNoButton)
-        .field("overText", &ResultScreen::overText).required()
-        .field("CompleteText", &ResultScreen::CompleteText).required()
+        .field("overText", &ResultScreen::failure_headline).required()
+        .field("CompleteText", &ResultScreen::completion_headline).required()
         .field("dialogue", &ResultScreen::dialogue).required()
-        .field("TimesUptext", &ResultScreen::TimesUptext).required()
+        .field("TimesUptext", &ResultScreen::time_up_line).required()
         .field("Loading", &ResultScreen::Loading).required()
-        .field("currencyText", &ResultScreen::currencyText).required()
-        .field("donorCoins", &ResultScreen::donorCoins).required().starts_inactive()
+        .field("currencyText", &ResultScreen::balance_text).required()
+        .field("donorCoins", &ResultScreen::coins_earned).required().starts_inactive()
         .field("storePageUrl", &ResultScreen::storePageUrl)
         .check([](const ResultScreen& s, host::CheckReport& report) {
             scene_ops::check_page_address("storePageUrl", s.storePageUrl, report);
-            if (const FloatingText* donor = s.donorCoins.get()) {
+            if (const FloatingText* donor = s.coins_earned.get()) {
                 if (donor->enabled()) {
                     report.push_back("donorCoins must start disabled: it floats once coins are paid");
                 }

@@ -24,13 +24,13 @@ public:
     host::Ref<host::GameObject> RateDialog;           // the rate dialogue
     host::Ref<host::GameObject> RateDialogYesButton;  // read by nothing
     host::Ref<host::GameObject> RateDialogNoButton;   // read by nothing
-    host::Ref<host::GameObject> overText;             // failure headline
-    host::Ref<host::GameObject> CompleteText;         // completion headline
+    host::Ref<host::GameObject> failure_headline;     // failure headline
+    host::Ref<host::GameObject> completion_headline;  // completion headline
     host::Ref<host::GameObject> dialogue;             // result panel; hidden while RateDialog is up
-    host::Ref<host::GameObject> TimesUptext;          // the time-up line of the failure view
+    host::Ref<host::GameObject> time_up_line;         // the time-up line of the failure view
     host::Ref<host::GameObject> Loading;              // loading overlay before a scene change
-    host::Ref<host::Text> currencyText;               // shows the balance
-    host::Ref<FloatingText> donorCoins;               // floating text of the coins just earned
+    host::Ref<host::Text> balance_text;               // shows the balance
+    host::Ref<FloatingText> coins_earned;             // floating text of the coins just earned
     std::string storePageUrl;  // the app's store page; an absolute http(s) address, a scene setting
 
     static constexpr int kHighestLevel = 20;     // no level beyond it is ever unlocked
@@ -54,6 +54,6 @@ protected:
 
 private:
     void complete_level();
-    // Waits 1 s of scaled game time, then shows `val` followed by "+" on donorCoins.
+    // Waits 1 s of scaled game time, then shows `val` followed by "+" on coins_earned.
     host::Routine Update_Coin_Donor(float val);
 };

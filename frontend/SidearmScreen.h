@@ -13,16 +13,16 @@
 
 class SidearmScreen : public host::Component {
 public:
-    host::SoundClip clickSound;                                  // read by nothing
-    std::vector<host::Ref<host::GameObject>> CarSelectionCamra;  // the entries, one shown at a time
-    host::Ref<host::GameObject> Loading_image;                   // loading overlay
-    host::Ref<host::GameObject> ObjectiveDialogue;               // read by nothing
-    host::Ref<host::GameObject> MainCanves;                      // read by nothing
-    host::Ref<host::GameObject> Btn1;                            // read by nothing
-    host::Ref<host::GameObject> Btn2;                            // read by nothing
-    host::Ref<host::GameObject> Dailouge;                        // lock dialogue of entry 1
-    host::Ref<host::GameObject> Dialouge2;                       // lock dialogue of entry 2
-    host::Ref<host::GameObject> LockDialogues_Btn;               // hidden on every step
+    host::SoundClip clickSound;                        // read by nothing
+    std::vector<host::Ref<host::GameObject>> entries;  // the entries, one shown at a time
+    host::Ref<host::GameObject> Loading_image;         // loading overlay
+    host::Ref<host::GameObject> ObjectiveDialogue;     // read by nothing
+    host::Ref<host::GameObject> main_canvas;           // read by nothing
+    host::Ref<host::GameObject> Btn1;                  // read by nothing
+    host::Ref<host::GameObject> Btn2;                  // read by nothing
+    host::Ref<host::GameObject> first_lock_dialogue;   // lock dialogue of entry 1
+    host::Ref<host::GameObject> second_lock_dialogue;  // lock dialogue of entry 2
+    host::Ref<host::GameObject> LockDialogues_Btn;     // hidden on every step
 
     // Steps forward; past the last entry the list starts again at the first.
     void Next_SwitchCar();
@@ -41,7 +41,7 @@ public:
     // the screen whose modes button leads here.
     void Back_Btn();
 
-    int current_index() const { return CurrentcarIndex; }
+    int current_index() const { return shown_index; }
 
 protected:
     void on_create() override;
@@ -52,5 +52,5 @@ private:
     host::Routine DelayForAdd();
     void hide_dialogues();
 
-    int CurrentcarIndex = 0;  // position of the shown entry, 0-based
+    int shown_index = 0;  // position of the shown entry, 0-based
 };

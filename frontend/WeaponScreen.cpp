@@ -7,12 +7,14 @@
 #include "economy/ItemButton.h"
 #include "game/prefs_keys.h"
 #include "game/scene_ops.h"
+#include "game/weapon_table.h"
 #include "host/audio/audio.h"
 #include "host/core/log.h"
 #include "host/core/process_reset.h"
 #include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
+#include "host/ui/ui.h"
 
 bool WeaponScreen::UseAccel = false;
 bool WeaponScreen::UseSteerr = false;
@@ -43,8 +45,120 @@ void WeaponScreen::show_button_panel(std::size_t index, bool shown) {
     }
 }
 
+ItemButton::Item_to_Pick WeaponScreen::unlock_of(game::WeaponUnlock unlock) {
+    switch (unlock) {
+        case game::WeaponUnlock::coins:
+            return ItemButton::coins;
+        case game::WeaponUnlock::video:
+            return ItemButton::rewarded;
+        case game::WeaponUnlock::free:
+            break;
+    }
+    return ItemButton::simple;
+}
+
+namespace {
+
+std::string label_of(const game::WeaponRow& row) {
+    switch (row.unlock) {
+        case game::WeaponUnlock::coins:
+            return std::string(row.title) + ": " + std::to_string(row.price) + " coins";
+        case game::WeaponUnlock::video:
+            return std::string(row.title) + ": watch a video";
+        case game::WeaponUnlock::free:
+            break;
+    }
+    return std::string(row.title) + ": Free";
+}
+
+// The new object takes the other's place in its parent and its rectangle.
+void copy_place(const host::GameObject& from, host::GameObject& to) {
+    to.transform().set_local_position(from.transform().local_position());
+    if (const auto* rect = from.get<host::UiRect>()) {
+        auto& copy = to.add<host::UiRect>();
+        copy.size = rect->size;
+        copy.anchored_position = rect->anchored_position;
+    }
+}
+
+}  // namespace
+
+void WeaponScreen::add_missing_rows() {
+    if (All_Items.empty() || Item_Buttons.empty()) return;
+    const host::GameObject* model = All_Items.back().get();
+    const ItemButton* button = Item_Buttons.back().get();
+    const host::GameObject* panel = button ? button->object().parent() : nullptr;
+    if (!model || !model->parent() || !panel || !panel->parent()) return;
+    const host::OpInfo* click = host::Registry::instance().find("Items_")->op("Button_Click");
+    for (const game::WeaponRow& row : game::weapons()) {
+        const std::string item(row.item);
+        const bool listed = std::any_of(All_Items.begin(), All_Items.end(),
+                                        [&](const auto& e) { return e && e->name() == item; });
+        if (listed) continue;
+        host::GameObject& new_model = model->parent()->create_child(item);
+        new_model.set_active(false);
+        host::GameObject& new_panel = panel->parent()->create_child("Panel_" + item);
+        new_panel.set_active(false);
+        new_panel.transform().set_local_position(panel->transform().local_position());
+        for (const auto& child : panel->children()) {
+            if (child->name() != "Label") continue;
+            host::GameObject& label = new_panel.create_child("Label");
+            copy_place(*child, label);
+            if (const auto* text = child->get<host::Text>())
+                label.add<host::Text>().color = text->color;
+        }
+        host::GameObject& new_button = new_panel.create_child(item);
+        copy_place(button->object(), new_button);
+        new_button.add<host::Image>();
+        ItemButton& new_item = new_button.add<ItemButton>();
+        new_item.wallet = button->wallet;
+        for (const auto& lock : button->lock_images) {
+            if (!lock) continue;
+            host::GameObject& new_lock = new_button.create_child(lock->name());
+            copy_place(*lock, new_lock);
+            if (const auto* image = lock->get<host::Image>()) {
+                new_lock.add<host::Image>().sprite = image->sprite;
+            }
+            new_item.lock_images.emplace_back(new_lock);
+        }
+        host::Binding on_click;
+        on_click.target = &new_item;
+        on_click.op = click;
+        new_button.add<host::Button>().on_click.push_back(on_click);
+        All_Items.emplace_back(new_model);
+        Item_Buttons.emplace_back(new_item);
+    }
+}
+
+void WeaponScreen::apply_weapon_table() {
+    for (const auto& entry : Item_Buttons) {
+        ItemButton* button = entry.get();
+        if (!button) continue;
+        const game::WeaponRow* row = game::weapon_of_item(button->object().name());
+        if (!row) {
+            host::log("CarSelectionScript on \"", object().name(), "\": \"",
+                      button->object().name(),
+                      "\" is no weapon of the table; its scene values stay");
+            continue;
+        }
+        button->unlock = unlock_of(row->unlock);
+        button->price = static_cast<float>(row->price);
+        button->restore_lock();
+        if (auto* tile = button->object().get<host::Image>())
+            tile->sprite = host::Sprite(std::string(row->tile));
+        host::GameObject* panel = button->object().parent();
+        if (!panel) continue;
+        for (const auto& child : panel->children()) {
+            if (child->name() != "Label") continue;
+            if (auto* label = child->get<host::Text>()) label->text = label_of(*row);
+        }
+    }
+}
+
 void WeaponScreen::on_start() {
     Current_Item_Index = 0;
+    add_missing_rows();
+    apply_weapon_table();
     if (!forces_sniper(host::prefs().get_int(prefs_keys::Level))) return;
 
     for (const auto& entry : All_Items) {
@@ -112,7 +226,7 @@ void WeaponScreen::PlayBtn() {
         host::log("CarSelectionScript on \"", object().name(), "\": no item at position ", index);
         return;
     }
-    if (!button->Item_Status) {
+    if (!button->unlocked) {
         host::log("Not Availabe");
         button->Button_Click();
         return;

@@ -1,17 +1,19 @@
 #pragma once
 // The weapon choice "CarChooseScene": one item shown at a time, stepped
 // through with the next and previous buttons, unlocked through the wallet and
-// played with. The levels that force the sniper rifle reduce the list to it
-// and buy it automatically when the balance covers it.
+// played with. The scene lays out each item's panel; how it is unlocked, its
+// price, its tile and its label come from its row of the weapon table, and a
+// row the scene does not list is added after the last item, laid out as it is. The levels that
+// force the sniper rifle reduce the list to it and buy it automatically when the balance covers it.
 
 #include <vector>
 
+#include "economy/ItemButton.h"
+#include "game/weapon_table.h"
 #include "host/core/assets.h"
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
-
-class ItemButton;
 
 class WeaponScreen : public host::Component {
 public:
@@ -37,6 +39,8 @@ public:
     static constexpr const char* kSniper = "Pickup_Sniper";
     static constexpr std::size_t kSniperPosition = 2;
     static bool forces_sniper(int level);
+    // How the screen unlocks a weapon of the table.
+    static ItemButton::Item_to_Pick unlock_of(game::WeaponUnlock unlock);
 
     // Steps forward; past the last item the list starts again at the first.
     void SelectNext();
@@ -59,6 +63,11 @@ protected:
     void on_start() override;
 
 private:
+    // A weapon of the table the scene does not list gets a model, a panel and an unlock
+    // button of its own, laid out as the last item's.
+    void add_missing_rows();
+    // Each item's unlock, price, tile and label from its row of the weapon table.
+    void apply_weapon_table();
     void hide_dialogues();
     // Shows or hides the panel (parent object) of the button at `index`.
     void show_button_panel(std::size_t index, bool shown);

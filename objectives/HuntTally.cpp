@@ -12,7 +12,7 @@
 #include "objectives/ObjectiveRecord.h"
 #include "play/PlayController.h"
 
-using objectives::Species;
+using game::Species;
 
 host::Event<const std::string&, int> HuntTally::ObjectiveType_Name_Event;
 
@@ -22,44 +22,53 @@ static const host::ProcessReset reset_survival_levels_manager(&HuntTally::reset_
 
 namespace {
 
-using Clip = host::SoundClip HuntTally::*;
+// Names the tally answers that are not a species' (a stag has no row; the jeep is not hunted).
+constexpr game::SpeciesSound kOtherDeathSounds[] = {{"STAG", "Stag_Sound"}, {"car", "carSound"}};
+constexpr game::SpeciesSound kOtherHitSounds[] = {{"STAG", "Gethit1"}};
 
-struct SoundEntry {
-    std::string_view name;  // compared as a whole, case-sensitive
-    Clip clip;
-    std::string_view log_before = {};
-    std::string_view log_after = {};
-};
+constexpr bool is_clip(std::string_view name) {
+    for (std::string_view c : HuntTally::kClipNames) {
+        if (c == name) return true;
+    }
+    return false;
+}
+constexpr bool every_sound_has_its_clip() {
+    for (const game::SpeciesInfo& s : game::kSpecies) {
+        for (const game::SpeciesSound& d : s.death_sounds) {
+            if (!d.name.empty() && !is_clip(d.clip)) return false;
+        }
+        if (!s.hit_sound.empty() && !is_clip(s.hit_sound)) return false;
+    }
+    return true;
+}
+static_assert(every_sound_has_its_clip(), "a species names a clip the tally does not have");
 
-// The death-sound names are the animals' sound names, not the kill-name
-// fragments: "comp" and "croco" differ from "Comp" and "crocodile" on purpose.
-constexpr SoundEntry kDeathSounds[] = {
-    {"Deer", &HuntTally::deer_Sound},
-    {"Gazelle", &HuntTally::deer_Sound},
-    {"STAG", &HuntTally::Stag_Sound},
-    {"Zebra", &HuntTally::Zebra_Sound},
-    {"Giraffe", &HuntTally::Giraffe_Sound},
-    {"Buffalo", &HuntTally::Buffalo_Sound},
-    {"cheetah", &HuntTally::coughr_Sound},
-    {"Gorilla", &HuntTally::Bear_Sound},
-    {"Lion", &HuntTally::tiger1_Sound, "LionSV----"},
-    {"Tiger", &HuntTally::tiger2_Sound, {}, "tiger----"},
-    {"lioness", &HuntTally::leoLioness_Sound},
-    {"Hyena", &HuntTally::leoLioness_Sound},
-    {"Hippo", &HuntTally::EleHipo_Sound},
-    {"Elephant", &HuntTally::EleHipo_Sound},
-    {"PA_Shark", &HuntTally::SharkSound1},
-    {"Killer_whale", &HuntTally::SharkSound2},
-    {"croco", &HuntTally::CrocoSound},
-    {"comp", &HuntTally::dinoSound},
-    {"car", &HuntTally::carSound},
-};
+// The death sound asked for by `name`, among the species' and the others'.
+const game::SpeciesSound* death_sound(std::string_view name) {
+    for (const game::SpeciesInfo& s : game::kSpecies) {
+        for (const game::SpeciesSound& d : s.death_sounds) {
+            if (!d.name.empty() && d.name == name) return &d;
+        }
+    }
+    for (const game::SpeciesSound& d : kOtherDeathSounds) {
+        if (d.name == name) return &d;
+    }
+    return nullptr;
+}
 
-constexpr SoundEntry kHitSounds[] = {
-    {"Deer", &HuntTally::Gethit1},  {"Gazelle", &HuntTally::Gethit1},
-    {"STAG", &HuntTally::Gethit1},  {"Giraffe", &HuntTally::Gethit1},
-    {"Zebra", &HuntTally::Gethit2},
-};
+// The hit clip of `name`: a species' death-sound name, or one of the others'.
+std::string_view hit_clip(std::string_view name) {
+    for (const game::SpeciesInfo& s : game::kSpecies) {
+        if (s.hit_sound.empty()) continue;
+        for (const game::SpeciesSound& d : s.death_sounds) {
+            if (!d.name.empty() && d.name == name) return s.hit_sound;
+        }
+    }
+    for (const game::SpeciesSound& d : kOtherHitSounds) {
+        if (d.name == name) return d.clip;
+    }
+    return {};
+}
 
 struct BackgroundLayout {
     host::Vec2 size;
@@ -89,42 +98,42 @@ void HuntTally::ActivateLevels() {
     const int level = host::prefs().get_int(prefs_keys::Level);
     // A missing or edited key must not index outside the list; the scene then
     // stays in its briefing with no record.
-    if (level < 1 || static_cast<std::size_t>(level) > AllLevels.size()) {
+    if (level < 1 || static_cast<std::size_t>(level) > level_objects.size()) {
         host::log("SurvivalLevelsManager: no level object for \"Level\" ", level,
-                  " (AllLevels has ", AllLevels.size(), " entries); no objective runs");
+                  " (AllLevels has ", level_objects.size(), " entries); no objective runs");
         return;
     }
-    if (host::GameObject* level_object = AllLevels[static_cast<std::size_t>(level - 1)].get()) {
+    if (host::GameObject* level_object = level_objects[static_cast<std::size_t>(level - 1)].get()) {
         level_object->set_active(true);
     }
 }
 
 void HuntTally::Level_wise_Targets(ObjectiveRecord& levels_Objects) {
-    for (Species s : objectives::order::panel_fill) {
+    for (Species s : game::order::panel_fill) {
         if (!levels_Objects.is_target(s)) continue;
         const std::size_t i = index_of(s);
-        if (Iocns[i]) Iocns[i]->set_active(true);
-        if (Target_texts[i]) Target_texts[i]->text = host::text(levels_Objects.target(s));
-        if (Total_texts[i]) Total_texts[i]->text = host::text(total_Hunts[i]);
+        if (icon_rows[i]) icon_rows[i]->set_active(true);
+        if (target_texts[i]) target_texts[i]->text = host::text(levels_Objects.target(s));
+        if (total_texts[i]) total_texts[i]->text = host::text(kill_counts[i]);
     }
-    levels_objectives_obj = &levels_Objects;
-    if (ObjectiveDialogue_text) ObjectiveDialogue_text->text = levels_Objects.msg;
+    current_record = &levels_Objects;
+    if (objective_text) objective_text->text = levels_Objects.message;
     Rect_Quest_Bg();
 }
 
 void HuntTally::Rect_Quest_Bg() {
-    const ObjectiveRecord* record = levels_objectives_obj.get();
-    if (!record || !Quest_Bg) return;
-    for (std::size_t slot = 1; slot < record->Icon_Positions.size(); ++slot) {
-        if (record->Icon_Positions[slot] != ObjectiveRecord::Positions::none) continue;
-        Quest_Bg->size = kBackgrounds[slot - 1].size;
-        Quest_Bg->anchored_position = kBackgrounds[slot - 1].position;
+    const ObjectiveRecord* record = current_record.get();
+    if (!record || !quest_background) return;
+    for (std::size_t slot = 1; slot < record->panel_slots.size(); ++slot) {
+        if (record->panel_slots[slot] != ObjectiveRecord::Positions::none) continue;
+        quest_background->size = kBackgrounds[slot - 1].size;
+        quest_background->anchored_position = kBackgrounds[slot - 1].position;
         return;
     }
 }
 
 void HuntTally::Enable_MiniMaps_All_Animals() {
-    const ObjectiveRecord* record = levels_objectives_obj.get();
+    const ObjectiveRecord* record = current_record.get();
     if (!record) return;
     for (const auto& child : record->object().children()) {
         if (child->tag() == "Flesh") {
@@ -137,39 +146,41 @@ void HuntTally::Enable_MiniMaps_All_Animals() {
 }
 
 void HuntTally::Update_Hunting_Status(std::string obj_Name) {
-    if (const auto species = objectives::recognise(obj_Name)) tally(*species);
+    if (const auto species = game::recognise(obj_Name)) tally(*species);
 }
 
 void HuntTally::tally(Species s) {
-    const objectives::SpeciesInfo& species = info(s);
+    const game::SpeciesInfo& species = info(s);
     // Without a current record every target reads as a record's construction
     // value, -1: capped species do not count, the others do.
     auto current_target = [&] {
-        const ObjectiveRecord* record = levels_objectives_obj.get();
+        const ObjectiveRecord* record = current_record.get();
         return record ? record->target(s) : -1;
     };
-    int& counter = total_Hunts[index_of(s)];
+    int& counter = kill_counts[index_of(s)];
     if (!species.capped || counter < current_target()) ++counter;
     ObjectiveType_Name_Event.raise(std::string(species.event_label), counter);
     host::log(species.log_prefix, counter, species.log_middle, current_target());
 }
 
-void HuntTally::Play_DeathSound(std::string namee) {
-    for (const SoundEntry& entry : kDeathSounds) {
-        if (entry.name != namee) continue;
-        if (!entry.log_before.empty()) host::log(entry.log_before);
-        if (audio_) audio_->play_one_shot(this->*entry.clip);
-        if (!entry.log_after.empty()) host::log(entry.log_after);
-        return;
+host::SoundClip* HuntTally::clip(std::string_view name) {
+    for (std::size_t i = 0; i < kClipNames.size(); ++i) {
+        if (kClipNames[i] == name) return &clips[i];
     }
+    return nullptr;
+}
+
+void HuntTally::Play_DeathSound(std::string namee) {
+    const game::SpeciesSound* sound = death_sound(namee);
+    if (!sound) return;
+    if (!sound->log_before.empty()) host::log(sound->log_before);
+    if (audio_) audio_->play_one_shot(*clip(sound->clip));
+    if (!sound->log_after.empty()) host::log(sound->log_after);
 }
 
 void HuntTally::Play_Get_HitSound(std::string namee) {
-    for (const SoundEntry& entry : kHitSounds) {
-        if (entry.name != namee) continue;
-        if (audio_) audio_->play_one_shot(this->*entry.clip);
-        return;
-    }
+    const std::string_view name = hit_clip(namee);
+    if (!name.empty() && audio_) audio_->play_one_shot(*clip(name));
 }
 
 void HuntTally::FadeAnim(float speed) { play_fade(speed, false); }
@@ -177,7 +188,7 @@ void HuntTally::FadeAnim(float speed) { play_fade(speed, false); }
 void HuntTally::FadeAnimReverse(float speed) { play_fade(-speed, true); }
 
 void HuntTally::play_fade(float speed, bool from_end) {
-    host::ClipPlayer* fade = fade_Anim.get();
+    host::ClipPlayer* fade = fade_overlay.get();
     if (!fade) return;
     fade->object().set_active(true);
     if (host::Clip* clip = fade->clip("fadeAnimation")) {
@@ -193,56 +204,41 @@ namespace {
 
 template <std::size_t... I>
 void register_tally_operations(host::Reflect<HuntTally>& r, std::index_sequence<I...>) {
-    (r.op(std::string(objectives::kSpecies[I].tally_op), &HuntTally::tally_operation<I>), ...);
+    (r.op(std::string(game::kSpecies[I].tally_op), &HuntTally::tally_operation<I>), ...);
 }
 
 const host::Reflect<HuntTally> reflect_survival_levels_manager = [] {
     using M = HuntTally;
     host::Reflect<M> r("SurvivalLevelsManager");
-    for (Species s : objectives::order::tally_counters) {
-        r.field_at(std::string(info(s).tally), &M::total_Hunts, index_of(s));
+    for (Species s : game::order::tally_counters) {
+        r.field_at(std::string(info(s).tally), &M::kill_counts, index_of(s));
     }
-    r.field("AllLevels", &M::AllLevels).required().starts_inactive();
-    for (Species s : objectives::order::tally_texts) {
-        r.field_at(std::string(info(s).target_text), &M::Target_texts, index_of(s)).required();
-        r.field_at(std::string(info(s).total_text), &M::Total_texts, index_of(s)).required();
+    r.field("AllLevels", &M::level_objects).required().starts_inactive();
+    for (Species s : game::order::tally_texts) {
+        r.field_at(std::string(info(s).target_text), &M::target_texts, index_of(s)).required();
+        r.field_at(std::string(info(s).total_text), &M::total_texts, index_of(s)).required();
     }
-    for (Species s : objectives::order::tally_icons) {
-        r.field_at(std::string(info(s).icon), &M::Iocns, index_of(s)).required().starts_inactive();
+    for (Species s : game::order::tally_icons) {
+        r.field_at(std::string(info(s).icon), &M::icon_rows, index_of(s))
+            .required()
+            .starts_inactive();
     }
-    r.field("icon_Pos", &M::icon_Pos)
+    r.field("icon_Pos", &M::slot_markers)
         .required()
         .min_size(5)
-        .field("game_Controller", &M::game_Controller)
+        .field("game_Controller", &M::play_controller)
         .required()
-        .field("ObjectiveDialogue_text", &M::ObjectiveDialogue_text)
+        .field("ObjectiveDialogue_text", &M::objective_text)
         .required()
-        .field("fade_Anim", &M::fade_Anim)
+        .field("fade_Anim", &M::fade_overlay)
         .required()
-        .field("levels_objectives_obj", &M::levels_objectives_obj)
-        .field("deer_Sound", &M::deer_Sound)
-        .field("Bear_Sound", &M::Bear_Sound)
-        .field("Stag_Sound", &M::Stag_Sound)
-        .field("Zebra_Sound", &M::Zebra_Sound)
-        .field("Elephant_Sound", &M::Elephant_Sound)
-        .field("Buffalo_Sound", &M::Buffalo_Sound)
-        .field("leoLioness_Sound", &M::leoLioness_Sound)
-        .field("Hipo_Sound", &M::Hipo_Sound)
-        .field("coughr_Sound", &M::coughr_Sound)
-        .field("tiger1_Sound", &M::tiger1_Sound)
-        .field("tiger2_Sound", &M::tiger2_Sound)
-        .field("Giraffe_Sound", &M::Giraffe_Sound)
-        .field("EleHipo_Sound", &M::EleHipo_Sound)
-        .field("SharkSound1", &M::SharkSound1)
-        .field("SharkSound2", &M::SharkSound2)
-        .field("CrocoSound", &M::CrocoSound)
-        .field("dinoSound", &M::dinoSound)
-        .field("carSound", &M::carSound)
-        .field("Gethit1", &M::Gethit1)
-        .field("Gethit2", &M::Gethit2)
-        .field("audio_", &M::audio_)
+        .field("levels_objectives_obj", &M::current_record);
+    for (std::size_t i = 0; i < M::kClipNames.size(); ++i) {
+        r.field_at(std::string(M::kClipNames[i]), &M::clips, i);
+    }
+    r.field("audio_", &M::audio_)
         .required()
-        .field("Quest_Bg", &M::Quest_Bg)
+        .field("Quest_Bg", &M::quest_background)
         .required()
         .op("ActivateLevels", &M::ActivateLevels)
         .op("Rect_Quest_Bg", &M::Rect_Quest_Bg)
@@ -252,7 +248,7 @@ const host::Reflect<HuntTally> reflect_survival_levels_manager = [] {
         .op("Play_Get_HitSound", &M::Play_Get_HitSound)
         .op("FadeAnim", &M::FadeAnim)
         .op("FadeAnimReverse", &M::FadeAnimReverse);
-    register_tally_operations(r, std::make_index_sequence<objectives::kSpeciesCount>{});
+    register_tally_operations(r, std::make_index_sequence<game::kSpeciesCount>{});
     return r;
 }();
 

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/species_catalogue.h"
 #include "host/animation/animation.h"
 #include "host/audio/audio.h"
 #include "host/core/assets.h"
@@ -21,7 +23,6 @@
 #include "host/core/object.h"
 #include "host/core/ref.h"
 #include "host/ui/ui.h"
-#include "objectives/species_catalogue.h"
 
 class PlayController;
 class ObjectiveRecord;
@@ -32,7 +33,7 @@ using ObjectiveType_dele = void(const std::string& ObjectiveName, int counter);
 
 class HuntTally : public host::Component {
 public:
-    static constexpr std::size_t kSpecies = objectives::kSpeciesCount;
+    static constexpr std::size_t kSpecies = game::kSpeciesCount;
 
     // Raised once per recognised kill; outlives the scene.
     static host::Event<const std::string&, int> ObjectiveType_Name_Event;
@@ -40,25 +41,32 @@ public:
 
     // Tally counters, registered as total_Deer_Hunt ... total_croco_Hunt:
     // kills counted in this play, from the scene's value (0).
-    std::array<int, kSpecies> total_Hunts{};
-    std::vector<host::Ref<host::GameObject>> AllLevels;  // level objects; entry i is level i + 1
+    std::array<int, kSpecies> kill_counts{};
+    std::vector<host::Ref<host::GameObject>> level_objects;  // entry i is level i + 1
     // Target_deer_t / Total_deer_t ... : the quest panel's target and running counts.
-    std::array<host::Ref<host::Text>, kSpecies> Target_texts;
-    std::array<host::Ref<host::Text>, kSpecies> Total_texts;
+    std::array<host::Ref<host::Text>, kSpecies> target_texts;
+    std::array<host::Ref<host::Text>, kSpecies> total_texts;
     // Deer_Iocn ... : the quest panel's row of each species (inactive in the scene).
-    std::array<host::Ref<host::GameObject>, kSpecies> Iocns;
-    std::vector<host::Ref<host::GameObject>> icon_Pos;  // slot markers; entry k-1 is slot k (5)
-    host::Ref<PlayController> game_Controller;          // asked for the objective dialogue
-    host::Ref<host::Text> ObjectiveDialogue_text;       // text of the objective dialogue
-    host::Ref<host::ClipPlayer> fade_Anim;              // fade overlay, clip "fadeAnimation"
-    host::Ref<ObjectiveRecord> levels_objectives_obj;   // the current record; empty until set
-    host::SoundClip deer_Sound, Bear_Sound, Stag_Sound, Zebra_Sound, Elephant_Sound, Buffalo_Sound,
-        leoLioness_Sound, Hipo_Sound, coughr_Sound, tiger1_Sound, tiger2_Sound, Giraffe_Sound,
-        EleHipo_Sound, SharkSound1, SharkSound2, CrocoSound, dinoSound, carSound, Gethit1, Gethit2;
-    host::Ref<host::SoundSource> audio_;  // plays every hit and death sound as a one-shot
-    host::Ref<host::UiRect> Quest_Bg;     // background of the quest panel
+    std::array<host::Ref<host::GameObject>, kSpecies> icon_rows;
+    std::vector<host::Ref<host::GameObject>> slot_markers;  // slot markers; entry k-1 is slot k (5)
+    host::Ref<PlayController> play_controller;              // asked for the objective dialogue
+    host::Ref<host::Text> objective_text;                   // text of the objective dialogue
+    host::Ref<host::ClipPlayer> fade_overlay;               // fade overlay, clip "fadeAnimation"
+    host::Ref<ObjectiveRecord> current_record;              // empty until set
+    // The death and hit clips, registered under kClipNames; the species rows name the one
+    // each animal sounds.
+    static constexpr std::array<std::string_view, 20> kClipNames{
+        "deer_Sound",    "Bear_Sound",       "Stag_Sound",    "Zebra_Sound",  "Elephant_Sound",
+        "Buffalo_Sound", "leoLioness_Sound", "Hipo_Sound",    "coughr_Sound", "tiger1_Sound",
+        "tiger2_Sound",  "Giraffe_Sound",    "EleHipo_Sound", "SharkSound1",  "SharkSound2",
+        "CrocoSound",    "dinoSound",        "carSound",      "Gethit1",      "Gethit2"};
+    std::array<host::SoundClip, kClipNames.size()> clips;
+    // The clip registered as `name`; null for a name not in kClipNames.
+    host::SoundClip* clip(std::string_view name);
+    host::Ref<host::SoundSource> audio_;       // plays every hit and death sound as a one-shot
+    host::Ref<host::UiRect> quest_background;  // background of the quest panel
 
-    int total(objectives::Species s) const { return total_Hunts[index_of(s)]; }
+    int total(game::Species s) const { return kill_counts[index_of(s)]; }
 
     // Activates the level object at "Level" - 1 when there is one.
     void ActivateLevels();
@@ -72,7 +80,7 @@ public:
     // Recognises the species of a killed animal by its object name and tallies it.
     void Update_Hunting_Status(std::string obj_Name);
     // The tally operation of one species (Update_Deer_Hunt_Status ...).
-    void tally(objectives::Species s);
+    void tally(game::Species s);
     void Play_DeathSound(std::string namee);
     void Play_Get_HitSound(std::string namee);
     // Plays the fade overlay forwards, from its start.
@@ -83,7 +91,7 @@ public:
     // The registered tally operations, one per species.
     template <std::size_t I>
     void tally_operation() {
-        tally(static_cast<objectives::Species>(I));
+        tally(static_cast<game::Species>(I));
     }
 
 protected:

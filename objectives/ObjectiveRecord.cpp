@@ -7,24 +7,24 @@
 #include "objectives/HuntTally.h"
 #include "play/PlayController.h"
 
-using objectives::Species;
+using game::Species;
 
 ObjectiveRecord::ObjectiveRecord() {
-    IsFight_Targets.fill(false);
-    Targets.fill(-1);
-    Icon_Positions.fill(Positions::none);
+    targeted.fill(false);
+    target_counts.fill(-1);
+    panel_slots.fill(Positions::none);
 }
 
 LevelRole ObjectiveRecord::role() const {
-    return Is_Jeep_On_Way_Level ? LevelRole::jeep
-           : Is_Heli_Level      ? LevelRole::heli
-           : Is_UnderWaterLevel ? LevelRole::under_water
-                                : LevelRole::on_foot;
+    return route_jeep_level    ? LevelRole::jeep
+           : helicopter_level  ? LevelRole::heli
+           : under_water_level ? LevelRole::under_water
+                               : LevelRole::on_foot;
 }
 
 void ObjectiveRecord::on_start() {
-    levels_manager = object().get_in_parent<HuntTally>();
-    level_Objective_Script = object().get<ObjectiveRecord>();
+    tally_ = object().get_in_parent<HuntTally>();
+    self_ = object().get<ObjectiveRecord>();
     HuntTally::ObjectiveType_Name_Event.add(*this, &ObjectiveRecord::Update_ObjectiveInfo);
     My_Targets();
 }
@@ -34,49 +34,49 @@ void ObjectiveRecord::on_disable() {
 }
 
 void ObjectiveRecord::My_Targets() {
-    HuntTally* tally = levels_manager.get();
+    HuntTally* tally = tally_.get();
     if (!tally) {
         host::log("Levels_Objectives on \"", object().name(),
                   "\": no SurvivalLevelsManager among its ancestors; the objective cannot run");
         return;
     }
-    if (ObjectiveRecord* record = level_Objective_Script.get()) {
+    if (ObjectiveRecord* record = self_.get()) {
         tally->Level_wise_Targets(*record);
         // The controller sets the level up by the current record's role: it
         // learns it when the record becomes current, before any OK.
-        if (PlayController* controller = tally->game_Controller.get()) {
+        if (PlayController* controller = tally->play_controller.get()) {
             controller->Take_Level_Role(record->role());
         }
     }
-    if (Is_Start_Activity) {
-        start_routine(delay_Extra_Aniation());
-    } else if (PlayController* controller = tally->game_Controller.get()) {
+    if (starts_with_activity) {
+        start_routine(play_extra_activity());
+    } else if (PlayController* controller = tally->play_controller.get()) {
         controller->Tutorial_Or_Objective_Dialogue();
     }
-    for (std::size_t k = 1; k <= Icon_Positions.size(); ++k) {
-        const auto slot = objectives::species_of_slot(static_cast<int>(Icon_Positions[k - 1]));
+    for (std::size_t k = 1; k <= panel_slots.size(); ++k) {
+        const auto slot = game::species_of_slot(static_cast<int>(panel_slots[k - 1]));
         if (k == 1 && slot == Species::deer) host::log("deer");
-        if (!slot || k - 1 >= tally->icon_Pos.size()) continue;
-        host::GameObject* icon = tally->Iocns[index_of(*slot)].get();
-        host::GameObject* marker = tally->icon_Pos[k - 1].get();
+        if (!slot || k - 1 >= tally->slot_markers.size()) continue;
+        host::GameObject* icon = tally->icon_rows[index_of(*slot)].get();
+        host::GameObject* marker = tally->slot_markers[k - 1].get();
         if (icon && marker) icon->transform().set_position(marker->transform().position());
     }
 }
 
-host::Routine ObjectiveRecord::delay_Extra_Aniation() {
-    if (ExtraActivity_Strip) ExtraActivity_Strip->set_active(true);
-    co_await host::wait(Extra_Act_Off_Time);
-    if (ExtraActivity_Strip) ExtraActivity_Strip->set_active(false);
-    if (levels_manager) levels_manager->FadeAnimReverse(2);
+host::Routine ObjectiveRecord::play_extra_activity() {
+    if (activity_strip) activity_strip->set_active(true);
+    co_await host::wait(strip_seconds);
+    if (activity_strip) activity_strip->set_active(false);
+    if (tally_) tally_->FadeAnimReverse(2);
     co_await host::wait(1);
-    if (ExtraActivity) ExtraActivity->set_active(false);
-    for (const auto& canvas : ExtraActivity_H_Canvas) {
+    if (extra_activity) extra_activity->set_active(false);
+    for (const auto& canvas : activity_end_canvases) {
         if (canvas) canvas->set_active(true);
     }
-    HuntTally* tally = levels_manager.get();
+    HuntTally* tally = tally_.get();
     if (!tally) co_return;
-    if (tally->game_Controller) tally->game_Controller->Tutorial_Or_Objective_Dialogue();
-    if (host::ClipPlayer* fade = tally->fade_Anim.get()) {
+    if (tally->play_controller) tally->play_controller->Tutorial_Or_Objective_Dialogue();
+    if (host::ClipPlayer* fade = tally->fade_overlay.get()) {
         fade->stop();
         fade->object().set_active(false);
     }
@@ -84,60 +84,60 @@ host::Routine ObjectiveRecord::delay_Extra_Aniation() {
 
 void ObjectiveRecord::Update_ObjectiveInfo(const std::string& name, int counter) {
     host::log("name---", name, "---counter", counter);
-    HuntTally* tally = levels_manager.get();
+    HuntTally* tally = tally_.get();
     if (!tally) return;
 
     bool met = true;
-    for (const auto& s : objectives::kSpecies) {
+    for (const auto& s : game::kSpecies) {
         if (is_target(s.species) && tally->total(s.species) < target(s.species)) met = false;
     }
     if (met) {
-        if (isNextObjective) {
-            isNextObjective->set_active(true);
+        if (follow_up) {
+            follow_up->set_active(true);
             object().set_active(false);
             host::log("NExtMsg");
         } else {
-            if (game_Controller) game_Controller->LevelCompleted();
-            if (Hiding_Obj) Hiding_Obj->set_active(false);
+            if (play_controller) play_controller->LevelCompleted();
+            if (hidden_at_completion) hidden_at_completion->set_active(false);
             host::log("achieved");
         }
     }
 
-    for (Species s : objectives::order::count_refresh) {
+    for (Species s : game::order::count_refresh) {
         const int total = tally->total(s);
         if (total > target(s)) continue;
-        if (host::Text* text = tally->Total_texts[index_of(s)].get())
+        if (host::Text* text = tally->total_texts[index_of(s)].get())
             text->text = host::text(total);
     }
 }
 
 const host::Reflect<ObjectiveRecord> ObjectiveRecord::registration = [] {
     host::Reflect<ObjectiveRecord> r("Levels_Objectives");
-    for (Species s : objectives::order::record_fields) {
-        r.field_at(std::string(info(s).flag), &ObjectiveRecord::IsFight_Targets, index_of(s));
+    for (Species s : game::order::record_fields) {
+        r.field_at(std::string(info(s).flag), &ObjectiveRecord::targeted, index_of(s));
     }
-    for (Species s : objectives::order::record_fields) {
-        r.field_at(std::string(info(s).target), &ObjectiveRecord::Targets, index_of(s));
+    for (Species s : game::order::record_fields) {
+        r.field_at(std::string(info(s).target), &ObjectiveRecord::target_counts, index_of(s));
     }
-    r.field("game_Controller", &ObjectiveRecord::game_Controller).required();
+    r.field("game_Controller", &ObjectiveRecord::play_controller).required();
     for (std::size_t k = 0; k < 5; ++k) {
-        r.field_at("Icon_Position_" + std::to_string(k + 1), &ObjectiveRecord::Icon_Positions, k);
+        r.field_at("Icon_Position_" + std::to_string(k + 1), &ObjectiveRecord::panel_slots, k);
     }
     r.field("IsAddFade", &ObjectiveRecord::IsAddFade)
-        .field("isNextObjective", &ObjectiveRecord::isNextObjective)
+        .field("isNextObjective", &ObjectiveRecord::follow_up)
         .starts_inactive()
-        .field("Is_Start_Activity", &ObjectiveRecord::Is_Start_Activity)
-        .field("ExtraActivity", &ObjectiveRecord::ExtraActivity)
-        .field("ExtraActivity_Strip", &ObjectiveRecord::ExtraActivity_Strip)
-        .field("ExtraActivity_H_Canvas", &ObjectiveRecord::ExtraActivity_H_Canvas)
-        .field("Extra_Act_Off_Time", &ObjectiveRecord::Extra_Act_Off_Time)
-        .field("Is_Jeep_On_Way_Level", &ObjectiveRecord::Is_Jeep_On_Way_Level)
-        .field("Is_UnderWaterLevel", &ObjectiveRecord::Is_UnderWaterLevel)
-        .field("Is_Heli_Level", &ObjectiveRecord::Is_Heli_Level)
-        .field("Hiding_Obj", &ObjectiveRecord::Hiding_Obj)
-        .field("msg", &ObjectiveRecord::msg)
-        .field("levels_manager", &ObjectiveRecord::levels_manager)
-        .field("level_Objective_Script", &ObjectiveRecord::level_Objective_Script)
+        .field("Is_Start_Activity", &ObjectiveRecord::starts_with_activity)
+        .field("ExtraActivity", &ObjectiveRecord::extra_activity)
+        .field("ExtraActivity_Strip", &ObjectiveRecord::activity_strip)
+        .field("ExtraActivity_H_Canvas", &ObjectiveRecord::activity_end_canvases)
+        .field("Extra_Act_Off_Time", &ObjectiveRecord::strip_seconds)
+        .field("Is_Jeep_On_Way_Level", &ObjectiveRecord::route_jeep_level)
+        .field("Is_UnderWaterLevel", &ObjectiveRecord::under_water_level)
+        .field("Is_Heli_Level", &ObjectiveRecord::helicopter_level)
+        .field("Hiding_Obj", &ObjectiveRecord::hidden_at_completion)
+        .field("msg", &ObjectiveRecord::message)
+        .field("levels_manager", &ObjectiveRecord::tally_)
+        .field("level_Objective_Script", &ObjectiveRecord::self_)
         .op("My_Targets", &ObjectiveRecord::My_Targets)
         .check([](const ObjectiveRecord& record, host::CheckReport& report) {
             if (!record.object().get_in_parent<HuntTally>()) {
@@ -145,7 +145,7 @@ const host::Reflect<ObjectiveRecord> ObjectiveRecord::registration = [] {
                     "needs a SurvivalLevelsManager on its object or an ancestor (the hunt tally "
                     "that counts its kills); place the level object under the tally's object");
             }
-            const host::GameObject* next = record.isNextObjective.get();
+            const host::GameObject* next = record.follow_up.get();
             if (next && (next == &record.object() || next->is_descendant_of(record.object()))) {
                 report.push_back(
                     "isNextObjective is this record's own object or lies under it, which is hidden "

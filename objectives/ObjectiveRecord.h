@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "game/species_catalogue.h"
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
 #include "host/core/reflect.h"
-#include "objectives/species_catalogue.h"
 #include "play/level_role.h"
 
 class PlayController;
@@ -26,42 +26,40 @@ class HuntTally;
 
 class ObjectiveRecord : public host::Component {
 public:
-    // A quest-panel slot: empty, or one species by its slot number.
-    // clang-format off
-    enum class Positions : std::int32_t {
-        none = 0,
-        deer, giraffe, zebra, lion, lioness, tiger, cheetah, buffalo,
-        hipo, heyna, gorilla, elephant, shark, dino, croco,
-    };
-    // clang-format on
+    // A quest-panel slot: empty (0), or one species by its slot number (the
+    // catalogue's numbers and keys are the values' numbers and names).
+    enum class Positions : std::int32_t { none = 0 };
+    static constexpr Positions position_of(game::Species s) {
+        return static_cast<Positions>(game::info(s).number);
+    }
 
     ObjectiveRecord();
 
     // Objective flags, one per species, registered as IsFight_Deer_Target ...
     // IsFight_croco_Target: the species is a target of this objective.
-    std::array<bool, objectives::kSpeciesCount> IsFight_Targets{};
+    std::array<bool, game::kSpeciesCount> targeted{};
     // Target counts, registered as Deer_Target ... Croco_Target: kills asked
     // for; -1 at construction (not a target).
-    std::array<int, objectives::kSpeciesCount> Targets{};
-    host::Ref<PlayController> game_Controller;  // receives the level completion
+    std::array<int, game::kSpeciesCount> target_counts{};
+    host::Ref<PlayController> play_controller;  // receives the level completion
     // Icon_Position_1 ... Icon_Position_5: the species of each quest-panel
     // slot; filled slots are contiguous from slot 1.
-    std::array<Positions, 5> Icon_Positions{};
-    bool IsAddFade = false;                       // read by nothing
-    host::Ref<host::GameObject> isNextObjective;  // follow-up objective (inactive), may be empty
-    bool Is_Start_Activity = false;               // play the extra activity before the dialogue
-    host::Ref<host::GameObject> ExtraActivity;    // hidden when it ends, may be empty
-    host::Ref<host::GameObject> ExtraActivity_Strip;  // shown while it runs, may be empty
-    std::vector<host::Ref<host::GameObject>> ExtraActivity_H_Canvas;  // shown at its end
-    float Extra_Act_Off_Time = 0;            // seconds of scaled game time the strip shows, >= 0
-    bool Is_Jeep_On_Way_Level = false;       // played from the route jeep
-    bool Is_UnderWaterLevel = false;         // played under water
-    bool Is_Heli_Level = false;              // played from the helicopter
-    host::Ref<host::GameObject> Hiding_Obj;  // hidden at completion, may be empty
-    std::string msg;                         // the objective message
+    std::array<Positions, 5> panel_slots{};
+    bool IsAddFade = false;                      // read by nothing
+    host::Ref<host::GameObject> follow_up;       // follow-up objective (inactive), may be empty
+    bool starts_with_activity = false;           // play the extra activity before the dialogue
+    host::Ref<host::GameObject> extra_activity;  // hidden when it ends, may be empty
+    host::Ref<host::GameObject> activity_strip;  // shown while it runs, may be empty
+    std::vector<host::Ref<host::GameObject>> activity_end_canvases;  // shown at its end
+    float strip_seconds = 0;         // seconds of scaled game time the strip shows, >= 0
+    bool route_jeep_level = false;   // played from the route jeep
+    bool under_water_level = false;  // played under water
+    bool helicopter_level = false;   // played from the helicopter
+    host::Ref<host::GameObject> hidden_at_completion;  // hidden at completion, may be empty
+    std::string message;                               // the objective message
 
-    bool is_target(objectives::Species s) const { return IsFight_Targets[index_of(s)]; }
-    int target(objectives::Species s) const { return Targets[index_of(s)]; }
+    bool is_target(game::Species s) const { return targeted[index_of(s)]; }
+    int target(game::Species s) const { return target_counts[index_of(s)]; }
     // The level's role from the three role flags, the first set one winning
     // (route jeep, helicopter, under water); none set plays on foot.
     LevelRole role() const;
@@ -73,20 +71,20 @@ public:
     // Handler of the tally's objective-type event: the completion test and
     // the refresh of the running counts.
     void Update_ObjectiveInfo(const std::string& name, int counter);
-    // Shows the strip for Extra_Act_Off_Time seconds, then plays the tally's
+    // Shows the strip for strip_seconds seconds, then plays the tally's
     // fade backwards; 1 second later it closes the activity and asks for the
     // objective dialogue. Waits in scaled game time.
-    host::Routine delay_Extra_Aniation();
+    host::Routine play_extra_activity();
 
-    HuntTally* levels_manager_found() const { return levels_manager.get(); }
+    HuntTally* levels_manager_found() const { return tally_.get(); }
 
 protected:
     void on_start() override;
     void on_disable() override;
 
 private:
-    host::Ref<HuntTally> levels_manager;                // the tally among the ancestors
-    host::Ref<ObjectiveRecord> level_Objective_Script;  // this record, found on its object
+    host::Ref<HuntTally> tally_;       // the tally among the ancestors
+    host::Ref<ObjectiveRecord> self_;  // this record, found on its object
 
     static const host::Reflect<ObjectiveRecord> registration;
 };
@@ -95,10 +93,10 @@ template <>
 struct host::EnumNames<ObjectiveRecord::Positions> {
     static constexpr std::string_view type_name = "Positions";
     static constexpr auto entries = [] {
-        std::array<std::pair<int, std::string_view>, objectives::kSpeciesCount + 1> out{};
+        std::array<std::pair<int, std::string_view>, game::kSpeciesCount + 1> out{};
         out[0] = {0, "none"};
-        for (std::size_t i = 0; i < objectives::kSpeciesCount; ++i) {
-            out[i + 1] = {objectives::kSpecies[i].number, objectives::kSpecies[i].key};
+        for (std::size_t i = 0; i < game::kSpeciesCount; ++i) {
+            out[i + 1] = {game::kSpecies[i].number, game::kSpecies[i].key};
         }
         return out;
     }();

@@ -10,14 +10,14 @@
 
 namespace {
 
-using objectives::Species;
+using game::Species;
 using Positions = ObjectiveRecord::Positions;
 
 // The OK of a follow-up's briefing runs the set-up of the follow-up's own
 // role, so a follow-up that plays another role than its level switches the
 // controls and the view in the middle of the level.
 void check_follow_up(const ObjectiveRecord& record, const host::SceneRuleContext& c) {
-    const host::GameObject* next = record.isNextObjective.get();
+    const host::GameObject* next = record.follow_up.get();
     const ObjectiveRecord* follow_up = next ? next->get<ObjectiveRecord>() : nullptr;
     if (!follow_up) return;
     struct Role {
@@ -25,9 +25,9 @@ void check_follow_up(const ObjectiveRecord& record, const host::SceneRuleContext
         bool ObjectiveRecord::*member;
     };
     static constexpr Role kRoles[] = {
-        {"Is_Jeep_On_Way_Level", &ObjectiveRecord::Is_Jeep_On_Way_Level},
-        {"Is_UnderWaterLevel", &ObjectiveRecord::Is_UnderWaterLevel},
-        {"Is_Heli_Level", &ObjectiveRecord::Is_Heli_Level},
+        {"Is_Jeep_On_Way_Level", &ObjectiveRecord::route_jeep_level},
+        {"Is_UnderWaterLevel", &ObjectiveRecord::under_water_level},
+        {"Is_Heli_Level", &ObjectiveRecord::helicopter_level},
     };
     for (const Role& role : kRoles) {
         const bool level_has = record.*role.member;
@@ -42,8 +42,8 @@ void check_follow_up(const ObjectiveRecord& record, const host::SceneRuleContext
 void check_record(const ObjectiveRecord& record, const host::SceneRuleContext& c) {
     const host::GameObject* where = &record.object();
     bool empty_seen = false;
-    for (std::size_t k = 0; k < record.Icon_Positions.size(); ++k) {
-        const bool filled = record.Icon_Positions[k] != Positions::none;
+    for (std::size_t k = 0; k < record.panel_slots.size(); ++k) {
+        const bool filled = record.panel_slots[k] != Positions::none;
         if (filled && empty_seen) {
             c.report(where, "Levels_Objectives.Icon_Position_" + std::to_string(k + 1),
                      "slots must be filled from slot 1 without a gap: the quest panel is sized "
@@ -51,7 +51,7 @@ void check_record(const ObjectiveRecord& record, const host::SceneRuleContext& c
         }
         empty_seen = empty_seen || !filled;
     }
-    for (const auto& s : objectives::kSpecies) {
+    for (const auto& s : game::kSpecies) {
         if (!record.is_target(s.species)) continue;
         if (record.target(s.species) < 1) {
             c.report(where, "Levels_Objectives." + std::string(s.target),
@@ -59,7 +59,7 @@ void check_record(const ObjectiveRecord& record, const host::SceneRuleContext& c
                          std::to_string(record.target(s.species)) + ")");
         }
         bool shown = false;
-        for (Positions slot : record.Icon_Positions) {
+        for (Positions slot : record.panel_slots) {
             shown = shown || static_cast<int>(slot) == s.number;
         }
         if (!shown) {
@@ -68,7 +68,7 @@ void check_record(const ObjectiveRecord& record, const host::SceneRuleContext& c
         }
     }
     check_follow_up(record, c);
-    if (record.msg.empty()) {
+    if (record.message.empty()) {
         c.report(where, "Levels_Objectives.msg",
                  "the objective message is empty: the dialogue would show no briefing");
     }
@@ -78,7 +78,7 @@ void check_record(const ObjectiveRecord& record, const host::SceneRuleContext& c
 // knows their species only by a fragment of their object name.
 void check_animals(const host::GameObject& level, int depth, const host::SceneRuleContext& c) {
     for (const auto& child : level.children()) {
-        if (child->tag() == "Flesh" && !objectives::recognise(child->name())) {
+        if (child->tag() == "Flesh" && !game::recognise(child->name())) {
             c.report(child.get(), {},
                      "a hunted animal (tag \"Flesh\") whose name holds no species fragment is "
                      "never tallied; name it like \"Gazelle (1)\" or \"LionSV\"");
@@ -89,12 +89,12 @@ void check_animals(const host::GameObject& level, int depth, const host::SceneRu
 
 void check_tally(const HuntTally& tally, const host::SceneRuleContext& c) {
     const host::GameObject* where = &tally.object();
-    if (tally.AllLevels.size() != 20) {
+    if (tally.level_objects.size() != 20) {
         c.report(where, "SurvivalLevelsManager.AllLevels",
                  "needs one level object for each of the levels 1 to 20; it has " +
-                     std::to_string(tally.AllLevels.size()));
+                     std::to_string(tally.level_objects.size()));
     }
-    for (const auto& entry : tally.AllLevels) {
+    for (const auto& entry : tally.level_objects) {
         const host::GameObject* level = entry.get();
         if (!level) continue;
         if (level->get_all<ObjectiveRecord>().size() != 1) {

@@ -1,6 +1,7 @@
 #include "player/ShotDamage.h"
 
 #include "game/prefs_keys.h"
+#include "game/weapon_table.h"
 #include "host/core/process_reset.h"
 #include "host/core/world.h"
 #include "host/kits/fps_ports.h"
@@ -8,46 +9,24 @@
 #include "host/scene/shared_values.h"
 #include "host/store/prefs.h"
 
-namespace {
-
-struct StartOfPlay {
-    std::string_view name;  // "SelectedCArs", compared whole and case-sensitive
-    int slot;
-    float damage;
-};
-constexpr StartOfPlay kStartOfPlay[] = {
-    {"knife", 1, 80},          {"M19", 2, 50},         {"Pickup_Shotgun", 3, 50},
-    {"Pickup_MP5", 4, 70},     {"Pickup_AK47", 5, 70}, {"Pickup_M4", 6, 70},
-    {"Pickup_Sniper", 7, 850}, {"BOW", 8, 200},        {"Katana", 9, 90},
-};
-
-const StartOfPlay* find_weapon(std::string_view name) {
-    for (const auto& row : kStartOfPlay) {
-        if (row.name == name) return &row;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 float ShotDamage::Health_Decrease_Value = 0.0f;
 
 void ShotDamage::WeaponSetUp(host::fps::WeaponManager& weapons) {
     const std::string name = host::prefs().get_string(prefs_keys::SelectedCArs);
-    if (const StartOfPlay* row = find_weapon(name)) {
+    if (const game::WeaponRow* row = game::weapon_of_item(name)) {
         weapons.starting_slot = row->slot;
-        Health_Decrease_Value = row->damage;
+        Health_Decrease_Value = row->start_damage;
     }
 }
 
 void ShotDamage::SetSlotDamage(int slot) {
-    for (const auto& row : kStartOfPlay) {
-        if (row.slot == slot) Health_Decrease_Value = row.damage;
+    if (const game::WeaponRow* row = game::weapon_of_slot(slot)) {
+        Health_Decrease_Value = game::switch_damage(*row);
     }
 }
 
 std::optional<float> ShotDamage::StartingDamage(std::string_view name) {
-    if (const StartOfPlay* row = find_weapon(name)) return row->damage;
+    if (const game::WeaponRow* row = game::weapon_of_item(name)) return row->start_damage;
     return std::nullopt;
 }
 

@@ -5,12 +5,13 @@
 // starts (keyed by the saved weapon name) and the slot setter when the
 // player switches weapons; animals read the value on every hit.
 //
-// One table serves both: a weapon hits as hard after a switch as it does
-// from the start (the sniper 850 and the bow 200 whichever way they came to
-// hand; a separate switch table once made them 500 and 50, and gave the knife
-// whatever the slot after the one in hand was worth). Nothing resets the
-// value between plays: an unknown weapon name keeps the last play's damage,
-// or 0 on the first play of a run, at which no animal can be killed.
+// Both read the weapon table: the start of play the weapon's start damage,
+// a switch the switch damage of the slot reached (the sniper 850 at the start
+// but 500 after a switch, the bow 200 and 50; the knife and the katana, which
+// have no switch damage, their start damage, so the knife never hits with the
+// last gun's). Nothing resets the value between plays: an unknown weapon name
+// keeps the last play's damage, or 0 on the first play of a run, at which no
+// animal can be killed.
 
 #include <optional>
 #include <string_view>
@@ -26,7 +27,7 @@ public:
     // Reads "SelectedCArs"; on an exact match sets the manager's starting
     // slot and the damage of that weapon. Any other name changes neither.
     static void WeaponSetUp(host::fps::WeaponManager& weapons);
-    // Slots 1 to 9 set the damage of the weapon of that slot; others change nothing.
+    // A slot of the table sets its weapon's switch damage; others change nothing.
     static void SetSlotDamage(int slot);
 
     // The damage the start-of-play set-up gives the weapon named `name`, if it knows it.

@@ -14,6 +14,7 @@
 #include "wildlife/LoopWalker.h"
 #include "wildlife/Predator.h"
 #include "wildlife/WaypointFlight.h"
+#include "wildlife/corpse.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void AnimalHealth::die() {
     set_enabled_if_present(simple_Nav_move.get(), false);
     if (Arrow_3d) Arrow_3d->set_active(false);
     isDie = true;
+    wildlife::mark_corpse(object());
 }
 
 host::Routine AnimalHealth::delay_For_GetHit() {

@@ -8,12 +8,12 @@
 #include "wildlife/corpse.h"
 
 void NearFlight::on_start() {
-    myNMagent = object().get<host::NavAgent>();
+    agent = object().get<host::NavAgent>();
     FlightStep();
 }
 
 void NearFlight::on_frame() {
-    if (!player || wildlife::is_corpse(object())) return;
+    if (!player || corpse()) return;
     const float d = host::distance(player->transform().position(), transform().position());
     if (d < kNoticeBelow) {
         host::log("dis---under--18");
@@ -25,9 +25,9 @@ void NearFlight::on_frame() {
 }
 
 void NearFlight::FlightStep() {
-    if (wildlife::is_corpse(object())) return;
+    if (corpse()) return;
     startTransform = &object();
-    wildlife::FlightStep(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, true);
+    wildlife::FlightStep(*this, player.get(), agent.get(), multiplyBy, nextTurnTime, true);
 }
 
 namespace {
@@ -36,7 +36,7 @@ const host::Reflect<NearFlight> reflect_nav_mesh_run =
     host::Reflect<NearFlight>("NavMeshRun")
         .field("player", &NearFlight::player)
         .required()
-        .field("myNMagent", &NearFlight::myNMagent)
+        .field("myNMagent", &NearFlight::agent)
         .field("nextTurnTime", &NearFlight::nextTurnTime)
         .field("multiplyBy", &NearFlight::multiplyBy)
         .op("RunFrom", &NearFlight::FlightStep)

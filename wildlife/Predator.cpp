@@ -91,14 +91,14 @@ void Predator::Attack_Animation() {
     }
     // look_at keeps the facing when the player stands on the predator's spot.
     if (player_) transform().look_at(player_->transform().position());
-    if (Bool_For_Courotine) {
+    if (no_bite_pending) {
         start_routine(Delay_For_HealthDeacrease());
         if (AttackSound && !AttackSound->is_playing()) AttackSound->play();
     }
 }
 
 host::Routine Predator::Delay_For_HealthDeacrease() {
-    Bool_For_Courotine = false;
+    no_bite_pending = false;
     co_await host::wait(kBiteDelay);
     if (Fps_Player && Fps_Player->active_in_hierarchy()) {
         host::fps::Player* kit = player_ ? player_->get_in_children<host::fps::Player>() : nullptr;
@@ -106,7 +106,7 @@ host::Routine Predator::Delay_For_HealthDeacrease() {
     } else if (fps_health_for_Simple_Chrt) {
         fps_health_for_Simple_Chrt->Normal_Health_Dec();
     }
-    Bool_For_Courotine = true;
+    no_bite_pending = true;
 }
 
 void Predator::GoToPlayerDestionation() {
@@ -129,7 +129,7 @@ const host::Reflect<R> reflect_rendom_nev_mesh =
         .field("radius", &R::radius)
         .field("current_status", &R::current_status)
         .field("attack_Status", &R::attack_Status)
-        .field("Bool_For_Courotine", &R::Bool_For_Courotine)
+        .field("Bool_For_Courotine", &R::no_bite_pending)
         .field("anim", &R::anim)
         .field("agent", &R::agent)
         .field("self_Health", &R::self_Health)

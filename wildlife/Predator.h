@@ -43,7 +43,7 @@ public:
     float radius = 5;                                 // read by no operation
     bool current_status = true;                       // true while patrolling, false while engaged
     bool attack_Status = false;                       // while engaged: true attacks, false chases
-    bool Bool_For_Courotine = true;                   // true while no bite is pending
+    bool no_bite_pending = true;                      // true while no bite is pending
     // The own parts, found at start (whatever a scene gives them before).
     host::Ref<host::StateMachine> anim;   // own; bools "walk" and "attack"
     host::Ref<host::NavAgent> agent;      // own

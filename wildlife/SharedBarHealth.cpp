@@ -5,6 +5,7 @@
 #include "host/navigation/nav_agent.h"
 #include "host/physics/collider.h"
 #include "wildlife/Predator.h"
+#include "wildlife/corpse.h"
 
 void SharedBarHealth::on_start() {
     if (auto* own = object().get<host::StateMachine>()) anim = own;
@@ -57,6 +58,7 @@ void SharedBarHealth::Check_HealthStatus() {
     if (dying_ || !CommonHealth_Slider) return;
     if (CommonHealth_Slider->value() > kDeathAtOrBelow) return;
     dying_ = true;
+    wildlife::mark_corpse(object());
     if (random_nav_script) {
         random_nav_script->set_enabled(false);
         if (agent_) agent_->set_enabled(false);

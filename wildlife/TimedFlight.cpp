@@ -7,20 +7,20 @@
 #include "wildlife/corpse.h"
 
 void TimedFlight::on_start() {
-    myNMagent = object().get<host::NavAgent>();
+    agent = object().get<host::NavAgent>();
     FlightStep();
     anim = object().get<host::ClipPlayer>();
 }
 
 void TimedFlight::on_frame() {
-    if (wildlife::is_corpse(object())) return;
+    if (corpse()) return;
     if (host::time().time > nextTurnTime) FlightStep();
 }
 
 void TimedFlight::FlightStep() {
-    if (wildlife::is_corpse(object())) return;
+    if (corpse()) return;
     startTransform = &object();
-    wildlife::FlightStep(*this, player.get(), myNMagent.get(), multiplyBy, nextTurnTime, false);
+    wildlife::FlightStep(*this, player.get(), agent.get(), multiplyBy, nextTurnTime, false);
 }
 
 namespace {
@@ -29,7 +29,7 @@ const host::Reflect<TimedFlight> reflect_move_ai =
     host::Reflect<TimedFlight>("MoveAi")
         .field("player", &TimedFlight::player)
         .required()
-        .field("myNMagent", &TimedFlight::myNMagent)
+        .field("myNMagent", &TimedFlight::agent)
         .field("nextTurnTime", &TimedFlight::nextTurnTime)
         .field("multiplyBy", &TimedFlight::multiplyBy)
         .field("anim", &TimedFlight::anim)

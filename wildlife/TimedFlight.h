@@ -9,16 +9,17 @@
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
+#include "wildlife/corpse.h"
 
 namespace host {
 class NavAgent;
 }
 
-class TimedFlight : public host::Component {
+class TimedFlight : public host::Component, public wildlife::CorpseAware {
 public:
-    host::Ref<host::GameObject> player;   // the object to flee from
-    host::Ref<host::NavAgent> myNMagent;  // own agent, found at start
-    float nextTurnTime = 0;               // game time of the next plan, seconds
+    host::Ref<host::GameObject> player;  // the object to flee from
+    host::Ref<host::NavAgent> agent;     // own agent, found at start
+    float nextTurnTime = 0;              // game time of the next plan, seconds
 private:
     host::Ref<host::GameObject> startTransform;  // the animal itself once it has run
 public:

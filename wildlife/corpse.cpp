@@ -12,4 +12,10 @@ bool is_corpse(const host::GameObject& animal) {
     return false;
 }
 
+void mark_corpse(host::GameObject& animal) {
+    for (const auto& component : animal.components()) {
+        if (auto* aware = dynamic_cast<CorpseAware*>(component.get())) aware->corpse_ = true;
+    }
+}
+
 }  // namespace wildlife

@@ -12,4 +12,19 @@ namespace wildlife {
 
 bool is_corpse(const host::GameObject& animal);
 
+// A mover that stops for good when its animal dies. The animal's health marks every such
+// component of its object once, at the death, so a mover's frame reads a flag of its own
+// instead of searching its object's components for the healths every frame.
+class CorpseAware {
+public:
+    bool corpse() const { return corpse_; }
+
+private:
+    friend void mark_corpse(host::GameObject& animal);
+    bool corpse_ = false;
+};
+
+// Called by the animal's health at its death.
+void mark_corpse(host::GameObject& animal);
+
 }  // namespace wildlife

@@ -4,8 +4,8 @@
 // name holds none dies without counting for any objective.
 #include <string>
 
+#include "game/species_catalogue.h"
 #include "host/scene/scene_files.h"
-#include "objectives/species_catalogue.h"
 #include "wildlife/AnimalHealth.h"
 
 namespace {
@@ -14,7 +14,7 @@ const host::SceneRuleRegistration hunted_animal_names(
     "hunted animal names", [](const host::SceneRuleContext& c) {
         for (const AnimalHealth* animal : c.scene.find_all<AnimalHealth>(true)) {
             const std::string& name = animal->object().name();
-            if (objectives::recognise(name)) continue;
+            if (game::recognise(name)) continue;
             c.report(&animal->object(), "Health_Bar_Decreas",
                      "\"" + name +
                          "\" holds no species fragment, so its kill is never tallied; name it "

@@ -45,16 +45,16 @@ std::optional<KillCounts> PlayView::kills() const {
     const HuntTally* tally = tally_.get();
     if (!tally) return std::nullopt;
     KillCounts counts{};
-    std::copy(tally->total_Hunts.begin(), tally->total_Hunts.end(), counts.begin());
+    std::copy(tally->kill_counts.begin(), tally->kill_counts.end(), counts.begin());
     return counts;
 }
 
 int PlayView::still_needed(int species) const {
     if (species < 0) return 0;
     const HuntTally* tally = tally_.get();
-    const ObjectiveRecord* record = tally ? tally->levels_objectives_obj.get() : nullptr;
+    const ObjectiveRecord* record = tally ? tally->current_record.get() : nullptr;
     if (!record) return 0;
-    const auto s = static_cast<objectives::Species>(species);
+    const auto s = static_cast<game::Species>(species);
     if (!record->is_target(s)) return 0;
     return std::max(record->target(s) - tally->total(s), 0);
 }
@@ -117,8 +117,8 @@ std::vector<PlayView::Animal> PlayView::animals(host::Scene& scene) const {
         Animal animal;
         animal.object = object;
         animal.health = health->slider_bar;
-        if (const auto species = objectives::recognise(object->name())) {
-            animal.species = static_cast<int>(objectives::index_of(*species));
+        if (const auto species = game::recognise(object->name())) {
+            animal.species = static_cast<int>(game::index_of(*species));
         }
         if (Predator* predator = object->get<Predator>()) {
             animal.predator = predator;

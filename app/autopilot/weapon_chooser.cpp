@@ -7,12 +7,12 @@
 #include "economy/ItemButton.h"
 #include "frontend/WeaponScreen.h"
 #include "game/prefs_keys.h"
+#include "game/weapon_table.h"
 #include "host/core/scene.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "player/ShotDamage.h"
 
 namespace app {
 namespace {
@@ -22,23 +22,17 @@ constexpr double kSettle = 0.5;
 constexpr int kMaxPurchases = 3;
 
 // How much the bot likes each weapon of the screen (higher is better): the damage one shot
-// deals, as the game sets it at the start of play, for the weapons that shoot; below them the
-// close-range ones, which leave the player within a predator's bite. A weapon the game does
-// not know ranks below all.
-struct Liking {
-    std::string_view item;
-    int rank;
-};
-constexpr Liking kCloseRange[] = {{"Katana", -10}, {"knife", -20}};
-constexpr int kUnknownRank = -100;
+// deals at the start of play, for the weapons that shoot; the close-range ones rank below them
+// all, as they leave the player within a predator's bite. A weapon the table does not know
+// ranks below all.
+constexpr int kCloseRangeDrop = 100000;
+constexpr int kUnknownRank = -10 * kCloseRangeDrop;
 
 int liking(std::string_view item) {
-    for (const Liking& l : kCloseRange) {
-        if (l.item == item) return l.rank;
-    }
-    if (const std::optional<float> damage = ShotDamage::StartingDamage(item))
-        return static_cast<int>(*damage);
-    return kUnknownRank;
+    const game::WeaponRow* row = game::weapon_of_item(item);
+    if (!row) return kUnknownRank;
+    const int damage = static_cast<int>(row->start_damage);
+    return row->close_range ? damage - kCloseRangeDrop : damage;
 }
 
 bool same_letters(std::string_view a, std::string_view b) {
@@ -93,10 +87,10 @@ int WeaponChooser::choose(const WeaponScreen& screen, float balance) {
         const ItemButton* button = button_at(screen, i);
         const host::GameObject* item = item_at(screen, i);
         if (!button || !item) continue;
-        const bool buyable = button->Items_Value == ItemButton::coins && button->cost_ <= balance;
-        if (!button->Item_Status && !buyable) continue;
+        const bool buyable = button->unlock == ItemButton::coins && button->price <= balance;
+        if (!button->unlocked && !buyable) continue;
         const int rank = liking(item->name());
-        const float cost = button->Item_Status ? 0.f : button->cost_;
+        const float cost = button->unlocked ? 0.f : button->price;
         if (best < 0 || rank > best_rank || (rank == best_rank && cost < best_cost)) {
             best = i;
             best_rank = rank;
@@ -142,13 +136,13 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
     const ItemButton* button = button_at(*screen, target_);
     if (!button)
         return stuck("the weapon screen has no unlock button for \"" + chosen_name_ + "\"");
-    if (button->Item_Status) {
+    if (button->unlocked) {
         if (!click(scene, "PlayBtn")) return stuck("the weapon screen's play button is not there");
         return Step::played;
     }
     // Locked: the play button opens the item's dialogue. A video item asks for a video, which
     // the game never has; a coins item's unlock button buys it.
-    if (button->Items_Value == ItemButton::rewarded) {
+    if (button->unlock == ItemButton::rewarded) {
         if (click(scene, "WatchRewardedVideo_Ad")) {
             ++purchases_;
             return Step::working;
@@ -158,9 +152,9 @@ WeaponChooser::Step WeaponChooser::before_frame(host::Scene& scene, double secon
                          "\" unlocks only by watching a video, and no video is available");
         }
     } else if (click(scene, "Unlock_Button")) {
-        if (!button->Item_Status && ++purchases_ >= kMaxPurchases) {
+        if (!button->unlocked && ++purchases_ >= kMaxPurchases) {
             return stuck("cannot afford \"" + chosen_name_ + "\" (price " +
-                         host::text(button->cost_) + ", balance " + host::text(balance) + ")");
+                         host::text(button->price) + ", balance " + host::text(balance) + ")");
         }
         return Step::working;
     }

@@ -2,6 +2,7 @@
 
 #include "app/autopilot/weapon_chooser.h"
 #include "frontend/WeaponScreen.h"
+#include "game/weapon_table.h"
 #include "host/core/world.h"
 #include "host/scene/scene_files.h"
 
@@ -29,10 +30,14 @@ std::vector<WeaponItem> weapon_items(const std::filesystem::path& scenes, std::s
         const host::GameObject* item = screen->All_Items[i].get();
         if (!item) continue;
         WeaponItem entry{item->name()};
-        if (i < screen->Item_Buttons.size()) {
+        // The screen takes a weapon's unlock and price from the table when it starts.
+        if (const game::WeaponRow* row = game::weapon_of_item(item->name())) {
+            entry.unlock = WeaponScreen::unlock_of(row->unlock);
+            entry.cost = static_cast<float>(row->price);
+        } else if (i < screen->Item_Buttons.size()) {
             if (const ItemButton* button = screen->Item_Buttons[i].get()) {
-                entry.unlock = button->Items_Value;
-                entry.cost = button->cost_;
+                entry.unlock = button->unlock;
+                entry.cost = button->price;
             }
         }
         items.push_back(std::move(entry));

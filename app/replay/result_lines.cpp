@@ -61,7 +61,7 @@ bool ResultLines::after_frame(host::World& world) {
         if (controller && !tally_ && controller->All_Levels)
             tally_ = controller->All_Levels->get<HuntTally>();
         if (const HuntTally* tally = tally_.get())
-            std::copy(tally->total_Hunts.begin(), tally->total_Hunts.end(), kills_.begin());
+            std::copy(tally->kill_counts.begin(), tally->kill_counts.end(), kills_.begin());
         if (controller && end_message_.empty() && controller->FailDialogue &&
             controller->FailDialogue->active_in_hierarchy()) {
             end_message_ = message_of(controller->FailDialogue.get());

@@ -23,23 +23,11 @@ std::string clock_text(double seconds) {
     return out;
 }
 
-std::string_view species_word(objectives::Species species) {
-    using objectives::Species;
-    switch (species) {
-        case Species::hipo:
-            return "hippo";
-        case Species::heyna:
-            return "hyena";
-        case Species::dino:
-            return "dinosaur";
-        case Species::croco:
-            return "crocodile";
-        default:
-            return objectives::info(species).key;
-    }
-}
+std::string_view species_word(game::Species species) { return game::info(species).word; }
 
 std::string weapon_word(std::string_view item) {
+    if (const game::WeaponRow* row = game::weapon_of_item(item)) return std::string(row->word);
+    // An item the table does not know reads as its name, without a pick-up's prefix.
     constexpr std::string_view kPrefix = "Pickup_";
     if (item.starts_with(kPrefix) && item.size() > kPrefix.size())
         item.remove_prefix(kPrefix.size());
@@ -51,8 +39,8 @@ std::string weapon_word(std::string_view item) {
 
 std::string kills_text(const KillCounts& kills) {
     std::string out;
-    for (const auto& s : objectives::kSpecies) {
-        const int n = kills[objectives::index_of(s.species)];
+    for (const auto& s : game::kSpecies) {
+        const int n = kills[game::index_of(s.species)];
         if (n <= 0) continue;
         if (!out.empty()) out += ", ";
         out += std::to_string(n) + " " + std::string(species_word(s.species));

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "objectives/species_catalogue.h"
+#include "game/species_catalogue.h"
+#include "game/weapon_table.h"
 
 namespace host {
 class Prefs;
@@ -17,13 +18,14 @@ namespace app {
 inline constexpr int kLevelCount = 20;
 
 // Kills of one play, by species.
-using KillCounts = std::array<int, objectives::kSpeciesCount>;
+using KillCounts = std::array<int, game::kSpeciesCount>;
 
 // "m:ss" of game time; "h:mm:ss" from an hour on. Seconds are cut, not rounded.
 std::string clock_text(double seconds);
 // How a person calls the species ("hippo", not the catalogue's "hipo").
-std::string_view species_word(objectives::Species species);
-// How a person calls an item of the weapon screen: "Pickup_Sniper" reads "sniper", "BOW" "bow".
+std::string_view species_word(game::Species species);
+// How a person calls an item of the weapon screen, from its row of the weapon table:
+// "Pickup_Sniper" reads "sniper", "BOW" "bow".
 std::string weapon_word(std::string_view item);
 // "3 zebra, 1 lion" in the catalogue's order; "no kills" when there are none.
 std::string kills_text(const KillCounts& kills);

@@ -17,13 +17,6 @@ constexpr double kShortest = 1e-6;
 // Tolerance of deadline comparisons against accumulated frame times.
 constexpr double kEpsilon = 1e-7;
 
-// Order of due entries: the earliest deadline first, then the earliest
-// started. Deadlines are never negative, so their bit patterns order like the
-// values and compare without branches.
-constexpr auto later = [](const auto& a, const auto& b) {
-    return (a.key > b.key) | ((a.key == b.key) & (a.order > b.order));
-};
-
 // A multiply, not a division: this runs for every wait.
 std::int64_t bucket_of(double seconds) {
     return static_cast<std::int64_t>(seconds * Scheduler::kBucketsPerSecond);
@@ -36,6 +29,13 @@ std::uint64_t key_of(double deadline) {
 }  // namespace
 
 double Scheduler::Timed::deadline() const { return std::bit_cast<double>(key); }
+
+// Order of due entries: the earliest deadline first, then the earliest started. Deadlines are
+// never negative, so their bit patterns order like the values.
+bool Scheduler::later(const Timed& a, const Timed& b) const {
+    if (a.key != b.key) return a.key > b.key;
+    return tasks_[a.task].order > tasks_[b.task].order;
+}
 
 namespace {
 
@@ -206,29 +206,45 @@ void Scheduler::call_later(Component* owner, double seconds, std::function<void(
     push_timed(index, now + std::max(0.0, seconds), frame + 1);
 }
 
-void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t ready_frame) {
-    Task& task = tasks_[index];
-    ++task.generation;
-    task.deadline = deadline;
-    insert({key_of(deadline), task.order, ready_frame, index, task.generation});
-}
-
-void Scheduler::insert(const Timed& entry) {
+// Every timed wait passes here, so the common case (a bucket within the ring's reach that has
+// room) stays small enough to be inlined into the wait; the rest is out of line.
+inline void Scheduler::insert(const Timed& entry) {
     ++timed_count_;
     const auto bucket = std::max<std::int64_t>(cursor_, bucket_of(entry.deadline()));
-    if (bucket - cursor_ >= static_cast<std::int64_t>(kBuckets)) {
-        far_.push_back(entry);
-        std::push_heap(far_.begin(), far_.end(), later);
+    if (bucket - cursor_ >= static_cast<std::int64_t>(kBuckets)) [[unlikely]] {
+        insert_far(entry);
         return;
     }
     const std::size_t slot = static_cast<std::size_t>(bucket) & (kBuckets - 1);
     auto& list = buckets_[slot];
+    if (list.size() == list.capacity()) [[unlikely]] {
+        insert_growing(list, slot, entry);
+        return;
+    }
+    if (!list.empty() && later(list.back(), entry)) bucket_sorted_[slot] = 0;
+    list.push_back(entry);
+}
+
+void Scheduler::insert_far(const Timed& entry) {
+    far_.push_back(entry);
+    std::push_heap(far_.begin(), far_.end(), by_later());
+}
+
+void Scheduler::insert_growing(std::vector<Timed>& list, std::size_t slot, const Timed& entry) {
     if (list.empty() && list.capacity() == 0 && !spare_.empty()) {
         list = std::move(spare_.back());
         spare_.pop_back();
     }
     if (!list.empty() && later(list.back(), entry)) bucket_sorted_[slot] = 0;
     list.push_back(entry);
+}
+
+void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t ready_frame) {
+    Task& task = tasks_[index];
+    ++task.generation;
+    task.deadline = deadline;
+    task.ready_frame = ready_frame;
+    insert({key_of(deadline), index, task.generation});
 }
 
 void Scheduler::suspend_for(std::uint32_t index, double seconds) {
@@ -297,7 +313,7 @@ void Scheduler::run_due(double now, std::uint64_t frame) {
             // Bring far deadlines that the ring now reaches into their buckets.
             while (!far_.empty() && bucket_of(far_.front().deadline()) - cursor_ <
                                         static_cast<std::int64_t>(kBuckets)) {
-                std::pop_heap(far_.begin(), far_.end(), later);
+                std::pop_heap(far_.begin(), far_.end(), by_later());
                 const Timed entry = far_.back();
                 far_.pop_back();
                 --timed_count_;
@@ -323,23 +339,23 @@ void Scheduler::run_bucket(std::vector<Timed>& bucket, double now, std::uint64_t
     std::size_t i = 0;
     // Runs in deadline order; a routine resumed here may add to this very
     // bucket (the vector can grow and move), so it is re-read by index.
+    const double due_by = now + kEpsilon;
     while (i < bucket.size()) {
-        if (!bucket_sorted_[slot]) {
+        if (!bucket_sorted_[slot]) [[unlikely]] {
             std::sort(bucket.begin() + static_cast<std::ptrdiff_t>(i), bucket.end(),
-                      [](const Timed& a, const Timed& b) { return later(b, a); });
+                      [this](const Timed& a, const Timed& b) { return later(b, a); });
             bucket_sorted_[slot] = 1;
         }
         const Timed entry = bucket[i];
-        if (entry.deadline() > now + kEpsilon) break;
+        if (entry.deadline() > due_by) break;
         ++i;
         --timed_count_;
         if (!valid(entry.task, entry.generation)) continue;
-        if (entry.ready_frame > frame) {
+        if (tasks_[entry.task].ready_frame > frame) [[unlikely]] {
             not_yet_.push_back(entry);
             continue;
         }
-        Task& task = tasks_[entry.task];
-        if (task.routine) {
+        if (tasks_[entry.task].routine) [[likely]] {
             resume(entry.task, true);
         } else {
             auto call = std::move(calls_[entry.task]);

@@ -46,13 +46,14 @@ public:
     void suspend_for_frame(std::uint32_t task);
 
 private:
-    // What a resume and a wait touch, packed in 48 bytes so ten thousand
+    // What a resume and a wait touch, packed in 56 bytes so ten thousand
     // waiting routines stay in cache; a delayed call's function lives apart,
     // in calls_.
     struct Task {
         Routine::Handle routine;
         double deadline = 0;
-        std::uint64_t order = 0;  // start order
+        std::uint64_t order = 0;        // start order: the tie-break between equal deadlines
+        std::uint64_t ready_frame = 0;  // the first frame its pending timed wait may resume in
         Component* owner = nullptr;
         // Changes at every suspension and release; queue entries that carry an
         // older value are stale and skipped.
@@ -63,14 +64,19 @@ private:
         bool cancelled = false;
         bool resumed_for_deadline = false;
     };
+    // A pending timed wait: 16 bytes, so a frame's worth of due waits is half the memory it
+    // would be with the task's order and ready frame copied in (they are read from the task,
+    // which the resume touches anyway).
     struct Timed {
         std::uint64_t key;  // the deadline's bits: non-negative doubles order like them
-        std::uint64_t order;
-        std::uint64_t ready_frame;
         std::uint32_t task;
         std::uint32_t generation;
         double deadline() const;
     };
+    bool later(const Timed& a, const Timed& b) const;
+    auto by_later() const {
+        return [this](const Timed& a, const Timed& b) { return later(a, b); };
+    }
     struct Queued {
         std::uint32_t task;
         std::uint32_t generation;
@@ -82,6 +88,8 @@ private:
     void cancel(std::uint32_t task);
     void push_timed(std::uint32_t task, double deadline, std::uint64_t ready_frame);
     void insert(const Timed& entry);
+    void insert_far(const Timed& entry);
+    void insert_growing(std::vector<Timed>& list, std::size_t slot, const Timed& entry);
     void run_bucket(std::vector<Timed>& bucket, double now, std::uint64_t frame);
     void resume(std::uint32_t task, bool for_deadline);
     bool valid(std::uint32_t task, std::uint32_t generation) const;

@@ -10,7 +10,8 @@ namespace host::fps {
 
 class Pickup : public Component {
 public:
-    int weapon_slot = 0;   // 1..9: that slot's weapon becomes carried and is taken in hand; 0: none
+    int weapon_slot =
+        0;  // 1 and up: that slot's weapon becomes carried and is taken in hand; 0: none
     float hit_points = 0;  // healed on pick-up, >= 0
 
     // Every pick-up enabled on an active object, in the order they came up.

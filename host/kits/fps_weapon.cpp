@@ -16,8 +16,8 @@ const Reflect<Weapon> reflect_weapon =
         .field("arrow_speed", &Weapon::arrow_speed)
         .field("rounds", &Weapon::rounds)
         .check([](const Weapon& w, CheckReport& report) {
-            if (w.slot < 1 || w.slot > 9) {
-                report.push_back("slot must be 1 to 9, is " + std::to_string(w.slot));
+            if (w.slot < 1) {
+                report.push_back("slot must be 1 or more, is " + std::to_string(w.slot));
             }
             if (w.fire_interval <= 0) {
                 report.push_back("fire_interval must be above 0");

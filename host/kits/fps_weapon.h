@@ -18,7 +18,7 @@ enum class WeaponKind {
 
 class Weapon : public Component {
 public:
-    int slot = 1;  // weapon slot 1..9; one weapon per slot
+    int slot = 1;  // weapon slot, 1 and up; one weapon per slot
     WeaponKind kind = WeaponKind::bullet;
     bool carried = true;         // false: not in the player's hands until picked up
     bool automatic = false;      // true: fires while the trigger is held

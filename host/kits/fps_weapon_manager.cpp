@@ -117,8 +117,11 @@ void WeaponManager::drive(Player& player, const InputState& now, const InputStat
     if (put_away_) return;
     if (now.select_next_press && !before.select_next_press) select_next();
     if (now.select_previous_press && !before.select_previous_press) select_previous();
-    for (int slot = 1; slot <= 9; ++slot) {
-        if (now.select_slot_press[slot] && !before.select_slot_press[slot]) select(slot);
+    // Keys reach the first slots only; the others are reached by stepping.
+    for (std::size_t slot = 1; slot < now.select_slot_press.size(); ++slot) {
+        if (now.select_slot_press[slot] && !before.select_slot_press[slot]) {
+            select(static_cast<int>(slot));
+        }
     }
     Weapon* w = current_.get();
     if (!w) return;

@@ -1,7 +1,7 @@
 #pragma once
-// The first-person weapon manager: the weapons of slots 1 to 9 found among
-// its object's descendants, the one in hand, firing at each weapon's rate,
-// magazines and reloads, and switching.
+// The first-person weapon manager: the weapons found among its object's
+// descendants, any number of them, each in a slot of its own (1 and up), the one in hand, firing at
+// each weapon's rate, magazines and reloads, and switching.
 //
 // When it starts it runs the game's start-of-play port once (which may
 // change `starting_slot`), then gives the player the weapon of the starting
@@ -21,7 +21,7 @@ class Weapon;
 
 class WeaponManager : public Component {
 public:
-    int starting_slot = 1;  // 1..9; without a weapon there, the lowest carried slot
+    int starting_slot = 1;  // without a weapon there, the lowest carried slot
 
     // One frame of weapon handling for `player` with this frame's input and
     // the previous frame's (presses act when they turn true).

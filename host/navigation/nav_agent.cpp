@@ -21,6 +21,11 @@ float level_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - 
 
 }  // namespace
 
+Navigation* NavAgent::navigation() const {
+    if (!navigation_) navigation_ = navigation_of(*this);
+    return navigation_;
+}
+
 void NavAgent::on_create() {
     // Room for the longest path up front keeps new destinations during play off the heap
     // (round trees and rocks a path across a level has a dozen corners or more).
@@ -33,7 +38,7 @@ void NavAgent::on_destroy() {
 }
 
 void NavAgent::on_enable() {
-    Navigation* nav = navigation_of(*this);
+    Navigation* nav = navigation();
     if (!nav) return;
     nav->add(*this);
     warned_ = false;
@@ -43,12 +48,12 @@ void NavAgent::on_enable() {
 }
 
 void NavAgent::on_disable() {
-    if (Navigation* nav = navigation_of(*this)) nav->remove(*this);
+    if (Navigation* nav = navigation()) nav->remove(*this);
     velocity_ = Vec3(0);
 }
 
 bool NavAgent::is_on_navmesh() const {
-    const Navigation* nav = navigation_of(*this);
+    const Navigation* nav = navigation();
     return nav ? locate(*nav) : false;
 }
 
@@ -79,7 +84,7 @@ bool NavAgent::set_destination(Vec3 target) {
     passed_ = false;
     // Walkers and chasers send the same point frame after frame: the path
     // still holds while the agent walks it, so it is made only when something changed.
-    const Navigation* nav = navigation_of(*this);
+    const Navigation* nav = navigation();
     const bool same = has_destination_ && target == destination_ && !corners_.empty() &&
                       (status_ == PathStatus::Complete || status_ == PathStatus::Partial);
     destination_ = target;
@@ -100,7 +105,7 @@ void NavAgent::reset_path() {
 
 bool NavAgent::replan() {
     settled_ = false;
-    const Navigation* nav = navigation_of(*this);
+    const Navigation* nav = navigation();
     const Vec3 here = transform().position();
     if (!nav || !locate(*nav)) {
         corners_.clear();
@@ -130,7 +135,7 @@ void NavAgent::update_remaining(Vec3 position) {
 
 void NavAgent::advance(float delta) {
     if (!has_destination_ || delta <= 0) return;
-    const Navigation* nav = navigation_of(*this);
+    const Navigation* nav = navigation();
     const std::uint32_t mask = mask_of(area_mask);
     if (!locate(*nav)) {
         velocity_ = Vec3(0);

@@ -73,6 +73,9 @@ private:
     void advance(float delta);
     // Finds its place on the mesh when it has none or it is stale; false when off it.
     bool locate(const Navigation& nav) const;
+    // The world's navigation, looked up once: agents ask for it at every plan and step, and
+    // the world never changes under a component.
+    Navigation* navigation() const;
     bool replan();
     void update_remaining(Vec3 position);
     void turn(float delta);
@@ -93,6 +96,7 @@ private:
     bool settled_ = false;           // standing at the end of its path
     bool warned_ = false;
     int destinations_set_ = 0;
+    mutable Navigation* navigation_ = nullptr;
 };
 
 }  // namespace host

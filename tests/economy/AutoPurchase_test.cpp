@@ -17,7 +17,7 @@ struct Automatic : support::Wallet {
         unlocker = &items[0]->object().add<AutoPurchase>();
         unlocker->set_enabled(false);
         unlocker->item_ = items[0];
-        unlocker->AllItems = list;
+        unlocker->item_list = list;
         unlocker->Auto_Unlock_dialogue = shown_after;
         unlocker->currency_text = balance;
     }
@@ -51,7 +51,7 @@ TEST(AutoPurchase, BuysALockedItemOnceTheBalanceCoversIt) {
             EXPECT_EQ(a.prefs.durable.get_int("Pickup_Sniper_Item_Cash"), 1);
         }
         EXPECT_FLOAT_EQ(a.prefs.get_float("TotalCoins"), c.left) << c.balance;
-        EXPECT_EQ(a.items[0]->Item_Status, c.bought || c.owned) << c.balance;
+        EXPECT_EQ(a.items[0]->unlocked, c.bought || c.owned) << c.balance;
         EXPECT_EQ(a.list->active_self(), !c.bought) << c.balance;
         EXPECT_EQ(a.shown_after->active_self(), c.bought) << c.balance;
         if (c.bought) {
@@ -62,7 +62,7 @@ TEST(AutoPurchase, BuysALockedItemOnceTheBalanceCoversIt) {
         a.unlocker->set_enabled(false);
         a.unlocker->set_enabled(true);
         a.prefs.set_float("TotalCoins", 10000);
-        a.items[0]->Item_Status = false;
+        a.items[0]->unlocked = false;
         a.run(1);  // it runs only once, at its first start
         EXPECT_FLOAT_EQ(a.prefs.get_float("TotalCoins"), 10000);
     }

@@ -44,7 +44,7 @@ TEST(CoinWallet, APriceUpToTheBalanceBuysTheItem) {
         w.sound->stop();
         w.wallet->Unlock_Button();
 
-        EXPECT_EQ(w.items[0]->Item_Status, c.bought) << c.balance;
+        EXPECT_EQ(w.items[0]->unlocked, c.bought) << c.balance;
         EXPECT_EQ(w.locked(0), !c.bought) << c.balance;
         EXPECT_EQ(w.balance->text, c.shown) << c.balance;
         EXPECT_EQ(w.prefs.durable.get_int("Pickup_M4_Item_Cash"), c.bought ? 1 : 0);
@@ -138,7 +138,7 @@ TEST(CoinWallet, AVideoForAFreeCoinsItemPaysItsAmountAndUnlocksNothing) {
 
     EXPECT_FLOAT_EQ(w.prefs.durable.get_float("TotalCoins"), 350);
     EXPECT_EQ(w.balance->text, "350");
-    EXPECT_FALSE(w.items[0]->Item_Status);
+    EXPECT_FALSE(w.items[0]->unlocked);
     EXPECT_EQ(w.prefs.get_int("Coins_Item_video"), 0);
     EXPECT_EQ(log.lines(), Lines{"vallTrue"});
 
@@ -155,13 +155,13 @@ TEST(CoinWallet, AWatchedVideoUnlocksTheItemForGoodWhateverItsKind) {
         w.start({{.name = "BOW", .kind = kind, .cost = 900}});
         w.wallet->HidingObject_Name(w.items[0]->current_item());
         w.wallet->Rewarding_Player(true);
-        EXPECT_TRUE(w.items[0]->Item_Status) << kind;
+        EXPECT_TRUE(w.items[0]->unlocked) << kind;
         EXPECT_FALSE(w.locked(0)) << kind;
         EXPECT_EQ(w.prefs.durable.get_int("BOW_Item_video"), 1) << kind;
         EXPECT_FLOAT_EQ(w.prefs.get_float("TotalCoins"), 0) << kind;
 
         w.start({{.name = "BOW", .kind = kind, .cost = 900}});  // the next visit
-        EXPECT_TRUE(w.items[0]->Item_Status) << kind;
+        EXPECT_TRUE(w.items[0]->unlocked) << kind;
         EXPECT_FALSE(w.locked(0)) << kind;
     }
 }
@@ -184,7 +184,7 @@ TEST(CoinWallet, AVideoRequestEndsOnTheNoVideoPanelWithNothingChanged) {
         EXPECT_EQ(w.panels(), "000001");
         EXPECT_FALSE(w.prefs.has_pending());
         EXPECT_FLOAT_EQ(w.prefs.get_float("TotalCoins"), 1000);
-        EXPECT_FALSE(w.items[0]->Item_Status);
+        EXPECT_FALSE(w.items[0]->unlocked);
         EXPECT_EQ(w.sound->history().back(), "play coin click");
     }
 }

@@ -26,7 +26,7 @@ TEST(ItemButton, EachKindReadsOnlyItsOwnUnlockKeyAtStart) {
         w.prefs.set_int("Pickup_AK47_Item_video", c.video_key);
         host::LogCapture log;
         w.start({{.name = "Pickup_AK47", .kind = c.kind}});
-        EXPECT_EQ(w.items[0]->Item_Status, c.unlocked) << c.kind << c.cash_key << c.video_key;
+        EXPECT_EQ(w.items[0]->unlocked, c.unlocked) << c.kind << c.cash_key << c.video_key;
         EXPECT_EQ(w.locked(0), !c.unlocked) << c.kind << c.cash_key << c.video_key;
         EXPECT_TRUE(log.contains(std::to_string(c.cash_key) + "---Pickup_AK47"));
     }
@@ -38,8 +38,8 @@ TEST(ItemButton, ItemsOfTheSameNameShareTheirKeys) {
     w.items[0]->Button_Click();
     w.wallet->Unlock_Button();
     w.start({{.name = "knife", .cost = 100}, {.name = "knife", .cost = 100}});
-    EXPECT_TRUE(w.items[0]->Item_Status);
-    EXPECT_TRUE(w.items[1]->Item_Status);
+    EXPECT_TRUE(w.items[0]->unlocked);
+    EXPECT_TRUE(w.items[1]->unlocked);
 }
 
 TEST(ItemButton, AnUnlockedOrSimpleItemsButtonOnlyClicks) {
@@ -70,7 +70,7 @@ TEST(ItemButton, ALockedItemOpensTheDialogueOfItsKind) {
 TEST(ItemButton, AButtonWithoutAWalletDoesNothing) {
     Wallet w(1000);
     w.start({{.name = "M19", .cost = 100}});
-    w.items[0]->Current_Cash_Instance = nullptr;
+    w.items[0]->wallet = nullptr;
     w.items[0]->Button_Click();
     w.items[0]->GetFree_Coins_Video_();
     w.items[0]->GetFree_Coins_Video_simple();
@@ -82,7 +82,7 @@ TEST(ItemButton, AnAutomaticUnlockStoresTheCoinsKeyWithoutCharging) {
     Wallet w(1000);
     w.start({{.name = "Pickup_Sniper", .cost = 1500}});
     w.items[0]->Auto_Unlock_();
-    EXPECT_TRUE(w.items[0]->Item_Status);
+    EXPECT_TRUE(w.items[0]->unlocked);
     EXPECT_FALSE(w.locked(0));
     EXPECT_EQ(w.prefs.durable.get_int("Pickup_Sniper_Item_Cash"), 1);
     EXPECT_FLOAT_EQ(w.prefs.get_float("TotalCoins"), 1000);

@@ -28,8 +28,8 @@ protected:
         host::GameObject& shown = scene.create_object("Text", dialogue);
         display = &shown.add<host::Text>();
         typer = &shown.add<DialogueTyper>();
-        typer->UIText = display;
-        typer->gameController_ = controller;
+        typer->source_text = display;
+        typer->play_controller = controller;
         sound = &shown.add<host::SoundSource>();
         sound->clip = host::SoundClip("typing");
         sound->loop = true;

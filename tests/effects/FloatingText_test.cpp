@@ -32,8 +32,8 @@ TEST(FloatingText, RisesWhileFadingThenHidesAndReplaysFromItsStart) {
     host::LogCapture log;
     f.world.step();
     EXPECT_EQ(f.floating->txt.get(), f.text);
-    EXPECT_FLOAT_EQ(f.floating->old_AplhaValue, 1);
-    EXPECT_FLOAT_EQ(f.floating->old_Position.y, 320);
+    EXPECT_FLOAT_EQ(f.floating->start_alpha, 1);
+    EXPECT_FLOAT_EQ(f.floating->start_position.y, 320);
     EXPECT_NEAR(f.height(), 320 + 100.f / 60, 1e-3);
     EXPECT_NEAR(f.text->color.a, 1 - 1.f / 60, 1e-5);
     EXPECT_EQ(f.text->color.r, 1);

@@ -23,19 +23,19 @@ struct Result : support::Screen {
             screen->storePageUrl = "https://example.org/store/hunt";
             screen->NextButton = next = &hidden(s, "Next");
             screen->RateDialog = rate = &hidden(s, "Rate");
-            screen->overText = over = &hidden(s, "Over");
-            screen->CompleteText = complete = &hidden(s, "Complete");
+            screen->failure_headline = over = &hidden(s, "Over");
+            screen->completion_headline = complete = &hidden(s, "Complete");
             screen->dialogue = panel = &hidden(s, "Panel");
-            screen->TimesUptext = times_up = &hidden(s, "TimesUp");
+            screen->time_up_line = times_up = &hidden(s, "TimesUp");
             times_up->set_active(times_up_shown);
             screen->Loading = loading = &hidden(s, "Loading");
-            screen->currencyText = currency = &s.create_object("Coins").add<host::Text>();
+            screen->balance_text = currency = &s.create_object("Coins").add<host::Text>();
             host::GameObject& donor_object = hidden(s, "Donor");
             donor_text = &donor_object.add<host::Text>();
             donor = &donor_object.add<FloatingText>();
             donor->alphaValue = 1;
             donor->set_enabled(false);
-            screen->donorCoins = donor;
+            screen->coins_earned = donor;
         });
         world.step();
     }

@@ -14,19 +14,19 @@ struct Entries : support::Screen {
             list = &s.create_object("List").add<SidearmScreen>();
             for (const char* name : {"Comp", "Carotourus", "Raptor"}) {
                 host::GameObject& entry = s.create_object(name);
-                entry.set_active(list->CarSelectionCamra.empty());
-                list->CarSelectionCamra.emplace_back(entry);
+                entry.set_active(list->entries.empty());
+                list->entries.emplace_back(entry);
             }
             list->Loading_image = loading = &hidden(s, "Loading");
-            list->Dailouge = first = &hidden(s, "Dialogue 1");
-            list->Dialouge2 = second = &hidden(s, "Dialogue 2");
+            list->first_lock_dialogue = first = &hidden(s, "Dialogue 1");
+            list->second_lock_dialogue = second = &hidden(s, "Dialogue 2");
             list->LockDialogues_Btn = lock_button = &s.create_object("Lock button");
         });
         world.step();
     }
     std::vector<std::string> shown() const {
         std::vector<std::string> out;
-        for (const auto& entry : list->CarSelectionCamra) {
+        for (const auto& entry : list->entries) {
             if (entry->active_self()) out.push_back(entry->name());
         }
         return out;

@@ -8,6 +8,7 @@
 #include "economy/ItemButton.h"
 #include "economy/RewardedVideo.h"
 #include "effects/FloatingText.h"
+#include "game/weapon_table.h"
 #include "host/core/process_reset.h"
 #include "support/screen_fixture.h"
 
@@ -23,7 +24,23 @@ const ItemSpec kItems[] = {{"knife", ItemButton::simple, 0},
                            {"Pickup_Sniper", ItemButton::coins, 1500},
                            {"Pickup_M4", ItemButton::coins, 3000}};
 
+// The screen takes each item's unlock and price from the weapon table: the fixture's table
+// holds the game's rows of its items at the fixture's prices.
+constexpr auto kItemRows = [] {
+    std::array<game::WeaponRow, std::size(kItems)> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (const game::WeaponRow& row : game::kWeapons) {
+            if (row.item == kItems[i].name) rows[i] = row;
+        }
+        rows[i].unlock = kItems[i].kind == ItemButton::coins ? game::WeaponUnlock::coins
+                                                             : game::WeaponUnlock::free;
+        rows[i].price = static_cast<int>(kItems[i].cost);
+    }
+    return rows;
+}();
+
 struct Weapons : support::Screen {
+    game::WeaponTableForTest table{kItemRows};
     // `balance` < 0 leaves the wallet to grant its starting balance.
     explicit Weapons(int level, float balance = -1) {
         prefs.set_int("Level", level);
@@ -41,19 +58,19 @@ struct Weapons : support::Screen {
         loading = &hidden(s, "Loading");
         host::GameObject& wallet_object = s.create_object("Wallet");
         wallet = &wallet_object.add<CoinWallet>();
-        wallet_object.add<RewardedVideo>().rewarding_Object = wallet;
+        wallet_object.add<RewardedVideo>().wallet = wallet;
         balance = &s.create_object("Balance").add<host::Text>();
-        wallet->Cash_Text = balance;
+        wallet->balance_text = balance;
         host::GameObject& donor = hidden(s, "Donor");
         donor.add<host::Text>();
-        wallet->Coins_dnor_Text = &donor.add<FloatingText>();
+        wallet->donor_text = &donor.add<FloatingText>();
         frame = &hidden(s, "Frame");
         wallet->UnlockDialogue = frame;
-        wallet->Coin_Text_Dialogue = &s.create_object("Price", frame).add<host::Text>();
+        wallet->price_text = &s.create_object("Price", frame).add<host::Text>();
         ask = &s.create_object("Ask", frame);
-        wallet->Unlocked_ = ask;
-        wallet->NotEnoughCash_ = &hidden(s, "NotEnough", frame);
-        wallet->Success_ = &hidden(s, "Success", frame);
+        wallet->ask_panel = ask;
+        wallet->not_enough_panel = &hidden(s, "NotEnough", frame);
+        wallet->success_panel = &hidden(s, "Success", frame);
         watch = &hidden(s, "Watch");
         wallet->WatchVideoDialogue = watch;
         no_video = &hidden(s, "NoVideo");
@@ -81,10 +98,10 @@ struct Weapons : support::Screen {
             panel.set_active(i == 0);
             host::GameObject& button = s.create_object(kItems[i].name, &panel);
             ItemButton& item = button.add<ItemButton>();
-            item.Items_Value = kItems[i].kind;
-            item.cost_ = kItems[i].cost;
-            item.Current_Cash_Instance = wallet;
-            item.LockingChild_Images.emplace_back(s.create_object("Lock", &button));
+            item.unlock = kItems[i].kind;
+            item.price = kItems[i].cost;
+            item.wallet = wallet;
+            item.lock_images.emplace_back(s.create_object("Lock", &button));
             selector->Item_Buttons.emplace_back(item);
             items.push_back(&item);
         }
@@ -92,7 +109,7 @@ struct Weapons : support::Screen {
         automatic = &sniper_button.add<AutoPurchase>();
         automatic->set_enabled(false);
         automatic->item_ = items[2];
-        automatic->AllItems = panels;
+        automatic->item_list = panels;
         automatic->Auto_Unlock_dialogue = auto_dialogue = &hidden(s, "AutoUnlocked");
         automatic->currency_text = balance;
     }
@@ -183,9 +200,9 @@ TEST(WeaponScreen, AForcedSniperIsBoughtAFifthOfASecondAfterStartWhenAffordable)
         Weapons w(12, c.balance);
         w.start();                // AutoPurchase is enabled and starts in this frame
         w.world.step_frames(12);  // 0.1875 s after its start
-        EXPECT_FALSE(w.items[2]->Item_Status) << c.balance;
+        EXPECT_FALSE(w.items[2]->unlocked) << c.balance;
         w.world.step_frames(1);  // 0.203 s
-        EXPECT_EQ(w.items[2]->Item_Status, c.bought) << c.balance;
+        EXPECT_EQ(w.items[2]->unlocked, c.bought) << c.balance;
         EXPECT_FLOAT_EQ(w.prefs.durable.get_float("TotalCoins"), c.bought ? c.left : 0)
             << c.balance;
         EXPECT_FLOAT_EQ(w.prefs.get_float("TotalCoins"), c.left) << c.balance;
@@ -193,7 +210,7 @@ TEST(WeaponScreen, AForcedSniperIsBoughtAFifthOfASecondAfterStartWhenAffordable)
         EXPECT_EQ(w.balance->text, host::text(c.left)) << c.balance;
         EXPECT_EQ(w.panels->active_self(), !c.bought) << c.balance;
         EXPECT_EQ(w.auto_dialogue->active_self(), c.bought) << c.balance;
-        EXPECT_EQ(w.items[2]->LockingChild_Images[0]->active_self(), !c.bought) << c.balance;
+        EXPECT_EQ(w.items[2]->lock_images[0]->active_self(), !c.bought) << c.balance;
 
         w.selector->PlayBtn();
         w.world.step();
@@ -263,7 +280,7 @@ TEST(WeaponScreen, PlayingALockedItemOpensItsUnlockDialogueInstead) {
     EXPECT_TRUE(log.contains("Not Availabe"));
     EXPECT_TRUE(w.frame->active_self());
     EXPECT_TRUE(w.ask->active_self());
-    EXPECT_EQ(w.wallet->Coin_Text_Dialogue->text, "800");
+    EXPECT_EQ(w.wallet->price_text->text, "800");
     EXPECT_EQ(w.prefs.get_string("SelectedCArs"), "");
     EXPECT_FALSE(w.loading->active_self());
 }
@@ -324,6 +341,8 @@ TEST(WeaponScreen, TheSceneCheckWantsPairedListsWithTheSniperThird) {
 
 TEST(WeaponScreen, AForcedLevelWithShortListsKeepsRunning) {
     Weapons w(4, 0);
+    // A table of the two listed weapons: the screen has no sniper to add in third place.
+    const game::WeaponTableForTest two_rows{std::span<const game::WeaponRow>(kItemRows).first(2)};
     w.open("CarChooseScene", [&w](host::Scene& s) {
         w.build(s);
         w.selector->All_Items.resize(2);

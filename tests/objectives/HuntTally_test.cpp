@@ -9,8 +9,9 @@
 
 namespace {
 
-using objectives::Species;
+using game::Species;
 using Positions = ObjectiveRecord::Positions;
+constexpr auto position_of = &ObjectiveRecord::position_of;
 using test_play::ask;
 using test_play::PlayScene;
 using test_play::PlayWorld;
@@ -28,7 +29,7 @@ TEST(HuntTally, ActivatesOnlyTheLevelObjectOfTheSavedLevel) {
         PlayWorld play;
         play.load(level);
         EXPECT_EQ(active_levels(play.scene), std::vector<int>{level});
-        EXPECT_EQ(play.scene.tally->levels_objectives_obj.get(), &play.scene.record(level));
+        EXPECT_EQ(play.scene.tally->current_record.get(), &play.scene.record(level));
     }
 }
 
@@ -43,9 +44,9 @@ TEST(HuntTally, ALevelWithoutALevelObjectChoosesNoRecordAndSaysWhy) {
                           Case{20, 19, "no level object for \"Level\" 20 (AllLevels has 19"}}) {
         PlayWorld play;
         host::LogCapture log;
-        play.load(c.level, [&](PlayScene& s) { s.tally->AllLevels.resize(c.entries); });
+        play.load(c.level, [&](PlayScene& s) { s.tally->level_objects.resize(c.entries); });
         EXPECT_TRUE(active_levels(play.scene).empty()) << c.level;
-        EXPECT_FALSE(play.scene.tally->levels_objectives_obj) << c.level;
+        EXPECT_FALSE(play.scene.tally->current_record) << c.level;
         EXPECT_TRUE(log.contains(c.line)) << c.level;
         // Without a record kills still count by the construction target -1.
         play.kill("Gazelle");
@@ -114,10 +115,10 @@ TEST(HuntTally, TheQuestPanelShowsTheRecordsTargetsMessageAndCounts) {
         auto& r = s.record(4);
         ask(r, Species::deer, 2);
         ask(r, Species::croco, 1);
-        r.Icon_Positions = {Positions::deer, Positions::croco, Positions::none, Positions::none,
-                            Positions::none};
-        r.msg = "Hunt 2 deer and a crocodile";
-        s.tally->total_Hunts[index_of(Species::croco)] = 1;  // a scene value
+        r.panel_slots = {position_of(game::Species::deer), position_of(game::Species::croco),
+                         Positions::none, Positions::none, Positions::none};
+        r.message = "Hunt 2 deer and a crocodile";
+        s.tally->kill_counts[index_of(Species::croco)] = 1;  // a scene value
         s.icon(Species::zebra).set_active(true);             // not a target: left as it is
     });
     PlayScene& s = play.scene;
@@ -143,12 +144,14 @@ TEST(HuntTally, ThePanelBackgroundFollowsTheFirstEmptySlot) {
         {3, {115, 170}, {-51.9f, -81}},    {4, {115, 215}, {-51.9f, -104}},
         {5, {115, 260}, {-51.9f, -130}},  // all five: the scene's own layout stays
     };
-    const Positions species[] = {Positions::deer, Positions::lion, Positions::zebra,
-                                 Positions::hipo, Positions::shark};
+    const Positions species[] = {position_of(game::Species::deer), position_of(game::Species::lion),
+                                 position_of(game::Species::zebra),
+                                 position_of(game::Species::hipo),
+                                 position_of(game::Species::shark)};
     for (const Case& c : cases) {
         PlayWorld play;
         play.load(8, [&](PlayScene& s) {
-            for (int k = 0; k < c.filled; ++k) s.record(8).Icon_Positions[k] = species[k];
+            for (int k = 0; k < c.filled; ++k) s.record(8).panel_slots[k] = species[k];
         });
         EXPECT_EQ(play.scene.quest_bg->size, c.size) << c.filled;
         EXPECT_EQ(play.scene.quest_bg->anchored_position, c.position) << c.filled;
@@ -247,26 +250,26 @@ TEST(HuntTally, DeathAndHitSoundsAreChosenByTheWholeName) {
     play.load(1, [](PlayScene& s) {
         HuntTally& t = *s.tally;
         const std::pair<host::SoundClip*, const char*> clips[] = {
-            {&t.deer_Sound, "deer_Sound"},
-            {&t.Bear_Sound, "Bear_Sound"},
-            {&t.Stag_Sound, "Stag_Sound"},
-            {&t.Zebra_Sound, "Zebra_Sound"},
-            {&t.Elephant_Sound, "Elephant_Sound"},
-            {&t.Buffalo_Sound, "Buffalo_Sound"},
-            {&t.leoLioness_Sound, "leoLioness_Sound"},
-            {&t.Hipo_Sound, "Hipo_Sound"},
-            {&t.coughr_Sound, "coughr_Sound"},
-            {&t.tiger1_Sound, "tiger1_Sound"},
-            {&t.tiger2_Sound, "tiger2_Sound"},
-            {&t.Giraffe_Sound, "Giraffe_Sound"},
-            {&t.EleHipo_Sound, "EleHipo_Sound"},
-            {&t.SharkSound1, "SharkSound1"},
-            {&t.SharkSound2, "SharkSound2"},
-            {&t.CrocoSound, "CrocoSound"},
-            {&t.dinoSound, "dinoSound"},
-            {&t.carSound, "carSound"},
-            {&t.Gethit1, "Gethit1"},
-            {&t.Gethit2, "Gethit2"},
+            {t.clip("deer_Sound"), "deer_Sound"},
+            {t.clip("Bear_Sound"), "Bear_Sound"},
+            {t.clip("Stag_Sound"), "Stag_Sound"},
+            {t.clip("Zebra_Sound"), "Zebra_Sound"},
+            {t.clip("Elephant_Sound"), "Elephant_Sound"},
+            {t.clip("Buffalo_Sound"), "Buffalo_Sound"},
+            {t.clip("leoLioness_Sound"), "leoLioness_Sound"},
+            {t.clip("Hipo_Sound"), "Hipo_Sound"},
+            {t.clip("coughr_Sound"), "coughr_Sound"},
+            {t.clip("tiger1_Sound"), "tiger1_Sound"},
+            {t.clip("tiger2_Sound"), "tiger2_Sound"},
+            {t.clip("Giraffe_Sound"), "Giraffe_Sound"},
+            {t.clip("EleHipo_Sound"), "EleHipo_Sound"},
+            {t.clip("SharkSound1"), "SharkSound1"},
+            {t.clip("SharkSound2"), "SharkSound2"},
+            {t.clip("CrocoSound"), "CrocoSound"},
+            {t.clip("dinoSound"), "dinoSound"},
+            {t.clip("carSound"), "carSound"},
+            {t.clip("Gethit1"), "Gethit1"},
+            {t.clip("Gethit2"), "Gethit2"},
         };
         for (auto& [clip, name] : clips) *clip = host::SoundClip(name);
     });

@@ -11,8 +11,9 @@
 
 namespace {
 
-using objectives::Species;
+using game::Species;
 using Positions = ObjectiveRecord::Positions;
+constexpr auto position_of = &ObjectiveRecord::position_of;
 using test_play::ask;
 using test_play::PlayScene;
 using test_play::PlayWorld;
@@ -23,11 +24,11 @@ int count_lines(const host::LogCapture& log, std::string_view line) {
 
 TEST(ObjectiveRecord, StartsWithNoTargetsNoFlagsAndEmptySlots) {
     ObjectiveRecord record;
-    for (const auto& s : objectives::kSpecies) {
+    for (const auto& s : game::kSpecies) {
         EXPECT_FALSE(record.is_target(s.species)) << s.key;
         EXPECT_EQ(record.target(s.species), -1) << s.key;
     }
-    for (Positions slot : record.Icon_Positions) EXPECT_EQ(slot, Positions::none);
+    for (Positions slot : record.panel_slots) EXPECT_EQ(slot, Positions::none);
 }
 
 TEST(ObjectiveRecord, StartingSubscribesOnceFillsThePanelAndPlacesTheSlotRows) {
@@ -38,13 +39,13 @@ TEST(ObjectiveRecord, StartingSubscribesOnceFillsThePanelAndPlacesTheSlotRows) {
         ask(r, Species::deer, 2);
         ask(r, Species::lion, 1);
         ask(r, Species::hipo, 1);
-        r.Icon_Positions = {Positions::deer, Positions::hipo, Positions::lion, Positions::none,
-                            Positions::none};
+        r.panel_slots = {position_of(game::Species::deer), position_of(game::Species::hipo),
+                         position_of(game::Species::lion), Positions::none, Positions::none};
     });
     PlayScene& s = play.scene;
     EXPECT_EQ(HuntTally::ObjectiveType_Name_Event.size(),
               2u);  // the test's and the record's
-    EXPECT_EQ(s.tally->levels_objectives_obj.get(), &s.record(3));
+    EXPECT_EQ(s.tally->current_record.get(), &s.record(3));
     EXPECT_EQ(s.icon(Species::deer).transform().position(),
               s.icon_markers[0]->transform().position());
     EXPECT_EQ(s.icon(Species::hipo).transform().position(),
@@ -156,7 +157,7 @@ TEST(ObjectiveRecord, CompletionCallsKeepComingAndTheFirstResultLoadEndsTheScene
     play.load(5, [&](PlayScene& s) {
         ask(s.record(5), Species::deer, 1);
         hiding = &s.tally_object->scene().create_object("Hiding");
-        s.record(5).Hiding_Obj = hiding;
+        s.record(5).hidden_at_completion = hiding;
     });
     host::LogCapture log;
     play.kill("Gazelle");
@@ -182,11 +183,11 @@ TEST(ObjectiveRecord, AFollowUpObjectiveTakesOverWithTheCountsReachedSoFar) {
         host::GameObject& next = s.tally_object->scene().create_object("Ambulance", s.tally_object);
         next.set_active(false);
         follow_up = &next.add<ObjectiveRecord>();
-        follow_up->game_Controller = s.controller;
+        follow_up->play_controller = s.controller;
         ask(*follow_up, Species::deer, 2);
         ask(*follow_up, Species::lion, 1);
-        follow_up->msg = "Now the lion";
-        s.record(12).isNextObjective = &next;
+        follow_up->message = "Now the lion";
+        s.record(12).follow_up = &next;
     });
     PlayScene& s = play.scene;
     host::LogCapture log;
@@ -200,7 +201,7 @@ TEST(ObjectiveRecord, AFollowUpObjectiveTakesOverWithTheCountsReachedSoFar) {
     EXPECT_EQ(count_lines(log, "name---Deers---counter1"), 1);
 
     play.world.step();
-    EXPECT_EQ(s.tally->levels_objectives_obj.get(), follow_up);
+    EXPECT_EQ(s.tally->current_record.get(), follow_up);
     EXPECT_TRUE(s.dialogue->active_self());  // the tutorial was shown at the first objective
     EXPECT_EQ(s.typer->words_, "Now the lion");
     EXPECT_EQ(s.target_text(Species::deer).text, "2");
@@ -219,17 +220,17 @@ TEST(ObjectiveRecord, TheExtraActivityShowsItsStripThenFadesThenAsksForTheDialog
     host::GameObject *strip = nullptr, *activity = nullptr, *canvas = nullptr;
     play.load(14, [&](PlayScene& s) {
         auto& r = s.record(14);
-        r.Is_Start_Activity = true;
-        r.Extra_Act_Off_Time = 3;
+        r.starts_with_activity = true;
+        r.strip_seconds = 3;
         host::Scene& scene = s.tally_object->scene();
         strip = &scene.create_object("Strip");
         strip->set_active(false);
         activity = &scene.create_object("Activity");
         canvas = &scene.create_object("Canvas");
         canvas->set_active(false);
-        r.ExtraActivity_Strip = strip;
-        r.ExtraActivity = activity;
-        r.ExtraActivity_H_Canvas = {nullptr, canvas};
+        r.activity_strip = strip;
+        r.extra_activity = activity;
+        r.activity_end_canvases = {nullptr, canvas};
     });
     PlayScene& s = play.scene;
     EXPECT_TRUE(strip->active_self());
@@ -272,7 +273,7 @@ TEST(ObjectiveRecord, SceneDataChecksNameTheMistake) {
     auto& record = loose.add<ObjectiveRecord>();
     host::GameObject& inner = world.scene().create_object("Inner", &loose);
     inner.add<ObjectiveRecord>();
-    record.isNextObjective = &inner;
+    record.follow_up = &inner;
     host::CheckReport report;
     for (const auto& check : type->checks) check(record, report);
     ASSERT_EQ(report.size(), 2u);
@@ -296,9 +297,9 @@ TEST(ObjectiveRecord, ItsRoleIsTheFirstSetRoleFlag) {
     };
     for (const Case& c : cases) {
         ObjectiveRecord record;
-        record.Is_Jeep_On_Way_Level = c.jeep;
-        record.Is_Heli_Level = c.heli;
-        record.Is_UnderWaterLevel = c.under_water;
+        record.route_jeep_level = c.jeep;
+        record.helicopter_level = c.heli;
+        record.under_water_level = c.under_water;
         EXPECT_EQ(record.role(), c.role) << c.jeep << c.heli << c.under_water;
     }
 }
@@ -312,16 +313,16 @@ TEST(ObjectiveRecord, HandsItsRoleToTheControllerWhenItBecomesCurrentBeforeAnyDi
     play.load(4, [&](PlayScene& s) {
         auto& r = s.record(4);
         ask(r, Species::deer, 1);
-        r.Is_Heli_Level = true;
+        r.helicopter_level = true;
         // The extra activity holds the dialogue back; the role is handed over already.
-        r.Is_Start_Activity = true;
-        r.Extra_Act_Off_Time = 5;
+        r.starts_with_activity = true;
+        r.strip_seconds = 5;
         host::GameObject& next = s.tally_object->scene().create_object("OnFoot", s.tally_object);
         next.set_active(false);
         follow_up = &next.add<ObjectiveRecord>();
-        follow_up->game_Controller = s.controller;
+        follow_up->play_controller = s.controller;
         ask(*follow_up, Species::deer, 2);
-        r.isNextObjective = &next;
+        r.follow_up = &next;
     });
     PlayScene& s = play.scene;
     EXPECT_FALSE(s.dialogue->active_self());
@@ -330,7 +331,7 @@ TEST(ObjectiveRecord, HandsItsRoleToTheControllerWhenItBecomesCurrentBeforeAnyDi
 
     play.kill("Gazelle");
     play.world.step();
-    EXPECT_EQ(s.tally->levels_objectives_obj.get(), follow_up);
+    EXPECT_EQ(s.tally->current_record.get(), follow_up);
     EXPECT_EQ(s.controller->level_role(), LevelRole::on_foot);
 }
 

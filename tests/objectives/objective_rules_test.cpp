@@ -8,8 +8,9 @@
 
 namespace {
 
-using objectives::Species;
+using game::Species;
 using Positions = ObjectiveRecord::Positions;
+constexpr auto position_of = &ObjectiveRecord::position_of;
 using test_play::PlayScene;
 
 // The play scene built in code, every record made valid, then `spoil` applied.
@@ -22,7 +23,7 @@ std::vector<std::string> problems(const std::function<void(PlayScene&)>& spoil) 
         test_play::build_play_scene(scene, s, [&](PlayScene& p) {
             for (ObjectiveRecord* r : p.records) {
                 test_play::ask(*r, Species::deer, 1);
-                r->Icon_Positions[0] = Positions::deer;
+                r->panel_slots[0] = position_of(game::Species::deer);
             }
             spoil(p);
         });
@@ -41,11 +42,11 @@ ObjectiveRecord& follow_up(PlayScene& s, ObjectiveRecord& level) {
         s.tally_object->scene().create_object(level.object().name() + "_Next", s.tally_object);
     next.set_active(false);
     auto& record = next.add<ObjectiveRecord>();
-    record.game_Controller = s.controller;
+    record.play_controller = s.controller;
     test_play::ask(record, Species::lion, 1);
-    record.Icon_Positions[0] = Positions::lion;
-    record.msg = "Now the lion";
-    level.isNextObjective = &next;
+    record.panel_slots[0] = position_of(game::Species::lion);
+    record.message = "Now the lion";
+    level.follow_up = &next;
     return record;
 }
 
@@ -53,8 +54,8 @@ TEST(ObjectiveRules, AWellMadePlaySceneHasNoProblem) {
     EXPECT_EQ(problems([](PlayScene&) {}), std::vector<std::string>{});
     EXPECT_EQ(problems([](PlayScene& s) {
                   ObjectiveRecord& next = follow_up(s, s.record(9));
-                  s.record(9).Is_Jeep_On_Way_Level = true;
-                  next.Is_Jeep_On_Way_Level = true;
+                  s.record(9).route_jeep_level = true;
+                  next.route_jeep_level = true;
               }),
               std::vector<std::string>{})
         << "a follow-up of the same role";
@@ -68,17 +69,18 @@ TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
     };
     const Case cases[] = {
         {"a gap in the slots",
-         [](PlayScene& s) { s.record(2).Icon_Positions[2] = Positions::lion; },
+         [](PlayScene& s) { s.record(2).panel_slots[2] = position_of(game::Species::lion); },
          "GamePlay.json: /Levels/Level2: Levels_Objectives.Icon_Position_3: slots must be filled "
          "from slot 1 without a gap"},
-        {"a target of 0", [](PlayScene& s) { s.record(3).Targets[index_of(Species::deer)] = 0; },
+        {"a target of 0",
+         [](PlayScene& s) { s.record(3).target_counts[index_of(Species::deer)] = 0; },
          "/Levels/Level3: Levels_Objectives.Deer_Target: deer is a target, so ask for at least 1 "
          "(it is 0)"},
         {"a target without a slot",
          [](PlayScene& s) { test_play::ask(s.record(4), Species::hipo, 1); },
          "/Levels/Level4: Levels_Objectives.IsFight_Hipo_Target: hipo is a target but no "
          "Icon_Position shows it"},
-        {"an empty message", [](PlayScene& s) { s.record(5).msg.clear(); },
+        {"an empty message", [](PlayScene& s) { s.record(5).message.clear(); },
          "/Levels/Level5: Levels_Objectives.msg: the objective message is empty"},
         {"an animal the tally cannot name",
          [](PlayScene& s) {
@@ -89,17 +91,17 @@ TEST(ObjectiveRules, EachMistakeIsNamedWhereItIs) {
         {"a follow-up on foot in a jeep level",
          [](PlayScene& s) {
              ObjectiveRecord& next = follow_up(s, s.record(9));
-             s.record(9).Is_Jeep_On_Way_Level = true;
-             next.Is_Heli_Level = false;
+             s.record(9).route_jeep_level = true;
+             next.helicopter_level = false;
          },
          "/Levels/Level9_Next: Levels_Objectives.Is_Jeep_On_Way_Level: a follow-up objective "
          "plays the role of its level: /Levels/Level9 has Is_Jeep_On_Way_Level true, so give "
          "this record the same"},
         {"a follow-up in the helicopter after an on-foot level",
-         [](PlayScene& s) { follow_up(s, s.record(3)).Is_Heli_Level = true; },
+         [](PlayScene& s) { follow_up(s, s.record(3)).helicopter_level = true; },
          "/Levels/Level3_Next: Levels_Objectives.Is_Heli_Level: a follow-up objective plays the "
          "role of its level: /Levels/Level3 has Is_Heli_Level false"},
-        {"too few level objects", [](PlayScene& s) { s.tally->AllLevels.pop_back(); },
+        {"too few level objects", [](PlayScene& s) { s.tally->level_objects.pop_back(); },
          "/Levels: SurvivalLevelsManager.AllLevels: needs one level object for each of the "
          "levels 1 to 20; it has 19"},
         {"a controller naming another object as its tally",

@@ -80,9 +80,9 @@ TEST(Roles, TheOkClickPlacesThePlayerAndSetsUpTheRole) {
         PlayWorld play;
         play.load(9, [&](PlayScene& s) {
             auto& r = s.record(9);
-            r.Is_Jeep_On_Way_Level = c.role == Role::jeep;
-            r.Is_Heli_Level = c.role == Role::heli;
-            r.Is_UnderWaterLevel = c.role == Role::under_water;
+            r.route_jeep_level = c.role == Role::jeep;
+            r.helicopter_level = c.role == Role::heli;
+            r.under_water_level = c.role == Role::under_water;
         });
         PlayScene& s = play.scene;
         EXPECT_FALSE(s.crosshair->active_self()) << c.name;
@@ -144,7 +144,7 @@ TEST(Roles, TheCrosshairIsWhateverTheSceneNamesSoAndMayBeMissing) {
     PlayWorld play;
     host::GameObject* decoy = nullptr;
     play.load(3, [&](PlayScene& s) {
-        s.record(3).Is_Heli_Level = true;
+        s.record(3).helicopter_level = true;
         s.crosshair->set_name("Crosshair");  // the kit's clone is not there
         decoy = &s.controller_object->scene().create_object("DesignersCrosshair");
         decoy->set_active(false);
@@ -160,7 +160,7 @@ TEST(Roles, TheCrosshairIsWhateverTheSceneNamesSoAndMayBeMissing) {
 
 TEST(Roles, ThePlayerRidesAlongWithItsVehicle) {
     PlayWorld play;
-    play.load(9, [](PlayScene& s) { s.record(9).Is_Jeep_On_Way_Level = true; });
+    play.load(9, [](PlayScene& s) { s.record(9).route_jeep_level = true; });
     PlayScene& s = play.scene;
     s.controller->ObjectiveDialogueOk_Button_Click();
     const host::Vec3 before = s.fps_player->transform().position();
@@ -237,9 +237,9 @@ TEST(ViewSwitch, TheSwitchButtonHidesDuringReloadsAndShowsAgainOnlyOnFoot) {
     for (const Case& c : cases) {
         PlayWorld play;
         play.load(2, [&](PlayScene& s) {
-            s.record(2).Is_Jeep_On_Way_Level = c.jeep;
-            s.record(2).Is_Heli_Level = c.heli;
-            s.record(2).Is_UnderWaterLevel = c.under_water;
+            s.record(2).route_jeep_level = c.jeep;
+            s.record(2).helicopter_level = c.heli;
+            s.record(2).under_water_level = c.under_water;
             s.switch_button->set_active(true);
         });
         PlayScene& s = play.scene;
@@ -284,7 +284,7 @@ TEST(ViewSwitch, TheSwitchImageAndButtonAreEnabledAtCreation) {
 TEST(ControlsToggle, TheFirstPressShowsTheControlsEvenWhenARoleAlreadyDid) {
     PlayWorld play;
     play.load(3, [](PlayScene& s) {
-        s.record(3).Is_Heli_Level = true;
+        s.record(3).helicopter_level = true;
         s.main_canvas->set_active(false);
     });
     PlayScene& s = play.scene;

@@ -64,7 +64,7 @@ TEST(Briefing, ALevelOutsideOneToTwentySwitchesNoPanelAndOnlyLogs) {
 TEST(Briefing, TheOkButtonBecomesUsableOnlyOnceTheObjectiveIsTypedOut) {
     PlayWorld play;
     play.prefs.set_int("tutorial_first", 1);
-    play.load(2, [](PlayScene& s) { s.record(2).msg = "Hunt 2 Zebra"; });  // 12 units
+    play.load(2, [](PlayScene& s) { s.record(2).message = "Hunt 2 Zebra"; });  // 12 units
     PlayScene& s = play.scene;
     // The dialogue shows during the first start pass, and the typer starts with it.
     ASSERT_TRUE(s.dialogue->active_self());

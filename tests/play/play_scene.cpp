@@ -55,8 +55,8 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     make(scene, "Hint", s.dialogue);
     s.objective_text = &text_object(scene, "ObjectiveText", s.dialogue);
     s.typer = &s.objective_text->object().add<DialogueTyper>();
-    s.typer->UIText = s.objective_text;
-    s.typer->gameController_ = &gc;
+    s.typer->source_text = s.objective_text;
+    s.typer->play_controller = &gc;
     s.typing_sound = &s.objective_text->object().add<host::SoundSource>();
     s.typing_sound->clip = host::SoundClip("typing");
     s.typing_sound->loop = true;
@@ -138,33 +138,33 @@ void build_play_scene(host::Scene& scene, PlayScene& s,
     s.quest_bg = &quest.add<host::UiRect>();
     s.quest_bg->size = {115, 260};
     s.quest_bg->anchored_position = {-51.9f, -130};
-    for (const auto& species : objectives::kSpecies) {
+    for (const auto& species : game::kSpecies) {
         const std::size_t i = index_of(species.species);
         host::GameObject& row = make(scene, std::string(species.icon), &quest, false);
-        tally.Iocns[i] = &row;
-        tally.Target_texts[i] = &text_object(scene, std::string(species.target_text), &row);
-        tally.Total_texts[i] = &text_object(scene, std::string(species.total_text), &row);
+        tally.icon_rows[i] = &row;
+        tally.target_texts[i] = &text_object(scene, std::string(species.target_text), &row);
+        tally.total_texts[i] = &text_object(scene, std::string(species.total_text), &row);
     }
     for (int k = 0; k < 5; ++k) {
         s.icon_markers.push_back(
             &marker(scene, "Slot" + std::to_string(k + 1), &quest, {0, -30.f * k, 0}, {0, 0, 0}));
-        tally.icon_Pos.emplace_back(s.icon_markers.back());
+        tally.slot_markers.emplace_back(s.icon_markers.back());
     }
-    tally.game_Controller = &gc;
-    tally.ObjectiveDialogue_text = s.objective_text;
+    tally.play_controller = &gc;
+    tally.objective_text = s.objective_text;
     s.tally_fade = &fade_player(make(scene, "TallyFade", nullptr, false));
-    tally.fade_Anim = s.tally_fade;
+    tally.fade_overlay = s.tally_fade;
     s.tally_audio = &make(scene, "TallyAudio", nullptr).add<host::SoundSource>();
     tally.audio_ = s.tally_audio;
-    tally.Quest_Bg = s.quest_bg;
+    tally.quest_background = s.quest_bg;
     for (int level = 1; level <= 20; ++level) {
         host::GameObject& o = make(scene, "Level" + std::to_string(level), s.tally_object, false);
         auto& record = o.add<ObjectiveRecord>();
-        record.game_Controller = &gc;
-        record.msg = "Hunt level " + std::to_string(level);
+        record.play_controller = &gc;
+        record.message = "Hunt level " + std::to_string(level);
         s.levels.push_back(&o);
         s.records.push_back(&record);
-        tally.AllLevels.emplace_back(&o);
+        tally.level_objects.emplace_back(&o);
     }
 
     gc.PauseDialogue = s.pause;

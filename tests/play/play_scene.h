@@ -85,15 +85,15 @@ struct PlayScene {
     std::vector<ObjectiveRecord*> records;
 
     ObjectiveRecord& record(int level) { return *records.at(static_cast<std::size_t>(level - 1)); }
-    host::GameObject& icon(objectives::Species s) { return *tally->Iocns[index_of(s)]; }
-    host::Text& total_text(objectives::Species s) { return *tally->Total_texts[index_of(s)]; }
-    host::Text& target_text(objectives::Species s) { return *tally->Target_texts[index_of(s)]; }
+    host::GameObject& icon(game::Species s) { return *tally->icon_rows[index_of(s)]; }
+    host::Text& total_text(game::Species s) { return *tally->total_texts[index_of(s)]; }
+    host::Text& target_text(game::Species s) { return *tally->target_texts[index_of(s)]; }
 };
 
 // Makes `s` a target of `record`, asking for `target` kills.
-inline void ask(ObjectiveRecord& record, objectives::Species s, int target) {
-    record.IsFight_Targets[index_of(s)] = true;
-    record.Targets[index_of(s)] = target;
+inline void ask(ObjectiveRecord& record, game::Species s, int target) {
+    record.targeted[index_of(s)] = true;
+    record.target_counts[index_of(s)] = target;
 }
 
 // Builds the scene above into `scene` and runs `configure` on it.

@@ -64,11 +64,11 @@ TEST_F(PerShotDamageTest, EachSavedWeaponStartsItsSlotWithItsDamage) {
     }
 }
 
-TEST_F(PerShotDamageTest, TheSniperTakes850UntilASwitchToTheBowTakes200) {
+TEST_F(PerShotDamageTest, TheSniperTakes850UntilASwitchToTheBowTakes50) {
     EXPECT_EQ(play("Pickup_Sniper"), 7);
     EXPECT_FLOAT_EQ(ShotDamage::Health_Decrease_Value, 850);
     manager->set_slot(8);
-    EXPECT_FLOAT_EQ(ShotDamage::Health_Decrease_Value, 200);
+    EXPECT_FLOAT_EQ(ShotDamage::Health_Decrease_Value, 50);
 }
 
 TEST_F(PerShotDamageTest, ANameWithOneLetterOfAnotherCaseMatchesNothing) {
@@ -89,13 +89,15 @@ TEST_F(PerShotDamageTest, TheDamageOutlivesSceneLoadsAndUnknownNamesKeepIt) {
     EXPECT_FLOAT_EQ(ShotDamage::Health_Decrease_Value, 200) << "the first play's damage";
 }
 
-TEST_F(PerShotDamageTest, ASwitchGivesTheDamageOfTheWeaponOfTheSlotAndOtherSlotsNothing) {
+// The switch table for slots 2 to 8 (the sniper 500, the bow 50), the start table for the
+// knife and the katana, which the switch table leaves out; a slot of no weapon changes nothing.
+TEST_F(PerShotDamageTest, ASwitchGivesTheSwitchDamageOfTheSlotAndOtherSlotsNothing) {
     struct Case {
         int slot;
         float damage;  // after starting from 1
     };
-    const Case cases[] = {{1, 80},  {2, 50},  {3, 50}, {4, 70}, {5, 70}, {6, 70},
-                          {7, 850}, {8, 200}, {9, 90}, {0, 1},  {10, 1}, {-1, 1}};
+    const Case cases[] = {{1, 80},  {2, 50}, {3, 50}, {4, 70}, {5, 70}, {6, 70},
+                          {7, 500}, {8, 50}, {9, 90}, {0, 1},  {10, 1}, {-1, 1}};
     for (const Case& c : cases) {
         ShotDamage::Health_Decrease_Value = 1;
         ShotDamage::SetSlotDamage(c.slot);
@@ -171,7 +173,7 @@ protected:
     DamageProbe* probe = nullptr;
 };
 
-TEST_F(WeaponHits, TheSniperHits850AndAfterTheSwitchToTheBowItsArrowHits200) {
+TEST_F(WeaponHits, TheSniperHits850AndAfterTheSwitchToTheBowItsArrowHits50) {
     play("Pickup_Sniper");
     ASSERT_EQ(kit->current_weapon_slot(), 7);
     shoot();
@@ -180,19 +182,22 @@ TEST_F(WeaponHits, TheSniperHits850AndAfterTheSwitchToTheBowItsArrowHits200) {
     input->Select_NExt_Weap(false);
     ASSERT_EQ(kit->current_weapon_slot(), 8);
     shoot();
-    EXPECT_EQ(probe->hits, (std::vector<float>{850, 200}));
+    EXPECT_EQ(probe->hits, (std::vector<float>{850, 50}));
 }
 
-// The play scene carries the knife and the chosen weapon only: a switch
-// skips the empty slots, and each hit takes the damage of the weapon in hand.
-TEST_F(WeaponHits, EverySwitchBetweenTheKnifeAndTheChosenWeaponHitsWithTheWeaponInHand) {
+// The play scene carries the knife and the chosen weapon only: a switch skips the empty slots.
+// The press sets the damage of the slot it reaches, from the switch table when that has the
+// slot (the sniper 500, the bow 50) and from the start table for the knife (80); the release
+// sets nothing, so the knife never keeps the gun's damage nor the gun the slot after it.
+TEST_F(WeaponHits, EachSwitchBetweenTheKnifeAndTheChosenWeaponSetsTheSlotReachedOnThePress) {
     struct Case {
         const char* chosen;
         int slot;
-        float damage;
+        float start;         // the chosen weapon's damage at the start of play
+        float after_switch;  // and after a switch back to it
     };
-    for (const Case& c :
-         {Case{"Pickup_M4", 6, 70}, Case{"Pickup_Sniper", 7, 850}, Case{"BOW", 8, 200}}) {
+    for (const Case& c : {Case{"Pickup_M4", 6, 70, 70}, Case{"Pickup_Sniper", 7, 850, 500},
+                          Case{"BOW", 8, 200, 50}}) {
         SCOPED_TRACE(c.chosen);
         world.register_scene("GamePlay", [](host::Scene& scene, std::string&) {
             auto& player = scene.create_object("FPS Player");
@@ -222,14 +227,21 @@ TEST_F(WeaponHits, EverySwitchBetweenTheKnifeAndTheChosenWeaponHitsWithTheWeapon
         probe = world.scene().find("Zebra")->get<DamageProbe>();
         ASSERT_EQ(kit->current_weapon_slot(), c.slot);
         shoot();
-        for (int expected_slot : {1, c.slot, 1}) {
+        struct Switch {
+            int slot;
+            float damage;
+        };
+        for (const Switch& sw : {Switch{1, 80}, Switch{c.slot, c.after_switch}, Switch{1, 80}}) {
             input->Select_NExt_Weap(true);
+            EXPECT_FLOAT_EQ(ShotDamage::Health_Decrease_Value, sw.damage) << "on the press";
             world.step();
             input->Select_NExt_Weap(false);
-            ASSERT_EQ(kit->current_weapon_slot(), expected_slot);
+            world.step();
+            EXPECT_FLOAT_EQ(ShotDamage::Health_Decrease_Value, sw.damage) << "after the release";
+            ASSERT_EQ(kit->current_weapon_slot(), sw.slot);
             shoot();
         }
-        EXPECT_EQ(probe->hits, (std::vector<float>{c.damage, 80, c.damage, 80}));
+        EXPECT_EQ(probe->hits, (std::vector<float>{c.start, 80, c.after_switch, 80}));
     }
 }
 
@@ -240,7 +252,7 @@ TEST_F(WeaponHits, TheDamageSurvivesASceneReloadWithAnUnknownName) {
     play("pickup_sniper");
     EXPECT_EQ(kit->current_weapon_slot(), 2) << "the scene's starting weapon";
     shoot();
-    EXPECT_EQ(probe->hits, std::vector<float>{200}) << "the bow's, switched to before the reload";
+    EXPECT_EQ(probe->hits, std::vector<float>{50}) << "the bow's, switched to before the reload";
 }
 
 TEST_F(WeaponHits, BeforeAnyWeaponIsSetAHitTakesNothing) {

@@ -3,6 +3,10 @@
 // and a script that reads it stop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,34 @@ TEST(RegisteredNames, TheProcessWideValuesScriptsReadFollowTheGame) {
     }
     ShotDamage::reset_statics();
     DrivingBridge::reset_statics();
+}
+
+std::string read_text(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The name table of docs/scene-files.md stays true: every row is a registered component whose
+// class its header declares.
+TEST(RegisteredNames, TheDocsNameTableNamesRegisteredComponentsAndTheirHeaders) {
+    const std::filesystem::path root = std::filesystem::path(HUNT_TEST_DIR).parent_path();
+    const std::string docs = read_text(root / "docs" / "scene-files.md");
+    const std::regex row(R"(\| `(\w+)` \| `([\w:]+)` \| `([\w/.]+)` \|)");
+    int rows = 0;
+    for (auto it = std::sregex_iterator(docs.begin(), docs.end(), row);
+         it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1], cls = (*it)[2], header = (*it)[3];
+        ++rows;
+        EXPECT_NE(host::Registry::instance().find(name), nullptr) << name << " is not registered";
+        const std::string text = read_text(root / header);
+        const std::string short_name =
+            cls.substr(cls.rfind(':') == std::string::npos ? 0 : cls.rfind(':') + 1);
+        const std::regex declared("(class|struct) " + short_name + R"(\b)");
+        EXPECT_TRUE(std::regex_search(text, declared)) << header << " declares no " << cls;
+    }
+    EXPECT_GT(rows, 80);
 }
 
 }  // namespace

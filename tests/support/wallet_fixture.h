@@ -38,44 +38,41 @@ struct Wallet : Screen {
             wallet = &wallet_object.add<CoinWallet>();
             sound = &wallet_object.add<host::SoundSource>();
             sound->clip = "coin click";
-            if (with_bridge) wallet_object.add<RewardedVideo>().rewarding_Object = wallet;
-            wallet->Current_Cash = starting_balance;
-            wallet->Cash_Text = balance = &s.create_object("Balance").add<host::Text>();
+            if (with_bridge) wallet_object.add<RewardedVideo>().wallet = wallet;
+            wallet->starting_balance = starting_balance;
+            wallet->balance_text = balance = &s.create_object("Balance").add<host::Text>();
             host::GameObject& donor_object = hidden(s, "Donor");
             donor_text = &donor_object.add<host::Text>();
-            wallet->Coins_dnor_Text = donor = &donor_object.add<FloatingText>();
+            wallet->donor_text = donor = &donor_object.add<FloatingText>();
             host::GameObject* parent = nullptr;
             if (with_frame) {
                 frame = &hidden(s, "Frame");
                 wallet->UnlockDialogue = frame;
                 parent = frame;
             }
-            wallet->Coin_Text_Dialogue = price =
-                &s.create_object("Price", parent).add<host::Text>();
-            wallet->Unlocked_ = ask = &s.create_object("Ask", parent);
-            wallet->NotEnoughCash_ = not_enough = &hidden(s, "NotEnough", parent);
-            wallet->Success_ = success = &hidden(s, "Success", parent);
+            wallet->price_text = price = &s.create_object("Price", parent).add<host::Text>();
+            wallet->ask_panel = ask = &s.create_object("Ask", parent);
+            wallet->not_enough_panel = not_enough = &hidden(s, "NotEnough", parent);
+            wallet->success_panel = success = &hidden(s, "Success", parent);
             wallet->WatchVideoDialogue = watch = &hidden(s, "Watch");
             wallet->NoVideoDialogue = no_video = &hidden(s, "NoVideo");
             for (const ItemSetup& setup : setups) {
                 host::GameObject& button = s.create_object(setup.name);
                 button.set_active(setup.shown);
                 ItemButton& item = button.add<ItemButton>();
-                item.Items_Value = setup.kind;
-                item.cost_ = setup.cost;
-                item.Is_Get_Free_Coins_By_video = setup.free_coins;
-                item.Free_Coins_Amount = setup.free_amount;
-                item.Current_Cash_Instance = wallet;
-                item.LockingChild_Images.emplace_back(s.create_object("Lock", &button));
-                item.LockingChild_Images.emplace_back();  // an empty entry is skipped
+                item.unlock = setup.kind;
+                item.price = setup.cost;
+                item.pays_coins_by_video = setup.free_coins;
+                item.video_coins = setup.free_amount;
+                item.wallet = wallet;
+                item.lock_images.emplace_back(s.create_object("Lock", &button));
+                item.lock_images.emplace_back();  // an empty entry is skipped
                 items.push_back(&item);
             }
         });
         world.step();
     }
-    bool locked(std::size_t index) const {
-        return items[index]->LockingChild_Images[0]->active_self();
-    }
+    bool locked(std::size_t index) const { return items[index]->lock_images[0]->active_self(); }
     // Which of frame, ask, not enough, success, watch video, no video are shown.
     std::string panels() const {
         std::string out;

@@ -32,9 +32,9 @@ protected:
         host::GameObject& o = make("Levels");
         tally_ = &o.add<HuntTally>();
         tally_->audio_ = &o.add<host::SoundSource>();
-        tally_->deer_Sound = host::SoundClip("deer_death");
-        tally_->tiger1_Sound = host::SoundClip("lion_death");
-        tally_->Gethit1 = host::SoundClip("gethit1");
+        *tally_->clip("deer_Sound") = host::SoundClip("deer_death");
+        *tally_->clip("tiger1_Sound") = host::SoundClip("lion_death");
+        *tally_->clip("Gethit1") = host::SoundClip("gethit1");
         return *tally_;
     }
 
@@ -229,7 +229,7 @@ TEST_F(HealthBarDecreas, DeathTalliesBeforeTheDeathSoundAndStopsEverything) {
 
     lion.HealthStatus();
     ASSERT_EQ(listener.heard, std::vector<std::string>{"Lion 1"});
-    EXPECT_EQ(tally().total(objectives::Species::lion), 1);
+    EXPECT_EQ(tally().total(game::Species::lion), 1);
     // The hit sound of the killing hit (none for "Lion") came before; the death sound after.
     EXPECT_EQ(static_cast<std::size_t>(listener.death_sounds_before), sounds_before);
     EXPECT_EQ(sounds_played("lion_death"), 1);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/species_catalogue.h"
+#include "game/weapon_table.h"
 #include "host/animation/animation.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
@@ -54,33 +56,7 @@ constexpr SpriteEntry kSprites[] = {
     {"binoculars", {{0.2f, 0.25f, 0.2f, 1}, Icon::binoculars}},
     {"paw_prints", {{0.55f, 0.38f, 0.2f, 1}, Icon::paw}},
     {"health_fill", {{0.2f, 0.8f, 0.3f, 1}, Icon::none}},
-    // The quest panel's species, in the colours their looks wear.
-    {"deer_icon", {{0.78f, 0.55f, 0.3f, 1}, Icon::letter}},
-    {"giraffe_icon", {{0.92f, 0.7f, 0.25f, 1}, Icon::letter}},
-    {"zebra_icon", {{0.92f, 0.92f, 0.92f, 1}, Icon::letter}},
-    {"lion_icon", {{0.85f, 0.62f, 0.28f, 1}, Icon::letter}},
-    {"lioness_icon", {{0.7f, 0.55f, 0.35f, 1}, Icon::letter}},
-    {"tiger_icon", {{0.95f, 0.5f, 0.1f, 1}, Icon::letter}},
-    {"cheetah_icon", {{0.93f, 0.82f, 0.4f, 1}, Icon::letter}},
-    {"buffalo_icon", {{0.3f, 0.22f, 0.18f, 1}, Icon::letter}},
-    {"hipo_icon", {{0.5f, 0.42f, 0.48f, 1}, Icon::letter}},
-    {"heyna_icon", {{0.55f, 0.48f, 0.38f, 1}, Icon::letter}},
-    {"gorrila_icon", {{0.15f, 0.15f, 0.16f, 1}, Icon::letter}},
-    {"elephant_icon", {{0.55f, 0.55f, 0.57f, 1}, Icon::letter}},
-    {"shark_icon", {{0.45f, 0.5f, 0.56f, 1}, Icon::letter}},
-    {"croco_icon", {{0.22f, 0.35f, 0.15f, 1}, Icon::letter}},
-    {"dino_icon", {{0.3f, 0.6f, 0.2f, 1}, Icon::letter}},
     {"map_player", {{0.2f, 0.6f, 1, 1}, Icon::none}},
-    // The weapon screen's tiles, a silhouette each (draw_weapon).
-    {"weapon_knife", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_pistol", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_sniper", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_shotgun", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_smg", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_rifle", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_carbine", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_bow", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
-    {"weapon_katana", {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon}},
     {"map_animal", {{0.95f, 0.2f, 0.15f, 1}, Icon::none}},
 };
 
@@ -101,7 +77,7 @@ void draw_text_centred(ImDrawList* list, ImFont* font, float size, Rect r, const
 
 // A weapon drawn side on, muzzle or point to the right, from boxes in a frame two units wide
 // and one high around the rectangle's centre: metal in `colour`, wood and grips brown.
-void draw_weapon(ImDrawList* list, Rect r, Color colour, const std::string& sprite) {
+void draw_weapon(ImDrawList* list, Rect r, Color colour, game::WeaponTile shape) {
     const Vec2 c = r.centre();
     const float u = std::min(r.size().x / 2, r.size().y);  // one unit, in pixels
     const ImU32 metal = rgba(colour);
@@ -113,7 +89,7 @@ void draw_weapon(ImDrawList* list, Rect r, Color colour, const std::string& spri
     auto quad = [&](Vec2 a, Vec2 b, Vec2 d, Vec2 e, ImU32 col) {
         list->AddQuadFilled(im(c + a * u), im(c + b * u), im(c + d * u), im(c + e * u), col);
     };
-    const std::string_view kind = std::string_view(sprite).substr(sprite.find('_') + 1);
+    using game::WeaponTile;
     // The long guns share a receiver, a barrel and a stock.
     auto long_gun = [&](float barrel_end, ImU32 stock) {
         box(-0.95f, -0.1f, -0.45f, 0.06f, stock);
@@ -122,37 +98,37 @@ void draw_weapon(ImDrawList* list, Rect r, Color colour, const std::string& spri
         box(0.15f, -0.1f, barrel_end, -0.04f, metal);
         quad({-0.3f, 0.04f}, {-0.18f, 0.04f}, {-0.24f, 0.26f}, {-0.36f, 0.26f}, metal);
     };
-    if (kind == "knife") {
+    if (shape == WeaponTile::knife) {
         quad({-0.15f, -0.08f}, {0.8f, -0.08f}, {0.95f, -0.02f}, {-0.15f, 0.06f}, edge);
         box(-0.2f, -0.14f, -0.14f, 0.12f, metal);
         box(-0.75f, -0.07f, -0.2f, 0.06f, wood);
-    } else if (kind == "pistol") {
+    } else if (shape == WeaponTile::pistol) {
         box(-0.55f, -0.28f, 0.6f, -0.06f, metal);
         quad({-0.55f, -0.06f}, {-0.2f, -0.06f}, {-0.3f, 0.42f}, {-0.62f, 0.42f}, metal);
         list->AddCircle(im(c + Vec2{-0.05f, 0.02f} * u), u * 0.1f, metal, 12, u * 0.04f);
-    } else if (kind == "sniper") {
+    } else if (shape == WeaponTile::sniper) {
         long_gun(1.0f, wood);
         box(-0.35f, -0.32f, 0.12f, -0.2f, metal);
         box(-0.08f, -0.2f, 0.0f, -0.14f, metal);
-    } else if (kind == "shotgun") {
+    } else if (shape == WeaponTile::shotgun) {
         long_gun(0.95f, wood);
         box(0.15f, -0.04f, 0.9f, 0.02f, metal);
         box(0.2f, 0.02f, 0.55f, 0.1f, wood);
-    } else if (kind == "smg") {
+    } else if (shape == WeaponTile::smg) {
         long_gun(0.6f, metal);
         box(-0.1f, 0.04f, 0.02f, 0.4f, metal);
-    } else if (kind == "rifle" || kind == "carbine") {
-        long_gun(0.85f, kind == "rifle" ? wood : metal);
+    } else if (shape == WeaponTile::rifle || shape == WeaponTile::carbine) {
+        long_gun(0.85f, shape == WeaponTile::rifle ? wood : metal);
         quad({-0.1f, 0.04f}, {0.04f, 0.04f}, {0.16f, 0.42f}, {0.02f, 0.44f}, metal);
-        if (kind == "carbine") box(-0.3f, -0.26f, 0.05f, -0.14f, metal);
-    } else if (kind == "bow") {
+        if (shape == WeaponTile::carbine) box(-0.3f, -0.26f, 0.05f, -0.14f, metal);
+    } else if (shape == WeaponTile::bow) {
         list->PathArcTo(im(c + Vec2{-0.35f, 0} * u), u * 0.5f, -1.2f, 1.2f, 24);
         list->PathStroke(wood, 0, u * 0.09f);
         const Vec2 top = Vec2{-0.35f + 0.5f * std::cos(1.2f), -0.5f * std::sin(1.2f)};
         list->AddLine(im(c + top * u), im(c + Vec2{top.x, -top.y} * u), edge, u * 0.02f);
         box(-0.25f, -0.015f, 0.75f, 0.015f, metal);
         quad({0.75f, -0.06f}, {0.9f, 0}, {0.75f, 0.06f}, {0.75f, 0}, metal);
-    } else if (kind == "katana") {
+    } else if (shape == WeaponTile::katana) {
         quad({-0.3f, -0.05f}, {0.85f, -0.12f}, {0.98f, -0.14f}, {-0.3f, 0.03f}, edge);
         box(-0.34f, -0.12f, -0.28f, 0.1f, rgba(0.75f, 0.6f, 0.2f));
         box(-0.85f, -0.04f, -0.34f, 0.05f, rgba(0.12f, 0.12f, 0.14f));
@@ -216,7 +192,9 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
             break;
         }
         case Icon::weapon:
-            draw_weapon(list, r, colour, sprite);
+            if (const game::WeaponRow* row = game::weapon_of_tile(sprite)) {
+                draw_weapon(list, r, colour, row->tile_shape);
+            }
             break;
         case Icon::none:
             list->AddRectFilled(im(r.min), im(r.max), col, 6);
@@ -446,6 +424,13 @@ SpriteLook sprite_look(const std::string& sprite) {
     for (const SpriteEntry& e : kSprites) {
         if (sprite == e.name) return e.look;
     }
+    // The quest panel's species in the colours their looks wear; the weapon screen's tiles, a
+    // silhouette each (draw_weapon).
+    if (const game::SpeciesInfo* species = game::species_of_picture(sprite)) {
+        const game::Colour c = species->picture_colour;
+        return {{c.r, c.g, c.b, c.a}, Icon::letter};
+    }
+    if (game::weapon_of_tile(sprite)) return {{0.2f, 0.2f, 0.22f, 1}, Icon::weapon};
     // Any other picture (a species on the quest panel) gets a colour of its own from its name
     // and its first letter, so two pictures never look alike by accident.
     unsigned hash = 2166136261u;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/weapon_table.h"
+
 namespace frontend {
 namespace {
 
@@ -177,18 +179,25 @@ Clip synthesize(std::string_view name, float seconds) {
 
 Clip synthesize_shot(std::string_view weapon) {
     Recipe r = kShot;
-    const std::string l = lower(weapon);
-    // A bow twangs, a knife swishes; guns crack, the bigger the deeper and longer.
+    // A bow twangs, a blade swishes; guns crack, the heavy ones deeper and longer. A name
+    // the weapon table does not know cracks like a gun.
+    const game::WeaponRow* row = game::weapon_named(weapon);
     float seconds = 0.35f;
-    if (l.find("bow") != std::string::npos) {
-        r = {"shot", 220, 180, 0.6f, 0.2f, 0.001f, 0.9f, 0, 1800, 1, false};
-        seconds = 0.25f;
-    } else if (l.find("knife") != std::string::npos || l.find("katana") != std::string::npos) {
-        r = {"shot", 0, 0, 0, 1, 0.03f, 0.7f, 0, 3500, 1, false};
-        seconds = 0.2f;
-    } else if (l.find("sniper") != std::string::npos) {
-        seconds = 0.6f;
-        r.cutoff = 1800;
+    switch (row ? row->sound : game::ShotSound::gun) {
+        case game::ShotSound::bow:
+            r = {"shot", 220, 180, 0.6f, 0.2f, 0.001f, 0.9f, 0, 1800, 1, false};
+            seconds = 0.25f;
+            break;
+        case game::ShotSound::blade:
+            r = {"shot", 0, 0, 0, 1, 0.03f, 0.7f, 0, 3500, 1, false};
+            seconds = 0.2f;
+            break;
+        case game::ShotSound::heavy:
+            seconds = 0.6f;
+            r.cutoff = 1800;
+            break;
+        case game::ShotSound::gun:
+            break;
     }
     return render(r, weapon, seconds);
 }

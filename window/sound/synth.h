@@ -20,7 +20,8 @@ struct Clip {
 
 // The clip for `name`, `seconds` long (the scene's length; 1 s when not given).
 Clip synthesize(std::string_view name, float seconds = 0);
-// The sound of a shot of the weapon named (an item or object name: "M4", "Pickup_Sniper").
+// The sound of a shot of the weapon named (an item or first-person object name: "M4",
+// "Pickup_Sniper"), by its row of the weapon table.
 Clip synthesize_shot(std::string_view weapon);
 
 // Which recipe a name takes, for tests and the journal: "roar", "call", "death", "shot",

@@ -13,6 +13,7 @@
 #include "host/core/world.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/store/prefs.h"
+#include "support/fixture_weapons.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ private:
 };
 
 Played play(host::Prefs& store, app::AutopilotPlan plan, unsigned seed = 1) {
+    const support::FixtureWeapons fixture_prices;
     app::SessionConfig config;
     config.scenes = std::filesystem::path(HUNT_TEST_DIR) / "fixtures" / "runner";
     config.seed = seed;

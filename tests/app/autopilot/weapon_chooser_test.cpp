@@ -10,6 +10,7 @@
 #include "host/core/world.h"
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
+#include "support/fixture_weapons.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct Screen {
 
 Choice choose(const Screen& setup) {
     host::reset_process();
+    const support::FixtureWeapons fixture_prices;
     host::World world;
     host::MemoryPrefs prefs;
     world.set_prefs(&prefs);

@@ -9,8 +9,8 @@
 
 namespace {
 
-using objectives::index_of;
-using objectives::Species;
+using game::index_of;
+using game::Species;
 
 TEST(LevelReport, ClockText) {
     struct Case {

@@ -147,7 +147,7 @@ TEST_F(PlayByHand, FromBootIntoLevelOneAndAGazelleShot) {
         controls.handle(MouseButtonEvent{MouseButton::left, false});
         run_for(0.6);
     }
-    EXPECT_EQ(tally->total(objectives::Species::deer), 1) << "the tally counts the gazelle";
+    EXPECT_EQ(tally->total(game::Species::deer), 1) << "the tally counts the gazelle";
 
     // Esc pauses: the countdown holds, the pointer is free; Esc again resumes.
     const host::Text* countdown = world.scene().find("Countdown")->get<host::Text>();

@@ -76,6 +76,20 @@ TEST(Synth, EachSpeciesAndEachWeaponSoundsItsOwn) {
     EXPECT_EQ(shots.size(), 6u);
 }
 
+// A shot sounds by its weapon's row: the play scene's object and the screen's item alike, and
+// a name the table does not know cracks like a gun, whatever it contains ("Crossbow").
+TEST(Synth, AShotSoundsByItsWeaponsRowNotByPartsOfItsName) {
+    const auto length = [](const char* name) { return synthesize_shot(name).samples.size(); };
+    const std::pair<const char*, const char*> same[] = {
+        {"Bow", "BOW"},     {"knife", "Katana"}, {"Sniper", "Pickup_Sniper"},
+        {"Crossbow", "M4"}, {"Bowie", "M19"},    {"Knife", "AK47"}};
+    for (const auto& [a, b] : same) EXPECT_EQ(length(a), length(b)) << a << " and " << b;
+    EXPECT_NE(length("Bow"), length("M4"));
+    EXPECT_NE(length("knife"), length("M4"));
+    EXPECT_NE(length("Sniper"), length("M4"));
+    EXPECT_NE(length("knife"), length("Bow"));
+}
+
 TEST(Synth, TheNameChoosesTheRecipe) {
     const std::pair<const char*, const char*> cases[] = {
         {"lionRoar", "roar"},       {"cheetahDeath", "death"}, {"tigerDeath2", "death"},

@@ -1,15 +1,7 @@
-#include "objectives/species_catalogue.h"
+#include "game/species_catalogue.h"
 
-namespace objectives {
+namespace game {
 namespace {
-
-constexpr bool table_is_in_slot_order() {
-    for (std::size_t i = 0; i < kSpeciesCount; ++i) {
-        if (index_of(kSpecies[i].species) != i || kSpecies[i].number != int(i) + 1) return false;
-    }
-    return true;
-}
-static_assert(table_is_in_slot_order());
 
 // Species in the order their fragments are tested.
 constexpr std::array<Species, kSpeciesCount> by_test_order() {
@@ -41,4 +33,11 @@ std::optional<Species> species_of_slot(int slot) {
     return static_cast<Species>(slot - 1);
 }
 
-}  // namespace objectives
+const SpeciesInfo* species_of_picture(std::string_view sprite) {
+    for (const SpeciesInfo& s : kSpecies) {
+        if (s.picture == sprite) return &s;
+    }
+    return nullptr;
+}
+
+}  // namespace game

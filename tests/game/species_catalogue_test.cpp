@@ -1,6 +1,6 @@
 // The species catalogue: recognition of killed animals by name, slot
 // numbers, and the per-species names every scene and script uses.
-#include "objectives/species_catalogue.h"
+#include "game/species_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using objectives::Species;
+using game::Species;
 
 TEST(SpeciesCatalogue, RecognisesEveryFragmentCaseSensitivelyFirstMatchWins) {
     struct Case {
@@ -53,7 +53,7 @@ TEST(SpeciesCatalogue, RecognisesEveryFragmentCaseSensitivelyFirstMatchWins) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(objectives::recognise(c.name), c.expect) << c.name;
+        EXPECT_EQ(game::recognise(c.name), c.expect) << c.name;
     }
 }
 
@@ -65,10 +65,10 @@ TEST(SpeciesCatalogue, SlotValuesAreTheSpeciesNumbers) {
     EXPECT_EQ(*slots.value_of("deer"), 1);
     EXPECT_EQ(*slots.value_of("hipo"), 9);
     EXPECT_EQ(*slots.value_of("croco"), 15);
-    EXPECT_EQ(static_cast<int>(ObjectiveRecord::Positions::croco), 15);
-    EXPECT_EQ(objectives::species_of_slot(0), std::nullopt);
-    EXPECT_EQ(objectives::species_of_slot(16), std::nullopt);
-    EXPECT_EQ(objectives::species_of_slot(11), Species::gorilla);
+    EXPECT_EQ(static_cast<int>(ObjectiveRecord::position_of(game::Species::croco)), 15);
+    EXPECT_EQ(game::species_of_slot(0), std::nullopt);
+    EXPECT_EQ(game::species_of_slot(16), std::nullopt);
+    EXPECT_EQ(game::species_of_slot(11), Species::gorilla);
 }
 
 // The position of each name among a component's registered fields.
@@ -79,8 +79,8 @@ std::vector<std::string> field_names(const char* type) {
 }
 
 std::vector<std::string> subsequence(const std::vector<std::string>& all,
-                                     const objectives::SpeciesOrder& order,
-                                     std::string_view objectives::SpeciesInfo::*name) {
+                                     const game::SpeciesOrder& order,
+                                     std::string_view game::SpeciesInfo::*name) {
     std::vector<std::string> wanted;
     for (Species s : order) wanted.emplace_back(info(s).*name);
     std::vector<std::string> found;
@@ -91,9 +91,40 @@ std::vector<std::string> subsequence(const std::vector<std::string>& all,
     return found;
 }
 
+// The orders the rows' numbers give are the ones the scene files were written in.
+TEST(SpeciesCatalogue, TheRowsGiveTheOrdersTheScenesFollow) {
+    using enum Species;
+    const std::pair<game::SpeciesOrder, game::SpeciesOrder> cases[] = {
+        {game::order::record_fields,
+         {deer, zebra, giraffe, lion, lioness, buffalo, cheetah, tiger, gorilla, hipo, heyna,
+          elephant, shark, dino, croco}},
+        {game::order::tally_counters,
+         {deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo, hipo, gorilla, elephant,
+          heyna, shark, dino, croco}},
+        {game::order::tally_texts,
+         {deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo, hipo, elephant, gorilla,
+          heyna, shark, dino, croco}},
+        {game::order::tally_icons,
+         {deer, zebra, giraffe, lion, lioness, buffalo, cheetah, tiger, gorilla, hipo, heyna,
+          elephant, shark, croco, dino}},
+        {game::order::panel_fill,
+         {deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo, hipo, elephant, heyna,
+          gorilla, shark, dino, croco}},
+        {game::order::count_refresh,
+         {deer, giraffe, zebra, lion, lioness, cheetah, tiger, buffalo, hipo, heyna, elephant,
+          gorilla, shark, dino, croco}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].first, cases[i].second) << "order " << i;
+    }
+    EXPECT_EQ(game::species_of_picture("gorrila_icon"), &game::info(gorilla));
+    EXPECT_EQ(game::species_of_picture("gorilla_icon"), nullptr);
+    EXPECT_EQ(game::info(hipo).word, "hippo");
+}
+
 TEST(SpeciesCatalogue, EveryPerSpeciesNameIsRegisteredInDeclaredOrder) {
-    using I = objectives::SpeciesInfo;
-    namespace order = objectives::order;
+    using I = game::SpeciesInfo;
+    namespace order = game::order;
     const auto record = field_names("Levels_Objectives");
     subsequence(record, order::record_fields, &I::flag);
     subsequence(record, order::record_fields, &I::target);
@@ -110,7 +141,7 @@ TEST(SpeciesCatalogue, EveryPerSpeciesNameIsRegisteredInDeclaredOrder) {
     EXPECT_EQ(tally[17], "Total_deer_t");
 
     const host::ComponentType* type = host::Registry::instance().find("SurvivalLevelsManager");
-    for (const auto& s : objectives::kSpecies) {
+    for (const auto& s : game::kSpecies) {
         ASSERT_NE(type->op(s.tally_op), nullptr) << s.tally_op;
         EXPECT_EQ(type->op(s.tally_op)->arg, host::ArgKind::None);
     }
@@ -133,8 +164,9 @@ TEST(SpeciesCatalogue, PerSpeciesFieldsReadAndWriteTheirOwnElement) {
     EXPECT_EQ(std::get<int>(record_type->field("Croco_Target")->get(record).value), -1);
 
     const auto* slot = record_type->field("Icon_Position_3");
-    EXPECT_TRUE(slot->set(record, {static_cast<int>(ObjectiveRecord::Positions::lion)}));
-    EXPECT_EQ(record.Icon_Positions[2], ObjectiveRecord::Positions::lion);
+    EXPECT_TRUE(
+        slot->set(record, {static_cast<int>(ObjectiveRecord::position_of(game::Species::lion))}));
+    EXPECT_EQ(record.panel_slots[2], ObjectiveRecord::position_of(game::Species::lion));
     EXPECT_FALSE(slot->set(record, {16}));  // not a slot value
 }
 
