@@ -208,17 +208,54 @@ WorldShape Terrain::shape_at(const Frame&) const {
     return s;
 }
 
+namespace {
+
+// Every enabled terrain on an active object, of every world, so asking for the ground under a
+// point searches no scene.
+std::vector<const Terrain*>& live_terrains() {
+    static std::vector<const Terrain*> live;
+    return live;
+}
+
+bool in_world(const Terrain& t, const World& world) {
+    return &t.object().scene().world() == &world;
+}
+
+}  // namespace
+
+void Terrain::on_enable() {
+    Collider::on_enable();
+    live_terrains().push_back(this);
+}
+
+void Terrain::on_disable() {
+    auto& live = live_terrains();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    Collider::on_disable();
+}
+
+void Terrain::on_destroy() {
+    // Gone with its world, whether or not it was disabled first.
+    auto& live = live_terrains();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void terrains_of(World& world, std::vector<const Terrain*>& out) {
+    out.clear();
+    for (const Terrain* t : live_terrains()) {
+        if (in_world(*t, world)) out.push_back(t);
+    }
+}
+
 std::vector<const Terrain*> terrains_of(World& world) {
     std::vector<const Terrain*> out;
-    for (const Terrain* t : world.scene().find_all<Terrain>()) {
-        if (t->active_and_enabled()) out.push_back(t);
-    }
+    terrains_of(world, out);
     return out;
 }
 
 const Terrain* terrain_under(World& world, float x, float z) {
-    for (const Terrain* t : terrains_of(world)) {
-        if (t->covers(x, z)) return t;
+    for (const Terrain* t : live_terrains()) {
+        if (in_world(*t, world) && t->covers(x, z)) return t;
     }
     return nullptr;
 }

@@ -103,6 +103,11 @@ public:
     WorldShape shape_at(const Frame& frame) const override;
     Vec3 shape_sizes() const override { return {size.x, size.y, cell}; }
 
+protected:
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
 private:
     mutable HeightField field_;
     mutable bool made_ = false;
@@ -110,9 +115,11 @@ private:
     mutable float base_ = 0;
 };
 
-// The first active terrain of the world's scene under (x, z), or null.
+// The first active terrain of the world's scene under (x, z), or null. Allocates nothing, so a
+// frame may ask it for every walker.
 const Terrain* terrain_under(World& world, float x, float z);
-// The world's active terrains, in scene order.
+// The world's active terrains, in the order they were enabled.
 std::vector<const Terrain*> terrains_of(World& world);
+void terrains_of(World& world, std::vector<const Terrain*>& out);
 
 }  // namespace host

@@ -28,7 +28,7 @@ Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 void SceneView::gather_landscape(host::World& world) {
-    terrains_ = host::terrains_of(world);
+    host::terrains_of(world, terrains_);
     waters_.clear();
     const host::Daylight* day = nullptr;
     for (const host::Water* w : world.scene().find_all<host::Water>()) {
