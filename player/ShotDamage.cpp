@@ -5,6 +5,7 @@
 #include "host/core/process_reset.h"
 #include "host/core/world.h"
 #include "host/kits/fps_ports.h"
+#include "host/kits/fps_weapon.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/scene/shared_values.h"
 #include "host/store/prefs.h"
@@ -12,6 +13,13 @@
 float ShotDamage::Health_Decrease_Value = 0.0f;
 
 void ShotDamage::WeaponSetUp(host::fps::WeaponManager& weapons) {
+    // A first-person weapon named as a row of the table sits in the row's slot.
+    for (const auto& weapon : weapons.all()) {
+        if (!weapon) continue;
+        if (const game::WeaponRow* row = game::weapon_of_kit_object(weapon->object().name())) {
+            weapon->slot = row->slot;
+        }
+    }
     const std::string name = host::prefs().get_string(prefs_keys::SelectedCArs);
     if (const game::WeaponRow* row = game::weapon_of_item(name)) {
         weapons.starting_slot = row->slot;

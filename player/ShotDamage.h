@@ -24,8 +24,10 @@ class ShotDamage {
 public:
     static float Health_Decrease_Value;  // health per hit; 0 until first set
 
-    // Reads "SelectedCArs"; on an exact match sets the manager's starting
-    // slot and the damage of that weapon. Any other name changes neither.
+    // Puts each of the manager's weapons named as a row's first-person object
+    // in the row's slot. Reads "SelectedCArs"; on an exact match sets the
+    // manager's starting slot and the damage of that weapon. Any other name
+    // changes neither.
     static void WeaponSetUp(host::fps::WeaponManager& weapons);
     // A slot of the table sets its weapon's switch damage; others change nothing.
     static void SetSlotDamage(int slot);

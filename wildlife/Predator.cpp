@@ -1,5 +1,6 @@
 #include "wildlife/Predator.h"
 
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/core/math.h"
 #include "host/core/reflect.h"
@@ -12,6 +13,7 @@
 #include "wildlife/route_points.h"
 
 void Predator::on_start() {
+    HUNT_ASSERT(!subscribed_, "a predator started twice");
     agent = object().get<host::NavAgent>();
     anim = object().get<host::StateMachine>();
     AttackSound = object().get<host::SoundSource>();

@@ -55,6 +55,67 @@ private:
     replay::Replayer& replayer_;
 };
 
+// The store a replay plays on (a new one, in `scratch` unless the options
+// name a file that does not exist yet), filled with the values the run began
+// with; null, said on the standard error, when there is none.
+std::unique_ptr<host::PrefsFile> replay_store(const GlobalOptions& options,
+                                              const replay::Record& record,
+                                              ScratchFolder& scratch) {
+    GlobalOptions opened;
+    if (!store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return nullptr;
+    if (!options.store.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(options.store, ec) || ec) {
+            std::cerr << "hunt: " << options.store.string()
+                      << " exists; a replay plays on a store of its own, name a new file\n";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<host::PrefsFile> store = open_store_or_report(
+        opened, std::cerr,
+        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
+    if (!store) return nullptr;
+    for (const auto& [key, value] : record.store) {
+        if (const int* i = std::get_if<int>(&value))
+            store->set_int(key, *i);
+        else if (const float* f = std::get_if<float>(&value))
+            store->set_float(key, *f);
+        else
+            store->set_string(key, std::get<std::string>(value));
+    }
+    return store;
+}
+
+// How the replay ended, in one line; the exit status.
+int replay_end(const replay::Replayer& replayer, const replay::Record& record,
+               const std::string& shown, GameSession::End end, bool closed,
+               const host::PrefsFile& store, bool saved) {
+    if (closed) {
+        std::cout << "the window was closed at frame " << replayer.frames_played() << " of "
+                  << record.frames.size() << '\n';
+        return 0;
+    }
+    if (end == GameSession::End::stopped) {
+        std::cout << "stopped by signal " << stop_signal() << " at frame "
+                  << replayer.frames_played() << " of " << record.frames.size() << '\n';
+        return 128 + stop_signal();
+    }
+    if (!replayer.failure().empty()) {
+        std::cout << "the replay of " << shown << " went astray at " << replayer.failure() << '\n';
+        return kFailed;
+    }
+    const replay::Outcome outcome =
+        replayer.witness().outcome(replayer.frames_played(), store.values());
+    const std::string differs = replay::compare_outcomes(record.end, outcome);
+    if (!differs.empty()) {
+        std::cout << "the replay of " << shown << " differs: " << differs << '\n';
+        return kFailed;
+    }
+    std::cout << "the replay of " << shown << " reached the recorded end: " << outcome.frames
+              << " frames, log digest " << replay::hex(outcome.log_digest) << '\n';
+    return saved ? 0 : kFailed;
+}
+
 int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
     std::string error;
     const std::optional<replay::Record> record = replay::read_record_file(opts.file, error);
@@ -80,30 +141,9 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
         std::cerr << "hunt: the scene files in " << scenes.string() << " differ from those "
                   << shown << " was recorded with; the replay may not reach the same end\n";
     }
-
     ScratchFolder scratch("hunt-replay");
-    GlobalOptions opened;
-    if (!store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
-    if (!options.store.empty()) {
-        std::error_code ec;
-        if (std::filesystem::exists(options.store, ec) || ec) {
-            std::cerr << "hunt: " << options.store.string()
-                      << " exists; a replay plays on a store of its own, name a new file\n";
-            return kFailed;
-        }
-    }
-    std::unique_ptr<host::PrefsFile> store = open_store_or_report(
-        opened, std::cerr,
-        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
+    std::unique_ptr<host::PrefsFile> store = replay_store(options, *record, scratch);
     if (!store) return kFailed;
-    for (const auto& [key, value] : record->store) {
-        if (const int* i = std::get_if<int>(&value))
-            store->set_int(key, *i);
-        else if (const float* f = std::get_if<float>(&value))
-            store->set_float(key, *f);
-        else
-            store->set_string(key, std::get<std::string>(value));
-    }
 
     // In a window the recorded frames also take their recorded time.
     replay::Replayer replayer(*record, front != nullptr);
@@ -132,30 +172,7 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
         std::cerr << "hunt: the replay's store could not be saved to " << store->path().string()
                   << '\n';
     }
-    if (closed) {
-        std::cout << "the window was closed at frame " << replayer.frames_played() << " of "
-                  << record->frames.size() << '\n';
-        return 0;
-    }
-    if (end == GameSession::End::stopped) {
-        std::cout << "stopped by signal " << stop_signal() << " at frame "
-                  << replayer.frames_played() << " of " << record->frames.size() << '\n';
-        return 128 + stop_signal();
-    }
-    if (!replayer.failure().empty()) {
-        std::cout << "the replay of " << shown << " went astray at " << replayer.failure() << '\n';
-        return kFailed;
-    }
-    const replay::Outcome outcome =
-        replayer.witness().outcome(replayer.frames_played(), store->values());
-    const std::string differs = replay::compare_outcomes(record->end, outcome);
-    if (!differs.empty()) {
-        std::cout << "the replay of " << shown << " differs: " << differs << '\n';
-        return kFailed;
-    }
-    std::cout << "the replay of " << shown << " reached the recorded end: " << outcome.frames
-              << " frames, log digest " << replay::hex(outcome.log_digest) << '\n';
-    return saved ? 0 : kFailed;
+    return replay_end(replayer, *record, shown, end, closed, *store, saved);
 }
 
 const CommandRegistration replay_command(

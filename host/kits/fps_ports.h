@@ -51,8 +51,9 @@ struct Ports {
     // Fills the player's input for this frame; false when the player has no
     // input source (the kit then acts as if nothing were pressed).
     std::function<bool(const Player& player, InputState& input)> read_input;
-    // Runs once when a weapon manager starts, before it gives the player a
-    // weapon; it may change the manager's starting slot.
+    // Runs once when a weapon manager starts, before it orders its weapons by
+    // slot and gives the player one; it may change the manager's starting slot
+    // and the slots of its weapons.
     std::function<void(WeaponManager& weapons)> start_of_play;
     // The game's setter keyed by weapon slot (see WeaponManager::set_slot).
     std::function<void(int slot)> slot_setter;

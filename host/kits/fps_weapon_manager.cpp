@@ -22,12 +22,13 @@ void collect(const GameObject& object, std::vector<Ref<Weapon>>& out) {
 
 void WeaponManager::on_start() {
     collect(object(), weapons_);
+    // The game's set-up may give the weapons their slots, so they are ordered after it.
+    if (ports().start_of_play) ports().start_of_play(*this);
     std::stable_sort(weapons_.begin(), weapons_.end(),
                      [](const Ref<Weapon>& a, const Ref<Weapon>& b) { return a->slot < b->slot; });
     for (auto& w : weapons_) {
         if (w->rounds < 0) w->rounds = w->magazine;
     }
-    if (ports().start_of_play) ports().start_of_play(*this);
     if (!give(starting_slot)) {
         for (auto& w : weapons_) {
             if (w->carried && select(w->slot)) break;

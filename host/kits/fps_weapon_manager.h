@@ -4,8 +4,8 @@
 // each weapon's rate, magazines and reloads, and switching.
 //
 // When it starts it runs the game's start-of-play port once (which may
-// change `starting_slot`), then gives the player the weapon of the starting
-// slot. The player drives it every frame with that frame's input.
+// change `starting_slot` and the weapons' slots), then gives the player the
+// weapon of the starting slot. The player drives it every frame with that frame's input.
 
 #include <vector>
 

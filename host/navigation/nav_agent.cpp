@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
 #include "host/core/reflect.h"
@@ -18,6 +19,11 @@ constexpr float kArrived = 1e-4f;  // world units: this close is on the point
 std::uint32_t mask_of(int area_mask) { return static_cast<std::uint32_t>(area_mask); }
 
 float level_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+Vec3 clamp_length(Vec3 v, float most) {
+    const float length = glm::length(v);
+    return length > most ? v * (most / length) : v;
+}
 
 }  // namespace
 
@@ -136,6 +142,7 @@ void NavAgent::update_remaining(Vec3 position) {
 void NavAgent::advance(float delta) {
     if (!has_destination_ || delta <= 0) return;
     const Navigation* nav = navigation();
+    HUNT_ASSERT(nav != nullptr, "an agent walks in a world without navigation");
     const std::uint32_t mask = mask_of(area_mask);
     if (!locate(*nav)) {
         velocity_ = Vec3(0);
@@ -150,6 +157,7 @@ void NavAgent::advance(float delta) {
     if ((plan_due_ || corners_.empty()) && !replan()) return;
     if (settled_) return;
 
+    HUNT_ASSERT(spot_.poly != 0 && !corners_.empty(), "an agent walks without a place or a path");
     Transform& t = transform();
     const Vec3 start = spot_.point;
     Vec3 position = start;
@@ -163,9 +171,11 @@ void NavAgent::advance(float delta) {
     const float room = dist - stop;
     const float accel = std::max(acceleration, 0.f);
 
-    float wanted = std::max(speed, 0.f);
+    const float top = std::max(speed, 0.f);
+    float wanted = top;
     if (braking) wanted = std::min(wanted, std::sqrt(2 * accel * std::max(room, 0.f)));
-    velocity_ = move_towards(velocity_, dir * wanted, accel * delta);
+    // A top speed lowered while walking holds at once.
+    velocity_ = clamp_length(move_towards(velocity_, dir * wanted, accel * delta), top);
     const Vec3 step = velocity_ * delta;
 
     bool settles = false;
@@ -185,6 +195,8 @@ void NavAgent::advance(float delta) {
     // Every step stays on the walkable ground: one that would leave it slides along the edge.
     const NavMesh::Spot moved = nav->mesh().move(spot_, position, mask);
     if (level_distance(moved.point, position) > kArrived) velocity_ = (moved.point - start) / delta;
+    // Whatever the ground answered, the agent reports no more than its own top speed.
+    velocity_ = clamp_length(velocity_, top);
     spot_ = moved;
     settled_ = settles;
     t.set_position(nav->lift(moved.point));

@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "host/core/check.h"
 
 namespace host {
 namespace {
@@ -298,26 +301,73 @@ bool through(Vec2 a, Vec2 b, const Box2& box) {
 // (or inside one) is dropped, so what is cut out is never less than the
 // footprint and never more than the cells its outline passes through. False
 // when the grid would be too large.
-bool cut_piece(const Box2& box, const std::vector<const Carving*>& cuts, std::vector<Cell>& polys) {
-    std::vector<float> xs{box.x0, box.x1}, zs{box.z0, box.z1};
-    std::vector<std::vector<Vec2>> outlines;
-    std::vector<float> turns;
-    for (const Carving* c : cuts) {
+// The grid cut_piece lays over a piece: lines on every footprint corner,
+// and per cell what is left of it.
+class CutGrid {
+public:
+    CutGrid(const Box2& box, const std::vector<const Carving*>& cuts) : cuts_(cuts) {
+        xs_ = {box.x0, box.x1};
+        zs_ = {box.z0, box.z1};
+        for (const Carving* c : cuts) add_outline(*c, box);
+        merge_lines(xs_);
+        merge_lines(zs_);
+        columns_ = xs_.size() - 1;
+        rows_ = zs_.size() - 1;
+    }
+    bool too_large() const { return columns_ * rows_ > kMostCells; }
+
+    // Every cell, whole, cut by one footprint side, or left out.
+    void cut_cells() {
+        state_.assign(columns_ * rows_, kWhole);
+        grid_.assign(columns_ * rows_, Cell{});
+        for (std::size_t i = 0; i < columns_; ++i) {
+            for (std::size_t j = 0; j < rows_; ++j) cut_cell(i, j);
+        }
+    }
+
+    // Whole cells along the rectangle's sides are taken up to three at a time
+    // (their inner side keeps the corners between them, so every neighbour
+    // still shares a whole side): an outer edge in few pieces, since the
+    // library links an edge of a tile to at most four beyond it.
+    void join_sides(std::vector<Cell>& polys) {
+        for (const std::size_t i : {std::size_t{0}, columns_ - 1}) {
+            join_column(i, polys);
+            if (columns_ == 1) break;
+        }
+        for (const std::size_t j : {std::size_t{0}, rows_ - 1}) {
+            join_row(j, polys);
+            if (rows_ == 1) break;
+        }
+    }
+
+    // The cells not joined along a side.
+    void rest(std::vector<Cell>& polys) const {
+        for (std::size_t n = 0; n < grid_.size(); ++n) {
+            if (state_[n] == kWhole || state_[n] == kCut) polys.push_back(grid_[n]);
+        }
+    }
+
+private:
+    enum : unsigned char { kDropped, kWhole, kCut, kJoined };
+
+    void add_outline(const Carving& c, const Box2& box) {
         std::vector<Vec2> outline;
         float area = 0;
-        for (std::size_t i = 0; i < c->footprint.size(); i += 3) {
-            outline.emplace_back(c->footprint[i], c->footprint[i + 2]);
+        for (std::size_t i = 0; i < c.footprint.size(); i += 3) {
+            outline.emplace_back(c.footprint[i], c.footprint[i + 2]);
         }
         for (std::size_t i = 0; i < outline.size(); ++i) {
             const Vec2 p = outline[i], r = outline[(i + 1) % outline.size()];
             area += p.x * r.y - r.x * p.y;
-            if (p.x > box.x0 && p.x < box.x1) xs.push_back(p.x);
-            if (p.y > box.z0 && p.y < box.z1) zs.push_back(p.y);
+            if (p.x > box.x0 && p.x < box.x1) xs_.push_back(p.x);
+            if (p.y > box.z0 && p.y < box.z1) zs_.push_back(p.y);
         }
-        outlines.push_back(std::move(outline));
-        turns.push_back(area > 0 ? -1.f : 1.f);  // cross2 > 0 inside a counter-clockwise outline
+        outlines_.push_back(std::move(outline));
+        turns_.push_back(area > 0 ? -1.f : 1.f);  // cross2 > 0 inside a counter-clockwise outline
     }
-    const auto lines = [](std::vector<float>& v) {
+
+    // Sorted, with lines closer than kGridMerge taken as one (the ends kept).
+    static void merge_lines(std::vector<float>& v) {
         std::sort(v.begin(), v.end());
         std::vector<float> kept{v.front()};
         for (float x : v) {
@@ -326,116 +376,130 @@ bool cut_piece(const Box2& box, const std::vector<const Carving*>& cuts, std::ve
         if (kept.size() > 1 && v.back() - kept.back() < kGridMerge) kept.back() = v.back();
         if (kept.back() != v.back()) kept.push_back(v.back());
         v = std::move(kept);
-    };
-    lines(xs);
-    lines(zs);
-    const std::size_t columns = xs.size() - 1, rows = zs.size() - 1;
-    if (columns * rows > kMostCells) return false;
-    // Per cell: 0 left out, 1 whole, 2 cut.
-    std::vector<unsigned char> state(columns * rows, 1);
-    std::vector<Cell> grid(columns * rows);
-    const auto at = [rows](std::size_t i, std::size_t j) { return i * rows + j; };
-    std::vector<int> crossing_sides;
-    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-        for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
-            const Box2 cell{xs[i], zs[j], xs[i + 1], zs[j + 1]};
-            const Vec2 middle{(cell.x0 + cell.x1) / 2, (cell.z0 + cell.z1) / 2};
-            Cell poly;
-            poly.push_back({cell.x0, cell.z0});
-            poly.push_back({cell.x0, cell.z1});
-            poly.push_back({cell.x1, cell.z1});
-            poly.push_back({cell.x1, cell.z0});
-            bool dropped = false;
-            for (std::size_t k = 0; k < cuts.size() && !dropped; ++k) {
-                const Box2& b = cuts[k]->box;
-                if (!(b.x0 < cell.x1 - kEps && cell.x0 + kEps < b.x1 && b.z0 < cell.z1 - kEps &&
-                      cell.z0 + kEps < b.z1)) {
-                    continue;
-                }
-                const std::vector<Vec2>& o = outlines[k];
-                crossing_sides.clear();
-                for (std::size_t e = 0; e < o.size(); ++e) {
-                    if (through(o[e], o[(e + 1) % o.size()], cell)) {
-                        crossing_sides.push_back(static_cast<int>(e));
-                    }
-                }
-                if (crossing_sides.empty()) {
-                    bool inside = true;
-                    for (std::size_t e = 0; e < o.size() && inside; ++e) {
-                        inside = turns[k] * cross2(o[e], o[(e + 1) % o.size()], middle) < 0;
-                    }
-                    dropped = inside;
-                } else if (crossing_sides.size() == 1) {
-                    const auto e = static_cast<std::size_t>(crossing_sides[0]);
-                    poly = keep_outside(poly, o[e], o[(e + 1) % o.size()], turns[k]);
-                    dropped = poly.size() < 3 || poly.size() > kVertsPerPoly;
-                    state[at(i, j)] = 2;
-                } else {
-                    dropped = true;
-                }
-            }
-            if (dropped) state[at(i, j)] = 0;
-            grid[at(i, j)] = poly;
-        }
     }
-    // Whole cells along the rectangle's sides are taken up to three at a time
-    // (their inner side keeps the corners between them, so every neighbour
-    // still shares a whole side): an outer edge in few pieces, since the
-    // library links an edge of a tile to at most four beyond it.
-    const auto take = [&](std::size_t i, std::size_t j) { state[at(i, j)] = 3; };
-    const auto whole = [&](std::size_t i, std::size_t j) { return state[at(i, j)] == 1; };
-    for (const std::size_t i : {std::size_t{0}, columns - 1}) {
-        for (std::size_t j = 0; j < rows;) {
+
+    std::size_t at(std::size_t i, std::size_t j) const {
+        HUNT_ASSERT(i < columns_ && j < rows_, "a cut piece's cell out of its grid");
+        return i * rows_ + j;
+    }
+    bool whole(std::size_t i, std::size_t j) const { return state_[at(i, j)] == kWhole; }
+
+    void cut_cell(std::size_t i, std::size_t j) {
+        const Box2 cell{xs_[i], zs_[j], xs_[i + 1], zs_[j + 1]};
+        Cell poly;
+        poly.push_back({cell.x0, cell.z0});
+        poly.push_back({cell.x0, cell.z1});
+        poly.push_back({cell.x1, cell.z1});
+        poly.push_back({cell.x1, cell.z0});
+        bool dropped = false;
+        for (std::size_t k = 0; k < cuts_.size() && !dropped; ++k) {
+            const Box2& b = cuts_[k]->box;
+            if (!(b.x0 < cell.x1 - kEps && cell.x0 + kEps < b.x1 && b.z0 < cell.z1 - kEps &&
+                  cell.z0 + kEps < b.z1)) {
+                continue;
+            }
+            dropped = cut_by(k, cell, poly, state_[at(i, j)]);
+        }
+        if (dropped) state_[at(i, j)] = kDropped;
+        grid_[at(i, j)] = poly;
+    }
+
+    // Cuts the cell by footprint k: true when nothing of it is left.
+    bool cut_by(std::size_t k, const Box2& cell, Cell& poly, unsigned char& state) {
+        const std::vector<Vec2>& o = outlines_[k];
+        crossing_sides_.clear();
+        for (std::size_t e = 0; e < o.size(); ++e) {
+            if (through(o[e], o[(e + 1) % o.size()], cell)) {
+                crossing_sides_.push_back(static_cast<int>(e));
+            }
+        }
+        if (crossing_sides_.empty()) {
+            const Vec2 middle{(cell.x0 + cell.x1) / 2, (cell.z0 + cell.z1) / 2};
+            bool inside = true;
+            for (std::size_t e = 0; e < o.size() && inside; ++e) {
+                inside = turns_[k] * cross2(o[e], o[(e + 1) % o.size()], middle) < 0;
+            }
+            return inside;
+        }
+        if (crossing_sides_.size() > 1) return true;
+        const auto e = static_cast<std::size_t>(crossing_sides_[0]);
+        poly = keep_outside(poly, o[e], o[(e + 1) % o.size()], turns_[k]);
+        state = kCut;
+        return poly.size() < 3 || poly.size() > kVertsPerPoly;
+    }
+
+    void join_column(std::size_t i, std::vector<Cell>& polys) {
+        for (std::size_t j = 0; j < rows_;) {
             if (!whole(i, j)) {
                 ++j;
                 continue;
             }
             std::size_t k = 1;
-            while (k < 3 && j + k < rows && whole(i, j + k)) ++k;
+            while (k < 3 && j + k < rows_ && whole(i, j + k)) ++k;
             Cell c;
             if (i == 0) {
-                c.push_back({xs[0], zs[j]});
-                c.push_back({xs[0], zs[j + k]});
-                for (std::size_t t = j + k + 1; t-- > j;) c.push_back({xs[1], zs[t]});
+                c.push_back({xs_[0], zs_[j]});
+                c.push_back({xs_[0], zs_[j + k]});
+                for (std::size_t t = j + k + 1; t-- > j;) c.push_back({xs_[1], zs_[t]});
             } else {
-                for (std::size_t t = j; t <= j + k; ++t) c.push_back({xs[i], zs[t]});
-                c.push_back({xs[i + 1], zs[j + k]});
-                c.push_back({xs[i + 1], zs[j]});
+                for (std::size_t t = j; t <= j + k; ++t) c.push_back({xs_[i], zs_[t]});
+                c.push_back({xs_[i + 1], zs_[j + k]});
+                c.push_back({xs_[i + 1], zs_[j]});
             }
-            for (std::size_t t = j; t < j + k; ++t) take(i, t);
+            for (std::size_t t = j; t < j + k; ++t) state_[at(i, t)] = kJoined;
             polys.push_back(c);
             j += k;
         }
-        if (columns == 1) break;
     }
-    for (const std::size_t j : {std::size_t{0}, rows - 1}) {
-        for (std::size_t i = 1; i + 1 < columns;) {
+
+    void join_row(std::size_t j, std::vector<Cell>& polys) {
+        for (std::size_t i = 1; i + 1 < columns_;) {
             if (!whole(i, j)) {
                 ++i;
                 continue;
             }
             std::size_t k = 1;
-            while (k < 3 && i + k + 1 < columns && whole(i + k, j)) ++k;
+            while (k < 3 && i + k + 1 < columns_ && whole(i + k, j)) ++k;
             Cell c;
             if (j == 0) {
-                c.push_back({xs[i], zs[0]});
-                for (std::size_t t = i; t <= i + k; ++t) c.push_back({xs[t], zs[1]});
-                c.push_back({xs[i + k], zs[0]});
+                c.push_back({xs_[i], zs_[0]});
+                for (std::size_t t = i; t <= i + k; ++t) c.push_back({xs_[t], zs_[1]});
+                c.push_back({xs_[i + k], zs_[0]});
             } else {
-                c.push_back({xs[i], zs[j]});
-                c.push_back({xs[i], zs[j + 1]});
-                c.push_back({xs[i + k], zs[j + 1]});
-                for (std::size_t t = i + k; t > i; --t) c.push_back({xs[t], zs[j]});
+                c.push_back({xs_[i], zs_[j]});
+                c.push_back({xs_[i], zs_[j + 1]});
+                c.push_back({xs_[i + k], zs_[j + 1]});
+                for (std::size_t t = i + k; t > i; --t) c.push_back({xs_[t], zs_[j]});
             }
-            for (std::size_t t = i; t < i + k; ++t) take(t, j);
+            for (std::size_t t = i; t < i + k; ++t) state_[at(t, j)] = kJoined;
             polys.push_back(c);
             i += k;
         }
-        if (rows == 1) break;
     }
-    for (std::size_t n = 0; n < grid.size(); ++n) {
-        if (state[n] == 1 || state[n] == 2) polys.push_back(grid[n]);
-    }
+
+    const std::vector<const Carving*>& cuts_;
+    std::vector<float> xs_, zs_;
+    std::vector<std::vector<Vec2>> outlines_;
+    std::vector<float> turns_;
+    std::size_t columns_ = 0, rows_ = 0;
+    std::vector<unsigned char> state_;
+    std::vector<Cell> grid_;
+    std::vector<int> crossing_sides_;
+};
+
+// A rectangle of flat ground with scenery's footprints cut out of it, as
+// convex polygons of at most kVertsPerPoly corners in Recast's winding. The
+// rectangle is cut into a grid on every footprint corner; a cell crossed by
+// one side of a footprint keeps the part outside it, a cell crossed by more
+// (or inside one) is dropped, so what is cut out is never less than the
+// footprint and never more than the cells its outline passes through. False
+// when the grid would be too large.
+bool cut_piece(const Box2& box, const std::vector<const Carving*>& cuts, std::vector<Cell>& polys) {
+    CutGrid grid(box, cuts);
+    if (grid.too_large()) return false;
+    grid.cut_cells();
+    grid.join_sides(polys);
+    grid.rest(polys);
     return true;
 }
 
@@ -476,6 +540,9 @@ struct NavMesh::Impl {
     FlatMap corner_index, side_owner;
     int tiles_x = 0;
     rcContext context{false};
+    std::uint64_t move_faults = 0;  // kept across builds
+
+    std::optional<NavMesh::Spot> ground_at(Vec3 at, const dtQueryFilter& f) const;
 
     ~Impl() { reset(); }
     void reset() {
@@ -501,6 +568,106 @@ struct NavMesh::Impl {
             return false;
         }
         return true;
+    }
+
+    // The rectangles with a size and the shapes with a footprint, ready for tiling.
+    void take_inputs(const std::vector<WalkableRect>& in_rects,
+                     const std::vector<WorldShape>& blockers,
+                     const std::vector<WorldShape>& scenery) {
+        rects.clear();
+        carvings.clear();
+        for (const WalkableRect& r : in_rects) {
+            if (!finite(r.center) || !finite(r.x_axis) || !finite(r.z_axis) ||
+                !(r.half_x > 0 && r.half_z > 0) || !std::isfinite(r.half_x * r.half_z) ||
+                r.kind < 0 || r.kind > 31) {
+                continue;
+            }
+            rects.push_back(prepare(r));
+        }
+        for (const WorldShape& s : blockers) {
+            if (auto c = carving(s)) carvings.push_back(std::move(*c));
+        }
+        for (const WorldShape& s : scenery) {
+            if (auto c = carving(s, true)) carvings.push_back(std::move(*c));
+        }
+    }
+
+    // The bounds, the tile and cell sizes and the origin for the rectangles;
+    // the tiles along x and z.
+    std::pair<int, int> lay_out_tiles() {
+        Box2 all = rects.front().box;
+        lower = Vec3(std::numeric_limits<float>::max());
+        upper = Vec3(std::numeric_limits<float>::lowest());
+        for (const Prepared& p : rects) {
+            all = {std::min(all.x0, p.box.x0), std::min(all.z0, p.box.z0),
+                   std::max(all.x1, p.box.x1), std::max(all.z1, p.box.z1)};
+            lower.y = std::min(lower.y, p.ymin);
+            upper.y = std::max(upper.y, p.ymax);
+        }
+        lower.x = all.x0;
+        lower.z = all.z0;
+        upper.x = all.x1;
+        upper.z = all.z1;
+        tile = kTile;
+        cell = kCell;
+        cell_height = 0.1f;
+        const auto count = [&](float extent) {
+            return std::max(1.0, std::ceil(static_cast<double>(extent) / tile));
+        };
+        // Large scenes get larger tiles (and coarser voxels), never more tiles
+        // than references can number.
+        while (count(all.x1 - all.x0) * count(all.z1 - all.z0) > double(1 << kMaxTileBits)) {
+            tile *= 2;
+            cell *= 2;
+            cell_height *= 2;
+        }
+        origin = Vec3(all.x0, lower.y, all.z0);
+        return {static_cast<int>(count(all.x1 - all.x0)), static_cast<int>(count(all.z1 - all.z0))};
+    }
+
+    // An empty mesh with room for nx by nz tiles.
+    bool make_mesh(int nx, int nz) {
+        unsigned tiles_pow2 = 1;
+        int tile_bits = 0;
+        while (tiles_pow2 < static_cast<unsigned>(nx * nz)) {
+            tiles_pow2 <<= 1;
+            ++tile_bits;
+        }
+        HUNT_ASSERT(tile_bits <= kMaxTileBits, "more tiles than references can number");
+        max_polys = 1 << std::min(22 - tile_bits, 16);
+        mesh = dtAllocNavMesh();
+        dtNavMeshParams params{};
+        params.orig[0] = origin.x;
+        params.orig[1] = origin.y;
+        params.orig[2] = origin.z;
+        params.tileWidth = tile;
+        params.tileHeight = tile;
+        params.maxTiles = static_cast<int>(tiles_pow2);
+        params.maxPolys = max_polys;
+        return mesh && dtStatusSucceed(mesh->init(&params));
+    }
+
+    // Every tile: taken as it is where it can be, voxelised elsewhere.
+    void build_tiles(int nx, int nz, NavMeshStats& stats) {
+        std::vector<Piece> pieces;
+        std::vector<const Carving*> cuts;
+        for (int iz = 0; iz < nz; ++iz) {
+            for (int ix = 0; ix < nx; ++ix) {
+                const Box2 tb = tile_box(ix, iz);
+                bool any = false;
+                int polygons = 0;
+                if (exact_pieces(ix, iz, tb, pieces, cuts, any) &&
+                    (!any || exact_tile(ix, iz, tb, pieces, cuts, polygons))) {
+                    if (polygons > 0) {
+                        ++stats.tiles;
+                        ++stats.exact_tiles;
+                        stats.polygons += polygons;
+                    }
+                } else {
+                    stats.tiles += traced_tile(ix, iz, tb, stats);
+                }
+            }
+        }
     }
 
     // Sorts the carvings into the tiles whose border they reach.
@@ -531,7 +698,9 @@ struct NavMesh::Impl {
         }
     }
     const std::vector<int>& carvings_near(int ix, int iz) const {
-        return near_tile[static_cast<std::size_t>(iz * tiles_x + ix)];
+        const auto at = static_cast<std::size_t>(iz * tiles_x + ix);
+        HUNT_ASSERT(ix >= 0 && ix < tiles_x && at < near_tile.size(), "a tile outside the mesh");
+        return near_tile[at];
     }
 
     // The tile from its pieces as they are, less the scenery cut out of them.
@@ -706,12 +875,27 @@ struct NavMesh::Impl {
             high = std::max(high, p.ymax);
         }
         if (near.empty()) return 0;
+        Compact chf = voxelised(near, wide, low, high);
+        if (!chf) return 0;
+        carve(*chf, ix, iz, wide, low, high);
+        PolyMesh pm;
+        Detail dm;
+        if (!traced(*chf, pm, dm)) return 0;
+        true_heights(*pm, *dm, near);
+        if (!add_traced(ix, iz, *pm, *dm)) return 0;
+        stats.polygons += pm->npolys;
+        return 1;
+    }
+
+    // The rectangles near a tile as voxels, with room for an agent above them.
+    Compact voxelised(const std::vector<const Prepared*>& near, const Box2& wide, float low,
+                      float high) {
         const int side = kTileCells + 2 * kBorderCells;
         const float bmin[3] = {wide.x0, low - 1, wide.z0};
         const float bmax[3] = {wide.x1, high + kAgentHeight + 1, wide.z1};
         Heightfield hf(rcAllocHeightfield());
         if (!hf || !rcCreateHeightfield(&context, *hf, side, side, bmin, bmax, cell, cell_height)) {
-            return 0;
+            return nullptr;
         }
         const int climb = static_cast<int>(std::floor(kClimb / cell_height));
         const int headroom = static_cast<int>(std::ceil(kAgentHeight / cell_height));
@@ -730,8 +914,13 @@ struct NavMesh::Impl {
         }
         rcFilterWalkableLowHeightSpans(&context, headroom, *hf);
         Compact chf(rcAllocCompactHeightfield());
-        if (!chf || !rcBuildCompactHeightfield(&context, headroom, climb, *hf, *chf)) return 0;
-        hf.reset();
+        if (!chf || !rcBuildCompactHeightfield(&context, headroom, climb, *hf, *chf))
+            return nullptr;
+        return chf;
+    }
+
+    // What blocks near the tile, cut out of its voxels.
+    void carve(rcCompactHeightfield& chf, int ix, int iz, const Box2& wide, float low, float high) {
         for (const int i : carvings_near(ix, iz)) {
             const Carving& c = carvings[static_cast<std::size_t>(i)];
             if (!c.box.overlaps(wide) || c.bottom > high + kAgentHeight || c.top < low - kClimb) {
@@ -739,27 +928,33 @@ struct NavMesh::Impl {
             }
             rcMarkConvexPolyArea(&context, c.footprint.data(),
                                  static_cast<int>(c.footprint.size() / 3), c.bottom - kAgentHeight,
-                                 c.top, RC_NULL_AREA, *chf);
+                                 c.top, RC_NULL_AREA, chf);
         }
+    }
+
+    // The voxels traced into polygons and their detail; false when nothing
+    // came of it, or more polygons than references can number (a maze of
+    // obstacles in one tile: it stays unwalkable rather than mis-numbered).
+    bool traced(rcCompactHeightfield& chf, PolyMesh& pm, Detail& dm) {
         // Monotone regions: the packaged library's layer regions mix area kinds.
-        if (!rcBuildRegionsMonotone(&context, *chf, kBorderCells, 4, 20)) return 0;
+        if (!rcBuildRegionsMonotone(&context, chf, kBorderCells, 4, 20)) return false;
         Contours cset(rcAllocContourSet());
-        if (!cset || !rcBuildContours(&context, *chf, 1.3f, 0, *cset, RC_CONTOUR_TESS_WALL_EDGES)) {
-            return 0;
+        if (!cset || !rcBuildContours(&context, chf, 1.3f, 0, *cset, RC_CONTOUR_TESS_WALL_EDGES)) {
+            return false;
         }
-        PolyMesh pm(rcAllocPolyMesh());
+        pm.reset(rcAllocPolyMesh());
         if (!pm || !rcBuildPolyMesh(&context, *cset, kVertsPerPoly, *pm) || pm->npolys == 0) {
-            return 0;
+            return false;
         }
-        // More polygons than references can number (a maze of obstacles in
-        // one tile): the tile stays unwalkable rather than mis-numbered.
-        if (pm->npolys > max_polys) return 0;
+        if (pm->npolys > max_polys) return false;
         // The packaged library mis-builds without samples: a coarse spacing is enough on planes.
-        Detail dm(rcAllocPolyMeshDetail());
-        if (!dm || !rcBuildPolyMeshDetail(&context, *pm, *chf, cell * 8, cell_height, *dm)) {
-            return 0;
-        }
-        // Voxel heights are good to a cell; the rectangles know the true ones.
+        dm.reset(rcAllocPolyMeshDetail());
+        return dm && rcBuildPolyMeshDetail(&context, *pm, chf, cell * 8, cell_height, *dm);
+    }
+
+    // Voxel heights are good to a cell; the rectangles know the true ones.
+    void true_heights(rcPolyMesh& pm, rcPolyMeshDetail& dm,
+                      const std::vector<const Prepared*>& near) const {
         const auto true_height = [&](float x, float y, float z) {
             float best = cell_height * 2 + 0.05f, out = y;
             for (const Prepared* p : near) {
@@ -771,48 +966,50 @@ struct NavMesh::Impl {
             }
             return out;
         };
-        for (int i = 0; i < dm->nverts; ++i) {
-            float* v = &dm->verts[i * 3];
+        for (int i = 0; i < dm.nverts; ++i) {
+            float* v = &dm.verts[i * 3];
             v[1] = true_height(v[0], v[1], v[2]);
         }
-        for (int i = 0; i < pm->nverts; ++i) {
-            unsigned short* v = &pm->verts[i * 3];
-            const float y = true_height(pm->bmin[0] + v[0] * cell, pm->bmin[1] + v[1] * cell_height,
-                                        pm->bmin[2] + v[2] * cell);
+        for (int i = 0; i < pm.nverts; ++i) {
+            unsigned short* v = &pm.verts[i * 3];
+            const float y = true_height(pm.bmin[0] + v[0] * cell, pm.bmin[1] + v[1] * cell_height,
+                                        pm.bmin[2] + v[2] * cell);
             v[1] = static_cast<unsigned short>(
-                std::max(0L, std::lround((y - pm->bmin[1]) / cell_height)));
+                std::max(0L, std::lround((y - pm.bmin[1]) / cell_height)));
         }
-        for (int i = 0; i < pm->npolys; ++i) {
-            const int kind = pm->areas[i] - 1;
-            pm->areas[i] = static_cast<unsigned char>(kind);
-            pm->flags[i] = nav_flag(kind);
+    }
+
+    // The traced polygons, their kinds back from Recast's area ids, as the mesh's tile.
+    bool add_traced(int ix, int iz, rcPolyMesh& pm, rcPolyMeshDetail& dm) {
+        for (int i = 0; i < pm.npolys; ++i) {
+            const int kind = pm.areas[i] - 1;
+            pm.areas[i] = static_cast<unsigned char>(kind);
+            pm.flags[i] = nav_flag(kind);
         }
         dtNavMeshCreateParams params{};
-        params.verts = pm->verts;
-        params.vertCount = pm->nverts;
-        params.polys = pm->polys;
-        params.polyAreas = pm->areas;
-        params.polyFlags = pm->flags;
-        params.polyCount = pm->npolys;
-        params.nvp = pm->nvp;
-        params.detailMeshes = dm->meshes;
-        params.detailVerts = dm->verts;
-        params.detailVertsCount = dm->nverts;
-        params.detailTris = dm->tris;
-        params.detailTriCount = dm->ntris;
+        params.verts = pm.verts;
+        params.vertCount = pm.nverts;
+        params.polys = pm.polys;
+        params.polyAreas = pm.areas;
+        params.polyFlags = pm.flags;
+        params.polyCount = pm.npolys;
+        params.nvp = pm.nvp;
+        params.detailMeshes = dm.meshes;
+        params.detailVerts = dm.verts;
+        params.detailVertsCount = dm.nverts;
+        params.detailTris = dm.tris;
+        params.detailTriCount = dm.ntris;
         params.walkableHeight = kAgentHeight;
         params.walkableRadius = kAgentRadius;
         params.walkableClimb = kClimb;
         params.tileX = ix;
         params.tileY = iz;
-        std::copy(pm->bmin, pm->bmin + 3, params.bmin);
-        std::copy(pm->bmax, pm->bmax + 3, params.bmax);
+        std::copy(pm.bmin, pm.bmin + 3, params.bmin);
+        std::copy(pm.bmax, pm.bmax + 3, params.bmax);
         params.cs = cell;
         params.ch = cell_height;
         params.buildBvTree = true;
-        if (!add(params)) return 0;
-        stats.polygons += pm->npolys;
-        return 1;
+        return add(params);
     }
 
     // True, with the tile's pieces, when it can be taken as it is: every
@@ -880,22 +1077,6 @@ bool NavMesh::build(const std::vector<WalkableRect>& rects, const std::vector<Wo
     Impl& m = *impl_;
     m.reset();
     stats_ = {};
-    m.rects.clear();
-    m.carvings.clear();
-    for (const WalkableRect& r : rects) {
-        if (!finite(r.center) || !finite(r.x_axis) || !finite(r.z_axis) ||
-            !(r.half_x > 0 && r.half_z > 0) || !std::isfinite(r.half_x * r.half_z) || r.kind < 0 ||
-            r.kind > 31) {
-            continue;
-        }
-        m.rects.push_back(prepare(r));
-    }
-    for (const WorldShape& s : blockers) {
-        if (auto c = carving(s)) m.carvings.push_back(std::move(*c));
-    }
-    for (const WorldShape& s : scenery) {
-        if (auto c = carving(s, true)) m.carvings.push_back(std::move(*c));
-    }
     const auto finish = [&](bool ok) {
         stats_.build_ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -903,79 +1084,19 @@ bool NavMesh::build(const std::vector<WalkableRect>& rects, const std::vector<Wo
         if (!ok) m.reset();
         return ok;
     };
+    m.take_inputs(rects, blockers, scenery);
     if (m.rects.empty()) return finish(false);
-
-    Box2 all = m.rects.front().box;
-    m.lower = Vec3(std::numeric_limits<float>::max());
-    m.upper = Vec3(std::numeric_limits<float>::lowest());
-    for (const Prepared& p : m.rects) {
-        all = {std::min(all.x0, p.box.x0), std::min(all.z0, p.box.z0), std::max(all.x1, p.box.x1),
-               std::max(all.z1, p.box.z1)};
-        m.lower.y = std::min(m.lower.y, p.ymin);
-        m.upper.y = std::max(m.upper.y, p.ymax);
-    }
-    m.lower.x = all.x0;
-    m.lower.z = all.z0;
-    m.upper.x = all.x1;
-    m.upper.z = all.z1;
-    m.tile = kTile;
-    m.cell = kCell;
-    m.cell_height = 0.1f;
-    const auto count = [&](float extent) {
-        return std::max(1.0, std::ceil(static_cast<double>(extent) / m.tile));
-    };
-    // Large scenes get larger tiles (and coarser voxels), never more tiles
-    // than references can number.
-    while (count(all.x1 - all.x0) * count(all.z1 - all.z0) > double(1 << kMaxTileBits)) {
-        m.tile *= 2;
-        m.cell *= 2;
-        m.cell_height *= 2;
-    }
-    const int nx = static_cast<int>(count(all.x1 - all.x0));
-    const int nz = static_cast<int>(count(all.z1 - all.z0));
-    m.origin = Vec3(all.x0, m.lower.y, all.z0);
-
-    unsigned tiles_pow2 = 1;
-    int tile_bits = 0;
-    while (tiles_pow2 < static_cast<unsigned>(nx * nz)) {
-        tiles_pow2 <<= 1;
-        ++tile_bits;
-    }
-    m.max_polys = 1 << std::min(22 - tile_bits, 16);
-    m.mesh = dtAllocNavMesh();
-    dtNavMeshParams params{};
-    params.orig[0] = m.origin.x;
-    params.orig[1] = m.origin.y;
-    params.orig[2] = m.origin.z;
-    params.tileWidth = m.tile;
-    params.tileHeight = m.tile;
-    params.maxTiles = static_cast<int>(tiles_pow2);
-    params.maxPolys = m.max_polys;
-    if (!m.mesh || dtStatusFailed(m.mesh->init(&params))) return finish(false);
-
+    const auto [nx, nz] = m.lay_out_tiles();
+    if (!m.make_mesh(nx, nz)) return finish(false);
     m.sort_carvings(nx, nz);
-    std::vector<Piece> pieces;
-    std::vector<const Carving*> cuts;
-    for (int iz = 0; iz < nz; ++iz) {
-        for (int ix = 0; ix < nx; ++ix) {
-            const Box2 tb = m.tile_box(ix, iz);
-            bool any = false;
-            int polygons = 0;
-            if (m.exact_pieces(ix, iz, tb, pieces, cuts, any) &&
-                (!any || m.exact_tile(ix, iz, tb, pieces, cuts, polygons))) {
-                if (polygons > 0) {
-                    ++stats_.tiles;
-                    ++stats_.exact_tiles;
-                    stats_.polygons += polygons;
-                }
-            } else {
-                stats_.tiles += m.traced_tile(ix, iz, tb, stats_);
-            }
-        }
-    }
+    m.build_tiles(nx, nz, stats_);
     if (stats_.polygons == 0) return finish(false);
     m.query = dtAllocNavMeshQuery();
     if (!m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes))) return finish(false);
+    if constexpr (kChecksOn) {
+        const std::string fault = validate();
+        HUNT_ASSERT(fault.empty(), fault.c_str());
+    }
     return finish(true);
 }
 
@@ -1069,6 +1190,10 @@ bool NavMesh::path(Spot from, Spot to, std::uint32_t mask, std::vector<Vec3>& co
     corners.clear();
     partial = false;
     if (empty() || from.poly == 0 || to.poly == 0) return false;
+    if (clear_line(from, to, mask)) {
+        corners.push_back(to.point);
+        return true;
+    }
     const dtQueryFilter f = filter_for(mask);
     std::array<dtPolyRef, kMaxPathPolys> polys;
     int count = 0;
@@ -1100,6 +1225,62 @@ bool NavMesh::path(Spot from, Spot to, std::uint32_t mask, std::vector<Vec3>& co
     return true;
 }
 
+namespace {
+
+float level_length(Vec3 v) { return std::hypot(v.x, v.z); }
+
+// How far past a wall the line looks for ground going on: less than any
+// carving is wide (twice the agent's radius), more than rounding.
+constexpr float kSeamPeek = 0.02f;
+// The most seams one line crosses before it is taken as blocked.
+constexpr int kMostSeams = 64;
+
+}  // namespace
+
+// The ground right under `at` (within a step's height), on the kinds of the mask.
+std::optional<NavMesh::Spot> NavMesh::Impl::ground_at(Vec3 at, const dtQueryFilter& f) const {
+    const Vec3 half(kMoveSlack, kClimb, kMoveSlack);
+    NearestPoly search(*query, at);
+    if (dtStatusFailed(query->queryPolygons(&at.x, &half.x, &f, &search)) ||
+        search.found.poly == 0 || level_length(search.found.point - at) > 1e-3f) {
+        return std::nullopt;
+    }
+    return search.found;
+}
+
+bool NavMesh::clear_line(Spot from, Spot to, std::uint32_t mask) const {
+    if (empty() || from.poly == 0 || to.poly == 0) return false;
+    const dtQueryFilter f = filter_for(mask);
+    const Vec3 whole = to.point - from.point;
+    const float length = level_length(whole);
+    const Vec3 dir = length > 0 ? whole / length : Vec3(0);
+    std::array<dtPolyRef, kMaxPathPolys> visited;
+    Spot at = from;
+    for (int seam = 0; seam <= kMostSeams; ++seam) {
+        float t = 0;
+        Vec3 normal(0);
+        int count = 0;
+        const dtStatus status =
+            impl_->query->raycast(at.poly, &at.point.x, &to.point.x, &f, &t, &normal.x,
+                                  visited.data(), &count, kMaxPathPolys);
+        if (dtStatusFailed(status) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || count == 0) {
+            return false;
+        }
+        if (t > 1) return visited[count - 1] == to.poly;
+        // A wall: a true one has no ground just beyond it; a seam between
+        // tiles the library links in part has ground going on at its height.
+        Vec3 hit = at.point + (to.point - at.point) * t;
+        impl_->query->closestPointOnPoly(visited[count - 1], &hit.x, &hit.x, nullptr);
+        const auto beyond = impl_->ground_at(hit + dir * kSeamPeek, f);
+        if (!beyond || std::fabs(beyond->point.y - hit.y) > kClimb) return false;
+        if (level_length(beyond->point - from.point) <= level_length(at.point - from.point)) {
+            return false;  // no headway
+        }
+        at = *beyond;
+    }
+    return false;
+}
+
 NavMesh::Spot NavMesh::move(Spot from, Vec3 to, std::uint32_t mask) const {
     if (empty() || from.poly == 0 || !finite(to)) return from;
     // Most steps end on the polygon they start on: no search needed.
@@ -1127,7 +1308,111 @@ NavMesh::Spot NavMesh::move(Spot from, Vec3 to, std::uint32_t mask) const {
     out.poly = visited[count - 1];
     float y = out.point.y;
     if (dtStatusSucceed(impl_->query->getPolyHeight(out.poly, &out.point.x, &y))) out.point.y = y;
-    return out;
+    const float step = level_length(to - from.point);
+    if (level_length(out.point - from.point) <= step + kMoveSlack) return out;
+    // Across a seam the library's walk finds only the polygons it links, and
+    // answers with the wall nearest the goal among them, metres away. The
+    // ground under the goal is taken instead when the straight line there
+    // stays on the mesh (seams seen through).
+    ++impl_->move_faults;
+    if (const auto under = impl_->ground_at(to, f);
+        under && std::fabs(under->point.y - from.point.y) <= kClimb &&
+        clear_line(from, *under, mask)) {
+        return *under;
+    }
+    return from;
+}
+
+std::uint64_t NavMesh::move_faults() const { return impl_->move_faults; }
+
+namespace {
+
+// The library links one edge to at most this many polygons beyond a tile's side.
+constexpr int kMostSideLinks = 4;
+
+std::string where(int tile, int poly) {
+    return "tile " + std::to_string(tile) + ", polygon " + std::to_string(poly);
+}
+
+int links_on_edge(const dtMeshTile& tile, const dtPoly& poly, int edge) {
+    int n = 0;
+    for (unsigned l = poly.firstLink; l != DT_NULL_LINK; l = tile.links[l].next) {
+        n += tile.links[l].edge == edge;
+    }
+    return n;
+}
+
+// Whether `poly` (of `tile`) has a link to `ref`; across a tile's side also
+// when the library had no link left to give it: its edge along that side
+// holds the most it links, or the tile's links are all spent (a tile has
+// room for two per side edge, so a plain tile's one polygon beside cut
+// tiles runs out).
+bool answers(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, unsigned char side) {
+    const unsigned char back = side == 0xff ? 0xff : static_cast<unsigned char>((side + 4) % 8);
+    for (unsigned l = poly.firstLink; l != DT_NULL_LINK; l = tile.links[l].next) {
+        if (tile.links[l].ref == ref) return true;
+    }
+    if (side == 0xff) return false;
+    if (tile.linksFreeList == DT_NULL_LINK) return true;
+    for (int e = 0; e < poly.vertCount; ++e) {
+        if ((poly.neis[e] & DT_EXT_LINK) && (poly.neis[e] & 0xff) == back &&
+            links_on_edge(tile, poly, e) >= kMostSideLinks) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string NavMesh::validate() const {
+    if (empty()) return {};
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtMeshHeader& h = *tile->header;
+        const dtPolyRef base = mesh.getPolyRefBase(tile);
+        for (int p = 0; p < h.polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) {
+                return where(t, p) + " has " + std::to_string(poly.vertCount) + " corners";
+            }
+            for (int e = 0; e < poly.vertCount; ++e) {
+                if (poly.verts[e] >= h.vertCount) return where(t, p) + " has a corner out of range";
+                const unsigned short nei = poly.neis[e];
+                if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+                if (nei - 1 >= h.polyCount) return where(t, p) + " has a neighbour out of range";
+                const dtPoly& other = tile->polys[nei - 1];
+                bool mutual = false;
+                for (int k = 0; k < other.vertCount; ++k) {
+                    mutual = mutual || (other.neis[k] == p + 1 &&
+                                        other.verts[k] == poly.verts[(e + 1) % poly.vertCount] &&
+                                        other.verts[(k + 1) % other.vertCount] == poly.verts[e]);
+                }
+                if (!mutual) {
+                    return where(t, p) + " and its neighbour " + std::to_string(nei - 1) +
+                           " do not share the side between them";
+                }
+            }
+            for (unsigned l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+                if (l >= static_cast<unsigned>(h.maxLinkCount)) {
+                    return where(t, p) + " has a link out of range";
+                }
+                const dtLink& link = tile->links[l];
+                const dtMeshTile* to_tile = nullptr;
+                const dtPoly* to_poly = nullptr;
+                if (link.edge >= poly.vertCount ||
+                    dtStatusFailed(mesh.getTileAndPolyByRef(link.ref, &to_tile, &to_poly))) {
+                    return where(t, p) + " links to nothing";
+                }
+                if (!answers(*to_tile, *to_poly, base | static_cast<dtPolyRef>(p), link.side)) {
+                    return where(t, p) + " links to a polygon that does not link back";
+                }
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace host

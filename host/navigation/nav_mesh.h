@@ -26,10 +26,12 @@
 //   most the few grid cells round its outline, and hundreds of trees cost no
 //   voxelising. Whole cells along a rectangle's sides are joined three at a
 //   time, since the library links an edge to at most four polygons beyond
-//   it; a cut tile with more pieces than that along one side is entered from
-//   the plain tile beside it through four of them, which may bend a path
-//   there. Where a tile is voxelised anyway (a collider, a slope), scenery
-//   is carved in its voxels like any blocker.
+//   it (and a tile to two per side edge in all); a cut tile with more pieces
+//   than that along one side is entered from the plain tile beside it
+//   through the few it links. The rest of that side is a seam linked from
+//   the cut side only, which the library's own walks misread: path() and
+//   move() see through it (below). Where a tile is voxelised anyway (a collider, a slope),
+//   scenery is carved in its voxels like any blocker.
 // - Where rectangles of two kinds overlap at the same height, the kind with
 //   the higher index wins.
 // - Tiles grow (and cells with them) when a scene is so large that the grid
@@ -110,13 +112,32 @@ public:
     // The corners of the shortest path from `from` (on `from_poly`) toward
     // `to` (on `to_poly`), the last corner being its end. When `to` cannot be
     // reached the path ends at the reachable point nearest it and `partial`
-    // is set. False when no path could be made at all.
+    // is set. False when no path could be made at all. Where the straight
+    // line between them stays on the mesh the path is that one leg, even
+    // across a seam whose polygons the search would have to go round.
     bool path(Spot from, Spot to, std::uint32_t mask, std::vector<Vec3>& corners,
               bool& partial) const;
+    // Whether the straight line from `from` to `to` keeps on the mesh all the
+    // way, crossing no edge with nothing beyond it.
+    bool clear_line(Spot from, Spot to, std::uint32_t mask) const;
 
     // Walks from `from` on its polygon toward `to`, staying on the mesh:
-    // blocked by an edge, it slides along it. The height is the mesh's.
+    // blocked by an edge, it slides along it. The height is the mesh's. It
+    // never ends farther from `from` than `to` is (give or take kMoveSlack):
+    // an answer of the library's that would (it misreads a seam, above) is
+    // refused and counted; the step then ends on the ground right under `to`
+    // when the straight line there is clear (clear_line), otherwise where it
+    // started.
     Spot move(Spot from, Vec3 to, std::uint32_t mask) const;
+    static constexpr float kMoveSlack = 0.01f;
+    // Answers of the library's that move() refused, since the mesh was made.
+    std::uint64_t move_faults() const;
+
+    // The first way in which the mesh does not hold together (a polygon
+    // whose corner or neighbour is out of range, a link to nothing, a link
+    // not answered from the other side), or empty when it does. Builds check
+    // it when the build checks contracts.
+    std::string validate() const;
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
@@ -88,6 +89,8 @@ int Navigation::define_area(std::string_view name) {
 }
 
 void Navigation::add(NavArea& area) {
+    HUNT_ASSERT(std::find(areas_.begin(), areas_.end(), &area) == areas_.end(),
+                "a walkable area added twice");
     define_area(area.area);
     areas_.push_back(&area);
     dirty_ = true;
@@ -256,8 +259,10 @@ PathStatus Navigation::plan_on_mesh(NavMesh::Spot start, Vec3 to, std::uint32_t 
 void Navigation::simulate(float delta) {
     if (agents_.empty()) return;
     mesh();
+    [[maybe_unused]] const std::size_t agents = agents_.size();
     // Agents only move their own objects, so the list cannot change meanwhile.
     for (NavAgent* agent : agents_) agent->advance(delta);
+    HUNT_ASSERT(agents_.size() == agents, "an agent came or went while the agents walked");
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/core/check.h"
 #include "host/core/object.h"
 #include "host/core/reflect.h"
 #include "host/core/scene.h"
@@ -62,6 +63,7 @@ int PathMover::point_count() const {
 }
 
 bool PathMover::point(int index, Vec3& out) const {
+    HUNT_ASSERT(index >= 0 && index < point_count(), "PathMover::point outside its path");
     if (points.empty()) {
         out = positions[static_cast<std::size_t>(index)];
         return true;
@@ -75,7 +77,7 @@ bool PathMover::point(int index, Vec3& out) const {
 void PathMover::advance(float delta) {
     const int count = point_count();
     if (stopped_ || finished_ || count == 0 || delta <= 0) return;
-    if (next_ >= count) next_ = 0;
+    if (next_ >= count || next_ < 0) next_ = 0;
     Transform& t = transform();
     Vec3 position = t.position();
     float budget = std::max(speed, 0.f) * delta;

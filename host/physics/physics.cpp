@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/core/check.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/physics/character_mover.h"
@@ -47,6 +48,11 @@ void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
     for (auto it = triggers_.begin(); it != triggers_.end();) {
         if (ends(it->second)) {
             ended.emplace_back(it->first, it->second);
+            HUNT_ASSERT(it->second.a->slot_ >= 0 && it->second.b->slot_ >= 0,
+                        "an overlap outlived a party's membership");
+            HUNT_ASSERT(hot_[static_cast<std::size_t>(it->second.a->slot_)].overlaps > 0 &&
+                            hot_[static_cast<std::size_t>(it->second.b->slot_)].overlaps > 0,
+                        "an overlap ended that was never counted");
             --hot_[static_cast<std::size_t>(it->second.a->slot_)].overlaps;
             --hot_[static_cast<std::size_t>(it->second.b->slot_)].overlaps;
             it = triggers_.erase(it);
@@ -79,6 +85,7 @@ void Physics::add(Collider& collider) {
     // Fields set right after adding (size, radius) are read at the next step.
     hot_[slot].current = false;
     sweep_dirty_ = true;
+    check();
 }
 
 void Physics::remove(Collider& collider) {
@@ -112,13 +119,20 @@ void Physics::remove(Collider& collider) {
     }
     removal_exits_.erase(removal_exits_.begin() + static_cast<std::ptrdiff_t>(first),
                          removal_exits_.end());
+    check();
 }
 
 void Physics::add(Body& body) {
-    if (body.slot_ >= 0) return;
+    if (body.slot_ >= 0) {
+        HUNT_ASSERT(static_cast<std::size_t>(body.slot_) < bodies_.size() &&
+                        bodies_[static_cast<std::size_t>(body.slot_)] == &body,
+                    "a body in another physics world");
+        return;
+    }
     body.slot_ = static_cast<std::int32_t>(bodies_.size());
     bodies_.push_back(&body);
     body.has_last_position_ = false;
+    check();
 }
 
 void Physics::remove(Body& body) {
@@ -128,6 +142,7 @@ void Physics::remove(Body& body) {
     bodies_[slot]->slot_ = static_cast<std::int32_t>(slot);
     bodies_.pop_back();
     body.slot_ = -1;
+    check();
 }
 
 // Walks the object's own branch rather than every collider: a dying animal
@@ -228,6 +243,7 @@ void Physics::physics_step(float step) {
     }
     update_triggers();
     drain();
+    check();
 }
 
 void Physics::integrate(float step) {
@@ -335,6 +351,11 @@ std::int32_t cell_of(float v, float origin, float inverse, std::int32_t cells) {
 constexpr float kGridReach = 1e6f;        // boxes reaching past this go to the wide list
 constexpr std::int64_t kWideCells = 256;  // as do boxes over more cells than this
 
+bool gridded(const Aabb& b) {
+    return b.min.x >= -kGridReach && b.max.x <= kGridReach && b.min.z >= -kGridReach &&
+           b.max.z <= kGridReach && b.min.x <= b.max.x && b.min.z <= b.max.z;
+}
+
 }  // namespace
 
 // The same pairs, in the same order, as the sweep along x: for each box in
@@ -342,15 +363,24 @@ constexpr std::int64_t kWideCells = 256;  // as do boxes over more cells than th
 // over x and z whose cell is about twice the mean box; boxes too wide for it
 // are tested against every box.
 void Physics::sweep_grid() {
-    const auto count = static_cast<std::uint32_t>(sweep_.size());
+    size_grid();
+    place_in_grid();
+    fill_grid();
+    if constexpr (kChecksOn) {
+        const std::string fault = validate_grid();
+        HUNT_ASSERT(fault.empty(), fault.c_str());
+    }
+    for (std::uint32_t a = 0; a < static_cast<std::uint32_t>(sweep_.size()); ++a) {
+        pairs_in_grid(a);
+    }
+}
+
+// The grid's cell: about twice the mean box, and no more cells than about two per box.
+void Physics::size_grid() {
     Vec3 lo(std::numeric_limits<float>::max());
     Vec3 hi(std::numeric_limits<float>::lowest());
     double extent = 0;
     std::uint32_t sized = 0;
-    auto gridded = [](const Aabb& b) {
-        return b.min.x >= -kGridReach && b.max.x <= kGridReach && b.min.z >= -kGridReach &&
-               b.max.z <= kGridReach && b.min.x <= b.max.x && b.min.z <= b.max.z;
-    };
     for (const SweepItem& item : sweep_) {
         if (!gridded(item.box)) continue;
         lo = glm::min(lo, item.box.min);
@@ -358,32 +388,35 @@ void Physics::sweep_grid() {
         extent += (item.box.max.x - item.box.min.x) + (item.box.max.z - item.box.min.z);
         ++sized;
     }
+    grid_ = {lo, 1, 1, 1};
+    if (sized == 0) return;
+    const float span_x = hi.x - lo.x, span_z = hi.z - lo.z;
+    float cell = static_cast<float>(extent / sized);
+    cell = std::max(cell, std::sqrt(span_x * span_z / (2.f * static_cast<float>(sized))));
+    cell = std::max(cell, 1e-3f);
+    grid_.inverse = 1 / cell;
+    grid_.nx = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_x * grid_.inverse) + 1));
+    grid_.nz = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_z * grid_.inverse) + 1));
+}
+
+// Each box's cells, counted per cell into cell_start_ (as offsets once
+// summed); boxes off the grid or over too many cells go to wide_.
+void Physics::place_in_grid() {
+    const auto count = static_cast<std::uint32_t>(sweep_.size());
+    const std::int32_t nx = grid_.nx, nz = grid_.nz;
     wide_.clear();
     spans_.resize(count);
-    std::int32_t nx = 1, nz = 1;
-    float inverse = 1;
-    if (sized > 0) {
-        const float span_x = hi.x - lo.x, span_z = hi.z - lo.z;
-        // About twice the mean box, and no more cells than about two per box.
-        float cell = static_cast<float>(extent / sized);
-        cell = std::max(cell, std::sqrt(span_x * span_z / (2.f * static_cast<float>(sized))));
-        cell = std::max(cell, 1e-3f);
-        inverse = 1 / cell;
-        nx = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_x * inverse) + 1));
-        nz = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_z * inverse) + 1));
-    }
     cell_start_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1, 0);
     for (std::uint32_t r = 0; r < count; ++r) {
         const Aabb& b = sweep_[r].box;
         Span& s = spans_[r];
-        if (!gridded(b)) {
-            s = {-1, -1, -1, -1};
-            wide_.push_back(r);
-            continue;
+        if (gridded(b)) {
+            s = {cell_of(b.min.x, grid_.lo.x, grid_.inverse, nx),
+                 cell_of(b.max.x, grid_.lo.x, grid_.inverse, nx),
+                 cell_of(b.min.z, grid_.lo.z, grid_.inverse, nz),
+                 cell_of(b.max.z, grid_.lo.z, grid_.inverse, nz)};
         }
-        s = {cell_of(b.min.x, lo.x, inverse, nx), cell_of(b.max.x, lo.x, inverse, nx),
-             cell_of(b.min.z, lo.z, inverse, nz), cell_of(b.max.z, lo.z, inverse, nz)};
-        if (std::int64_t(s.x1 - s.x0 + 1) * (s.z1 - s.z0 + 1) > kWideCells) {
+        if (!gridded(b) || std::int64_t(s.x1 - s.x0 + 1) * (s.z1 - s.z0 + 1) > kWideCells) {
             s = {-1, -1, -1, -1};
             wide_.push_back(r);
             continue;
@@ -393,63 +426,70 @@ void Physics::sweep_grid() {
         }
     }
     for (std::size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
-    cell_items_.resize(cell_start_.back());
-    {
-        // Filled in sweep order, so each cell lists its boxes in that order.
-        std::vector<std::uint32_t>& fill = near_;
-        fill.assign(cell_start_.begin(), cell_start_.end() - 1);
-        for (std::uint32_t r = 0; r < count; ++r) {
-            const Span& s = spans_[r];
-            if (s.x0 < 0) continue;
-            for (std::int32_t z = s.z0; z <= s.z1; ++z) {
-                for (std::int32_t x = s.x0; x <= s.x1; ++x) {
-                    cell_items_[fill[std::size_t(z) * nx + x]++] = r;
-                }
-            }
-        }
-    }
+}
 
-    for (std::uint32_t a = 0; a < count; ++a) {
-        const Aabb& box = sweep_[a].box;
-        const Span& s = spans_[a];
-        const std::uint32_t roles = sweep_[a].roles;
-        if (s.x0 < 0) {
-            for (std::uint32_t b = a + 1; b < count; ++b) {
-                if (may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
-                    consider(sweep_[a].entry, sweep_[b].entry);
-                }
-            }
-            continue;
-        }
-        near_.clear();
+// Every cell's boxes, filled in sweep order, so each cell lists them in that order.
+void Physics::fill_grid() {
+    const std::int32_t nx = grid_.nx;
+    cell_items_.resize(cell_start_.back());
+    std::vector<std::uint32_t>& fill = near_;
+    fill.assign(cell_start_.begin(), cell_start_.end() - 1);
+    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(spans_.size()); ++r) {
+        const Span& s = spans_[r];
+        if (s.x0 < 0) continue;
         for (std::int32_t z = s.z0; z <= s.z1; ++z) {
             for (std::int32_t x = s.x0; x <= s.x1; ++x) {
-                const std::size_t cell = std::size_t(z) * nx + x;
-                const std::uint32_t* first = cell_items_.data() + cell_start_[cell];
-                const std::uint32_t* last = cell_items_.data() + cell_start_[cell + 1];
-                for (const std::uint32_t* it = std::upper_bound(first, last, a); it != last; ++it) {
-                    // A pair sharing several cells is taken in the one holding
-                    // the low corner of their overlap (the cell of a larger
-                    // coordinate is never smaller, so that is the larger
-                    // of their first cells).
-                    const Span& t = spans_[*it];
-                    if (std::max(s.x0, t.x0) != x || std::max(s.z0, t.z0) != z) continue;
-                    if (!may_pair(roles, sweep_[*it].roles)) continue;
-                    if (sweep_pair(box, sweep_[*it].box)) near_.push_back(*it);
-                }
+                cell_items_[fill[std::size_t(z) * nx + x]++] = r;
             }
         }
-        for (std::uint32_t b : wide_) {
-            if (b > a && may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
-                near_.push_back(b);
-            }
-        }
-        std::sort(near_.begin(), near_.end());
-        for (std::uint32_t b : near_) consider(sweep_[a].entry, sweep_[b].entry);
     }
 }
 
+// The partners of the box at sweep position `a` later in the sweep, in
+// sweep order, handed to consider().
+void Physics::pairs_in_grid(std::uint32_t a) {
+    const auto count = static_cast<std::uint32_t>(sweep_.size());
+    const Aabb& box = sweep_[a].box;
+    const Span& s = spans_[a];
+    const std::uint32_t roles = sweep_[a].roles;
+    if (s.x0 < 0) {
+        for (std::uint32_t b = a + 1; b < count; ++b) {
+            if (may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
+                consider(sweep_[a].entry, sweep_[b].entry);
+            }
+        }
+        return;
+    }
+    near_.clear();
+    for (std::int32_t z = s.z0; z <= s.z1; ++z) {
+        for (std::int32_t x = s.x0; x <= s.x1; ++x) {
+            const std::size_t cell = std::size_t(z) * grid_.nx + x;
+            const std::uint32_t* first = cell_items_.data() + cell_start_[cell];
+            const std::uint32_t* last = cell_items_.data() + cell_start_[cell + 1];
+            for (const std::uint32_t* it = std::upper_bound(first, last, a); it != last; ++it) {
+                // A pair sharing several cells is taken in the one holding
+                // the low corner of their overlap (the cell of a larger
+                // coordinate is never smaller, so that is the larger
+                // of their first cells).
+                const Span& t = spans_[*it];
+                if (std::max(s.x0, t.x0) != x || std::max(s.z0, t.z0) != z) continue;
+                if (!may_pair(roles, sweep_[*it].roles)) continue;
+                if (sweep_pair(box, sweep_[*it].box)) near_.push_back(*it);
+            }
+        }
+    }
+    for (std::uint32_t b : wide_) {
+        if (b > a && may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
+            near_.push_back(b);
+        }
+    }
+    std::sort(near_.begin(), near_.end());
+    for (std::uint32_t b : near_) consider(sweep_[a].entry, sweep_[b].entry);
+}
+
 void Physics::consider(std::size_t i, std::size_t j) {
+    HUNT_ASSERT(i < hot_.size() && j < hot_.size() && i != j,
+                "a pair of colliders not in the world");
     const Hot& x = hot_[i];
     const Hot& y = hot_[j];
     if (x.object == y.object) return;
@@ -492,6 +532,7 @@ void Physics::resolve_collisions() {
                 touches.push_back({i, j, *c, velocity(a) - velocity(b)});
             }
             if (c->depth <= 0) continue;
+            HUNT_ASSERT(a.body.get() != nullptr, "a dynamic collider without its body");
             Body& body_a = *a.body.get();
             Body* body_b = b_dynamic ? b.body.get() : nullptr;
             const float inv_a = 1 / std::max(body_a.mass, 1e-6f);
@@ -638,6 +679,96 @@ void Physics::deliver(const Event& event) {
     a = event.a.get();
     b = event.b.get();
     if (a && b) tell(*b, *a, false);
+}
+
+// --- books ---------------------------------------------------------------------
+
+void Physics::check() const {
+    if constexpr (kChecksOn) {
+        const std::string fault = validate();
+        HUNT_ASSERT(fault.empty(), fault.c_str());
+    }
+}
+
+std::string Physics::validate() const {
+    const std::size_t count = entries_.size();
+    if (hot_.size() != count || boxes_.size() != count) {
+        return "the collider arrays differ in length";
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Collider* c = entries_[i].collider;
+        if (!c || c->slot_ != static_cast<std::int32_t>(i)) {
+            return "collider slot " + std::to_string(i) + " holds a collider that is not there";
+        }
+        if (hot_[i].object != &c->object()) {
+            return "collider slot " + std::to_string(i) + " names another object";
+        }
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (!bodies_[i] || bodies_[i]->slot_ != static_cast<std::int32_t>(i)) {
+            return "body slot " + std::to_string(i) + " holds a body that is not there";
+        }
+    }
+    const auto live = [&](const Collider* c) {
+        return c && c->slot_ >= 0 && static_cast<std::size_t>(c->slot_) < count &&
+               entries_[static_cast<std::size_t>(c->slot_)].collider == c;
+    };
+    std::vector<std::uint32_t> overlaps(count, 0);
+    for (const auto& [k, pair] : triggers_) {
+        if (!live(pair.a) || !live(pair.b)) return "a trigger pair has a party that left";
+        const auto a = static_cast<std::size_t>(pair.a->slot_);
+        const auto b = static_cast<std::size_t>(pair.b->slot_);
+        if (k != key(hot_[a].serial, hot_[b].serial)) return "a trigger pair is filed wrongly";
+        ++overlaps[a];
+        ++overlaps[b];
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (overlaps[i] != hot_[i].overlaps) {
+            return "collider slot " + std::to_string(i) + " counts " +
+                   std::to_string(hot_[i].overlaps) + " overlaps in " +
+                   std::to_string(overlaps[i]) + " pairs";
+        }
+    }
+    for (const auto& [k, pair] : contacts_) {
+        if (!live(pair.a) || !live(pair.b)) return "a contact has a party that left";
+    }
+    if (!sweep_dirty_ && sweep_.size() == count) {
+        std::vector<bool> seen(count, false);
+        for (std::size_t r = 0; r < sweep_.size(); ++r) {
+            const std::uint32_t e = sweep_[r].entry;
+            if (e >= count || seen[e]) return "the sweep lists a collider twice or one gone";
+            seen[e] = true;
+            if (r > 0 && sweep_[r].box.min.x < sweep_[r - 1].box.min.x) {
+                return "the sweep is out of order at " + std::to_string(r);
+            }
+        }
+    }
+    return {};
+}
+
+// The grid just filled: every box listed once in each cell of its span, in
+// sweep order, and nowhere else.
+std::string Physics::validate_grid() const {
+    std::size_t cells = 0;
+    for (const Span& s : spans_) {
+        if (s.x0 >= 0) cells += std::size_t(s.x1 - s.x0 + 1) * std::size_t(s.z1 - s.z0 + 1);
+    }
+    if (cells != cell_items_.size()) return "the grid holds a box in cells outside its span";
+    for (std::size_t c = 0; c + 1 < cell_start_.size(); ++c) {
+        const std::int32_t x = static_cast<std::int32_t>(c % std::size_t(grid_.nx));
+        const std::int32_t z = static_cast<std::int32_t>(c / std::size_t(grid_.nx));
+        for (std::uint32_t i = cell_start_[c]; i < cell_start_[c + 1]; ++i) {
+            const std::uint32_t r = cell_items_[i];
+            const Span& s = spans_[r];
+            if (x < s.x0 || x > s.x1 || z < s.z0 || z > s.z1) {
+                return "grid cell " + std::to_string(c) + " lists a box not over it";
+            }
+            if (i > cell_start_[c] && cell_items_[i - 1] >= r) {
+                return "grid cell " + std::to_string(c) + " is out of sweep order";
+            }
+        }
+    }
+    return {};
 }
 
 // --- queries -------------------------------------------------------------------

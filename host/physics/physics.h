@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <memory_resource>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -119,6 +120,13 @@ public:
     // Scratch of the physics, valid until the next call.
     const std::vector<Blocker>& blockers(const CharacterMover& mover, const Aabb& region) const;
 
+    // The first way in which the world's books disagree (a collider or body
+    // whose slot is not its place, a pair with a party that left, an overlap
+    // count that is not its pairs', a sweep or grid out of order), or empty
+    // when they agree. Checked after every add, remove and step when the
+    // build checks contracts.
+    std::string validate() const;
+
 private:
     // What the step, the sweep and the queries read of every collider, by
     // slot, in hot_ (and its world box in boxes_).
@@ -167,6 +175,12 @@ private:
     void integrate(float step);
     void sweep();
     void sweep_grid();
+    void size_grid();
+    void place_in_grid();
+    void fill_grid();
+    void pairs_in_grid(std::uint32_t a);
+    std::string validate_grid() const;
+    void check() const;
     void consider(std::size_t i, std::size_t j);
     void resolve_collisions();
     void update_triggers();
@@ -197,6 +211,12 @@ private:
     struct Span {
         std::int32_t x0, x1, z0, z1;  // cells covered, inclusive; x0 < 0: too wide for the grid
     };
+    struct GridShape {
+        Vec3 lo{0};         // the grid's low corner
+        float inverse = 1;  // cells per world unit
+        std::int32_t nx = 1, nz = 1;
+    };
+    GridShape grid_;
     std::vector<Span> spans_;
     std::vector<std::uint32_t> cell_start_;
     std::vector<std::uint32_t> cell_items_;

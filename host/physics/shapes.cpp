@@ -332,99 +332,103 @@ std::optional<float> ray_sphere(Vec3 o, Vec3 d, Vec3 c, float r) {
 
 }  // namespace
 
+namespace {
+
+std::optional<RayShapeHit> ray_box(const WorldShape& s, Vec3 o, Vec3 d, float max_distance) {
+    const Vec3 lo = to_box_local(s, o);
+    const Vec3 ld{glm::dot(d, s.axis[0]), glm::dot(d, s.axis[1]), glm::dot(d, s.axis[2])};
+    float t_min = -std::numeric_limits<float>::max();
+    float t_max = std::numeric_limits<float>::max();
+    int entry_axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ld[i]) < kTiny) {
+            if (std::fabs(lo[i]) > s.half[i]) return std::nullopt;
+            continue;
+        }
+        float t1 = (-s.half[i] - lo[i]) / ld[i];
+        float t2 = (s.half[i] - lo[i]) / ld[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > t_min) t_min = t1, entry_axis = i;
+        t_max = std::min(t_max, t2);
+    }
+    if (entry_axis < 0 || t_min > t_max || t_max < 0) return std::nullopt;
+    t_min = std::max(t_min, 0.f);
+    if (t_min > max_distance) return std::nullopt;
+    return RayShapeHit{t_min, s.axis[entry_axis] * (ld[entry_axis] > 0 ? -1.f : 1.f)};
+}
+
+std::optional<RayShapeHit> ray_ball(const WorldShape& s, Vec3 o, Vec3 d, float max_distance) {
+    const auto t = ray_sphere(o, d, s.center, s.radius);
+    if (!t || *t > max_distance) return std::nullopt;
+    return RayShapeHit{*t, normalized(o + d * *t - s.center)};
+}
+
+// The capsule's side between its end caps, when the ray meets it before `best`.
+std::optional<RayShapeHit> ray_capsule_side(const WorldShape& s, Vec3 o, Vec3 d, float best) {
+    const Vec3 axis = s.b - s.a;
+    const float len = glm::length(axis);
+    if (!(len > kTiny)) return std::nullopt;
+    const Vec3 u = axis / len;
+    const Vec3 m = o - s.a;
+    const Vec3 dp = d - u * glm::dot(d, u);
+    const Vec3 mp = m - u * glm::dot(m, u);
+    const float qa = glm::dot(dp, dp);
+    const float qb = glm::dot(mp, dp);
+    const float qc = glm::dot(mp, mp) - s.radius * s.radius;
+    const float disc = qb * qb - qa * qc;
+    if (!(qa > kTiny && disc >= 0)) return std::nullopt;
+    const float t = (-qb - std::sqrt(disc)) / qa;
+    const float along = glm::dot(m + d * t, u);
+    if (!(t >= 0 && along >= 0 && along <= len && t < best)) return std::nullopt;
+    return RayShapeHit{t, normalized(o + d * t - (s.a + u * along))};
+}
+
+std::optional<RayShapeHit> ray_capsule(const WorldShape& s, Vec3 o, Vec3 d, float max_distance) {
+    RayShapeHit best{std::numeric_limits<float>::max(), Vec3(0)};
+    for (Vec3 end : {s.a, s.b}) {
+        if (auto t = ray_sphere(o, d, end, s.radius); t && *t < best.distance) {
+            best = {*t, normalized(o + d * *t - end)};
+        }
+    }
+    if (const auto side = ray_capsule_side(s, o, d, best.distance)) best = *side;
+    if (best.distance > max_distance) return std::nullopt;
+    return best;
+}
+
+std::optional<RayShapeHit> ray_plane(const WorldShape& s, Vec3 o, Vec3 d, float max_distance) {
+    const Vec3 n = s.axis[1];
+    const float side = glm::dot(o - s.center, n);
+    const float approach = glm::dot(d, n);
+    if (side < 0 || approach >= -kTiny) return std::nullopt;  // one-sided
+    const float t = -side / approach;
+    if (t > max_distance) return std::nullopt;
+    if (!s.unbounded()) {
+        const Vec3 rel = o + d * t - s.center;
+        if (std::fabs(glm::dot(rel, s.axis[0])) > s.half.x ||
+            std::fabs(glm::dot(rel, s.axis[2])) > s.half.z) {
+            return std::nullopt;
+        }
+    }
+    return RayShapeHit{t, n};
+}
+
+}  // namespace
+
 std::optional<RayShapeHit> ray_hit(const WorldShape& s, Vec3 o, Vec3 d, float max_distance) {
     if (contains(s, o)) return std::nullopt;
-    RayShapeHit hit;
     switch (s.kind) {
-        case Kind::Box: {
-            const Vec3 lo = to_box_local(s, o);
-            const Vec3 ld{glm::dot(d, s.axis[0]), glm::dot(d, s.axis[1]), glm::dot(d, s.axis[2])};
-            float t_min = -std::numeric_limits<float>::max();
-            float t_max = std::numeric_limits<float>::max();
-            int entry_axis = -1;
-            for (int i = 0; i < 3; ++i) {
-                if (std::fabs(ld[i]) < kTiny) {
-                    if (std::fabs(lo[i]) > s.half[i]) return std::nullopt;
-                    continue;
-                }
-                float t1 = (-s.half[i] - lo[i]) / ld[i];
-                float t2 = (s.half[i] - lo[i]) / ld[i];
-                if (t1 > t2) std::swap(t1, t2);
-                if (t1 > t_min) t_min = t1, entry_axis = i;
-                t_max = std::min(t_max, t2);
-            }
-            if (entry_axis < 0 || t_min > t_max || t_max < 0) return std::nullopt;
-            t_min = std::max(t_min, 0.f);
-            if (t_min > max_distance) return std::nullopt;
-            hit.distance = t_min;
-            hit.normal = s.axis[entry_axis] * (ld[entry_axis] > 0 ? -1.f : 1.f);
-            return hit;
-        }
-        case Kind::Sphere: {
-            const auto t = ray_sphere(o, d, s.center, s.radius);
-            if (!t || *t > max_distance) return std::nullopt;
-            hit.distance = *t;
-            hit.normal = normalized(o + d * *t - s.center);
-            return hit;
-        }
-        case Kind::Capsule: {
-            float best = std::numeric_limits<float>::max();
-            Vec3 best_normal{0};
-            for (Vec3 end : {s.a, s.b}) {
-                if (auto t = ray_sphere(o, d, end, s.radius); t && *t < best) {
-                    best = *t;
-                    best_normal = normalized(o + d * *t - end);
-                }
-            }
-            const Vec3 axis = s.b - s.a;
-            const float len = glm::length(axis);
-            if (len > kTiny) {
-                const Vec3 u = axis / len;
-                const Vec3 m = o - s.a;
-                const Vec3 dp = d - u * glm::dot(d, u);
-                const Vec3 mp = m - u * glm::dot(m, u);
-                const float qa = glm::dot(dp, dp);
-                const float qb = glm::dot(mp, dp);
-                const float qc = glm::dot(mp, mp) - s.radius * s.radius;
-                const float disc = qb * qb - qa * qc;
-                if (qa > kTiny && disc >= 0) {
-                    const float t = (-qb - std::sqrt(disc)) / qa;
-                    const float along = glm::dot(m + d * t, u);
-                    if (t >= 0 && along >= 0 && along <= len && t < best) {
-                        best = t;
-                        best_normal = normalized(o + d * t - (s.a + u * along));
-                    }
-                }
-            }
-            if (best > max_distance) return std::nullopt;
-            hit.distance = best;
-            hit.normal = best_normal;
-            return hit;
-        }
-        case Kind::Plane: {
-            const Vec3 n = s.axis[1];
-            const float side = glm::dot(o - s.center, n);
-            const float approach = glm::dot(d, n);
-            if (side < 0 || approach >= -kTiny) return std::nullopt;  // one-sided
-            const float t = -side / approach;
-            if (t > max_distance) return std::nullopt;
-            if (!s.unbounded()) {
-                const Vec3 rel = o + d * t - s.center;
-                if (std::fabs(glm::dot(rel, s.axis[0])) > s.half.x ||
-                    std::fabs(glm::dot(rel, s.axis[2])) > s.half.z) {
-                    return std::nullopt;
-                }
-            }
-            hit.distance = t;
-            hit.normal = n;
-            return hit;
-        }
+        case Kind::Box:
+            return ray_box(s, o, d, max_distance);
+        case Kind::Sphere:
+            return ray_ball(s, o, d, max_distance);
+        case Kind::Capsule:
+            return ray_capsule(s, o, d, max_distance);
+        case Kind::Plane:
+            return ray_plane(s, o, d, max_distance);
         case Kind::Ground: {
             const auto g = s.ground->ray(o, d, max_distance);
             if (!g) return std::nullopt;
-            hit.distance = g->distance;
-            hit.normal = g->normal;
-            return hit;
+            return RayShapeHit{g->distance, g->normal};
         }
     }
     return std::nullopt;

@@ -75,8 +75,8 @@ TEST(WeaponTable, TheGameTableAnswersByItemObjectSlotAndTile) {
 }
 
 // The game's scenes carry every row and nothing else: the play scene a first-person weapon
-// named as the row's in the row's slot, the weapon screen an item and a button of its name.
-TEST(WeaponTable, TheScenesCarryEveryRowInItsSlotAndNoOtherWeapon) {
+// named as the row's, the weapon screen an item of its name.
+TEST(WeaponTable, TheScenesCarryEveryRowAndNoOtherWeapon) {
     host::World world;
     const host::SceneFiles files(host::SceneFiles::default_folder());
     host::SceneProblems problems;
@@ -86,7 +86,6 @@ TEST(WeaponTable, TheScenesCarryEveryRowInItsSlotAndNoOtherWeapon) {
     for (const host::fps::Weapon* w : play.find_all<host::fps::Weapon>(true)) {
         const game::WeaponRow* row = game::weapon_of_kit_object(w->object().name());
         ASSERT_NE(row, nullptr) << w->object().name() << " is no row of the table";
-        EXPECT_EQ(w->slot, row->slot) << row->kit_object;
         carried.push_back(w->object().name());
     }
     host::Scene screen_scene(world, "CarChooseScene");

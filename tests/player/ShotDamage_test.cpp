@@ -71,6 +71,27 @@ TEST_F(PerShotDamageTest, TheSniperTakes850UntilASwitchToTheBowTakes50) {
     EXPECT_FLOAT_EQ(ShotDamage::Health_Decrease_Value, 50);
 }
 
+// A kit weapon named as a row of the weapon table sits in the row's slot whatever its scene
+// said; one of another name keeps the scene's.
+TEST_F(PerShotDamageTest, TheTablesWeaponsTakeTheirRowsSlots) {
+    world.register_scene("GamePlay", [this](host::Scene& scene, std::string&) {
+        auto& player = scene.create_object("FPS Player");
+        player.add<host::fps::Player>();
+        auto& holder = scene.create_object("Weapons", &player);
+        manager = &holder.add<host::fps::WeaponManager>();
+        for (const char* name : {"Bow", "Sniper", "knife", "Spear"}) {
+            scene.create_object(name, &holder).add<host::fps::Weapon>().slot = 4;
+        }
+        return true;
+    });
+    EXPECT_EQ(play("Pickup_Sniper"), 7);
+    std::vector<std::pair<std::string, int>> slots;
+    for (const auto& w : manager->all()) slots.emplace_back(w->object().name(), w->slot);
+    EXPECT_EQ(slots, (std::vector<std::pair<std::string, int>>{
+                         {"knife", 1}, {"Spear", 4}, {"Sniper", 7}, {"Bow", 8}}));
+    EXPECT_EQ(manager->next_slot(), 8);
+}
+
 TEST_F(PerShotDamageTest, ANameWithOneLetterOfAnotherCaseMatchesNothing) {
     for (const char* name : {"pickup_Sniper", "Bow", "Knife", "m19", "Pickup_sniper", "", " BOW"}) {
         ShotDamage::reset_statics();

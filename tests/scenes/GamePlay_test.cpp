@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/core/process_reset.h"
 #include "host/core/world.h"
@@ -23,6 +25,7 @@
 #include "host/terrain/terrain.h"
 #include "host/ui/camera.h"
 #include "host/ui/ui.h"
+#include "wildlife/LoopWalker.h"
 #include "wildlife/Predator.h"
 
 namespace {
@@ -215,6 +218,137 @@ TEST_F(GamePlayScene, APredatorChasesTheHunterRoundATentWithoutWalkingThroughIt)
     EXPECT_GT(widest, tent_size.x / 2) << "the tiger did not go round the tent";
     EXPECT_LT(host::distance(tiger->transform().position(), hunter().transform().position()),
               tiger->Stoping_Distance + 0.5f);
+}
+
+TEST_F(GamePlayScene, EveryLevelsWalkingGroundHoldsTogether) {
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(level);
+        EXPECT_EQ(world_->system<host::Navigation>()->mesh().validate(), "");
+    }
+}
+
+// Where a level-5 hyena was seen thrown 17 m by a 2 cm step: on a tile's side
+// beside a tree's cut, from either polygon the agent may still hold there.
+TEST_F(GamePlayScene, AStepOnLevelFivesSeamStaysWithinTheStep) {
+    play(5);
+    const host::NavMesh& mesh = world_->system<host::Navigation>()->mesh();
+    const host::Vec3 from{-60.0005f, 0, 134.946f}, to{-60.0003f, 0, 134.967f};
+    int tried = 0;
+    for (const float side : {-0.002f, 0.f, 0.002f}) {
+        const auto spot = mesh.nearest(from + host::Vec3(side, 0, 0), host::Vec3(0.01f, 5, 0.01f),
+                                       host::kAllAreas);
+        if (!spot) continue;
+        ++tried;
+        const host::NavMesh::Spot start{host::Vec3(from.x, spot->point.y, from.z), spot->poly};
+        const host::NavMesh::Spot moved =
+            mesh.move(start, host::Vec3(to.x, spot->point.y, to.z), host::kAllAreas);
+        EXPECT_LT(std::hypot(moved.point.x - from.x, moved.point.z - from.z),
+                  std::hypot(to.x - from.x, to.z - from.z) + host::NavMesh::kMoveSlack)
+            << "answered " << moved.point.x << ", " << moved.point.z;
+    }
+    EXPECT_GT(tried, 0) << "no ground at the traced point";
+}
+
+// Level 14's route jeep crosses open ground between its route points: its
+// path keeps to the straight line instead of bending to where the ground's
+// tiles happen to be joined (up to 13.7 m off it, between the second and the
+// third point).
+TEST_F(GamePlayScene, TheRouteJeepsPathOnOpenGroundKeepsToTheStraightLine) {
+    play(14);
+    const host::GameObject* jeep = scene().find("JeepMover");
+    ASSERT_NE(jeep, nullptr);
+    const LoopWalker* walker = jeep->get<LoopWalker>();
+    const host::NavAgent* agent = jeep->get<host::NavAgent>();
+    ASSERT_TRUE(walker && agent);
+    ASSERT_GE(walker->points.size(), 3u);
+    const host::Navigation& nav = *world_->system<host::Navigation>();
+    const auto mask = static_cast<std::uint32_t>(agent->area_mask);
+    for (std::size_t i = 0; i < walker->points.size(); ++i) {
+        SCOPED_TRACE("from route point " + std::to_string(i));
+        const host::Vec3 a = walker->points[i]->transform().position();
+        const host::Vec3 b =
+            walker->points[(i + 1) % walker->points.size()]->transform().position();
+        std::vector<host::Vec3> corners;
+        ASSERT_EQ(nav.plan(a, b, mask, corners), host::PathStatus::Complete);
+        const auto from = nav.mesh().nearest(a, host::Vec3(1), mask);
+        const auto to = nav.mesh().nearest(b, host::Vec3(1), mask);
+        ASSERT_TRUE(from && to);
+        EXPECT_TRUE(nav.mesh().clear_line(*from, *to, mask)) << "the route crosses open ground";
+        const host::Vec2 start{a.x, a.z}, line = host::Vec2{b.x, b.z} - start;
+        for (const host::Vec3& c : corners) {
+            const host::Vec2 rel = host::Vec2{c.x, c.z} - start;
+            const float off = std::fabs(rel.x * line.y - rel.y * line.x) / glm::length(line);
+            EXPECT_LT(off, 1) << "a corner at " << c.x << ", " << c.z;
+        }
+    }
+}
+
+// Two minutes of patrol on every level with predators, the hunter waiting at
+// the camp: no predator is ever farther from its territory's middle than its
+// farthest patrol point and a few metres for the way round a tree. A step the
+// mesh answered with a jump across the map used to send some to its edge.
+TEST_F(GamePlayScene, APatrolWithTheHunterAtTheCampKeepsEveryPredatorInItsTerritory) {
+    constexpr float kWayRound = 5;  // beyond the farthest point, round trees and rocks
+    const auto level_distance = [](host::Vec3 a, host::Vec3 b) {
+        return std::hypot(a.x - b.x, a.z - b.z);
+    };
+    int levels = 0;
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(level);
+        struct Watch {
+            host::Ref<Predator> predator;
+            host::Vec3 middle;
+            std::string name;
+            float reach = 0;
+            float farthest = 0;
+            bool drawn = false;  // the ride took the hunter into its territory: it chased
+        };
+        std::vector<Watch> watched;
+        for (Predator* predator : scene().find_all<Predator>()) {
+            const host::GameObject* territory = predator->object().parent();
+            if (!territory || predator->points.empty() || !predator->active_and_enabled()) {
+                continue;
+            }
+            Watch w{host::Ref<Predator>(predator), territory->transform().position(),
+                    predator->object().name()};
+            for (const auto& point : predator->points) {
+                if (point) {
+                    w.reach =
+                        std::max(w.reach, level_distance(point->transform().position(), w.middle));
+                }
+            }
+            watched.push_back(w);
+        }
+        if (watched.empty()) continue;
+        ++levels;
+        // The route levels carry the hunter off on their ride (past some
+        // territories), and end with it.
+        const host::Scene* level_scene = &scene();
+        int frames = 0;
+        for (; frames < 120 * 60; ++frames) {
+            world_->step();
+            if (&scene() != level_scene) break;
+            for (Watch& w : watched) {
+                ASSERT_TRUE(w.predator) << w.name << " is gone";
+                w.drawn = w.drawn || w.predator->movement;
+                if (w.drawn) continue;
+                w.farthest = std::max(w.farthest,
+                                      level_distance(w.predator->transform().position(), w.middle));
+            }
+        }
+        float longest = 0;
+        for (const Watch& w : watched) {
+            longest = std::max(longest, w.farthest);
+            EXPECT_LE(w.farthest, w.reach + kWayRound)
+                << w.name << " went " << w.farthest << " m from its territory's middle";
+        }
+        EXPECT_GT(frames, 30 * 60) << "the level ended within half a minute";
+        std::printf("level %d: the farthest predator went %.1f m from its territory in %d s\n",
+                    level, static_cast<double>(longest), frames / 60);
+    }
+    EXPECT_GT(levels, 10);
 }
 
 }  // namespace

@@ -89,68 +89,33 @@ bool parse_size(const std::string& text, int& width, int& height) {
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
-int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
-    int width = 0, height = 0;
-    if (!parse_size(shot.size, width, height)) {
-        std::cerr << "hunt: --size is WIDTHxHEIGHT, 16 to 8192 pixels each, not \"" << shot.size
-                  << "\"\n";
+// The end of a scenario script, drawn.
+int shot_of_script(const app::GlobalOptions& options, const ShotOptions& shot, Shooter& shooter,
+                   int width, int height) {
+    if (!shot.scene.empty() || shot.level > 0) {
+        std::cerr << "hunt: --script plays its own scenes; give it without --scene or --level\n";
         return kUsage;
     }
-    if (shot.level < 0 || shot.level > 20) {
-        std::cerr << "hunt: levels are numbered 1 to 20, not " << shot.level << '\n';
-        return kUsage;
-    }
+    app::ScriptOptions script;
+    script.scenes = app::scenes_folder(options);
+    script.seed = options.seed;
+    script.verbose = options.verbose;
+    Picture picture;
     std::string error;
-    std::unique_ptr<Shooter> shooter = Shooter::open(error);
-    if (!shooter) {
-        std::cerr << "hunt: cannot draw a screenshot: " << error << '\n';
-        return kUsage;
-    }
-
-    if (!shot.script.empty()) {
-        if (!shot.scene.empty() || shot.level > 0) {
-            std::cerr
-                << "hunt: --script plays its own scenes; give it without --scene or --level\n";
-            return kUsage;
-        }
-        app::ScriptOptions script;
-        script.scenes = app::scenes_folder(options);
-        script.seed = options.seed;
-        script.verbose = options.verbose;
-        Picture picture;
-        script.at_end = [&](host::World& world) {
-            picture = shooter->shoot(world, width, height, error);
-        };
-        const bool passed = app::run_script_file(shot.script, script, std::cerr);
-        if (!passed) std::cerr << "hunt: the script failed; the picture shows where it stopped\n";
-        if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
-            std::cerr << "hunt: " << (error.empty() ? "the script drew nothing" : error) << '\n';
-            return kFailed;
-        }
-        return 0;
-    }
-
-    app::ScratchFolder scratch("hunt-shot");
-    app::GlobalOptions opened;
-    if (!app::store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
-    std::unique_ptr<host::PrefsFile> store = app::open_store_or_report(
-        opened, std::cerr,
-        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
-    if (!store) return kFailed;
-    if (shot.level > 0 && store->get_int(prefs_keys::unlocking_no_pref) < shot.level) {
-        store->set_int(prefs_keys::unlocking_no_pref, shot.level);
-    }
-
-    app::SessionConfig config;
-    config.scenes = app::scenes_folder(options);
-    config.seed = options.seed;
-    config.verbose = options.verbose;
-    app::GameSession session(config, *store);
-    const std::string first = shot.scene.empty() ? "Boot" : shot.scene;
-    if (!session.start(first, error)) {
-        std::cerr << "hunt: " << error << '\n';
+    script.at_end = [&](host::World& world) {
+        picture = shooter.shoot(world, width, height, error);
+    };
+    const bool passed = app::run_script_file(shot.script, script, std::cerr);
+    if (!passed) std::cerr << "hunt: the script failed; the picture shows where it stopped\n";
+    if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
+        std::cerr << "hunt: " << (error.empty() ? "the script drew nothing" : error) << '\n';
         return kFailed;
     }
+    return 0;
+}
+
+// Plays the scene (or the level, with the bot) up to the moment asked for.
+void play_until(app::GameSession& session, const ShotOptions& shot) {
     std::unique_ptr<app::Autopilot> pilot;
     if (shot.level > 0 || shot.autopilot) {
         app::AutopilotPlan plan;
@@ -169,13 +134,60 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
                   << " s, before the moment asked for; the picture shows its last "
                      "frame\n";
     }
+}
 
-    const Picture picture = shooter->shoot(session.world(), width, height, error);
+// A scene, or a level played by the bot, drawn at the moment asked for.
+int shot_of_game(const app::GlobalOptions& options, const ShotOptions& shot, Shooter& shooter,
+                 int width, int height) {
+    app::ScratchFolder scratch("hunt-shot");
+    app::GlobalOptions opened;
+    if (!app::store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return kFailed;
+    std::unique_ptr<host::PrefsFile> store = app::open_store_or_report(
+        opened, std::cerr,
+        options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
+    if (!store) return kFailed;
+    if (shot.level > 0 && store->get_int(prefs_keys::unlocking_no_pref) < shot.level) {
+        store->set_int(prefs_keys::unlocking_no_pref, shot.level);
+    }
+
+    app::SessionConfig config;
+    config.scenes = app::scenes_folder(options);
+    config.seed = options.seed;
+    config.verbose = options.verbose;
+    app::GameSession session(config, *store);
+    std::string error;
+    if (!session.start(shot.scene.empty() ? "Boot" : shot.scene, error)) {
+        std::cerr << "hunt: " << error << '\n';
+        return kFailed;
+    }
+    play_until(session, shot);
+    const Picture picture = shooter.shoot(session.world(), width, height, error);
     if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
     return 0;
+}
+
+int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
+    int width = 0, height = 0;
+    if (!parse_size(shot.size, width, height)) {
+        std::cerr << "hunt: --size is WIDTHxHEIGHT, 16 to 8192 pixels each, not \"" << shot.size
+                  << "\"\n";
+        return kUsage;
+    }
+    if (shot.level < 0 || shot.level > 20) {
+        std::cerr << "hunt: levels are numbered 1 to 20, not " << shot.level << '\n';
+        return kUsage;
+    }
+    std::string error;
+    std::unique_ptr<Shooter> shooter = Shooter::open(error);
+    if (!shooter) {
+        std::cerr << "hunt: cannot draw a screenshot: " << error << '\n';
+        return kUsage;
+    }
+    if (!shot.script.empty()) return shot_of_script(options, shot, *shooter, width, height);
+    return shot_of_game(options, shot, *shooter, width, height);
 }
 
 const app::CommandRegistration shot_command(

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -204,6 +207,131 @@ TEST(NavMesh, BadInputBuildsNothingOrSomethingAndQueriesStayBounded) {
             EXPECT_TRUE(mesh.nearest_anywhere(centre + Vec3(0, 0, 1), kAll).has_value());
         }
     }
+}
+
+// Two tiles of open ground side by side, the second with a row of thin posts
+// along the side it shares with the first: the cut tile has more pieces along
+// that side than the library links to the plain tile's one edge, so the seam
+// is linked in part only.
+class NavMeshSeam : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (float z = 1.5f; z < 31; z += 2.5f) posts.push_back(post(33.2f, z, 0.15f));
+        posts.push_back(post(40, 16, 1));
+        ASSERT_TRUE(mesh.build({flat({32, 0, 16}, 64, 32)}, {}, posts));
+    }
+    std::optional<host::NavMesh::Spot> at(float x, float z) const {
+        const auto spot = mesh.nearest({x, 0, z}, Vec3(0.01f, 1, 0.01f), kAll);
+        if (!spot || std::hypot(spot->point.x - x, spot->point.z - z) > 1e-3f) return std::nullopt;
+        return spot;
+    }
+    std::vector<host::WorldShape> posts;
+    host::NavMesh mesh;
+};
+
+TEST_F(NavMeshSeam, TheMeshHoldsTogether) { EXPECT_EQ(mesh.validate(), ""); }
+
+TEST_F(NavMeshSeam, NoShortStepEndsFartherAwayThanItAskedToGo) {
+    // Starts that trip the library's walk: on the seam between the tiles and a
+    // hair either side of it, on the corner of a post's cut, along a cut's
+    // edge, and where a tile's side meets the row.
+    struct Case {
+        const char* name;
+        float x, z;
+    };
+    const Case cases[] = {{"on the seam", 32, 14.2f},
+                          {"a hair before the seam", 31.9995f, 9.7f},
+                          {"a hair past the seam", 32.0005f, 20.3f},
+                          {"beside a post's cut", 32.6f, 11.5f},
+                          {"along a cut's edge", 33.2f, 2.26f},
+                          {"at the tile's corner", 32.001f, 0.01f},
+                          {"by the big post", 38.1f, 16}};
+    unsigned state = 99;
+    const auto next = [&](float low, float high) {
+        state = state * 1103515245u + 12345u;
+        return low + (high - low) * static_cast<float>((state >> 8) & 0xffff) / 65535.f;
+    };
+    int steps = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < 400; ++k) {
+            const auto from = at(c.x + next(-0.05f, 0.05f), c.z + next(-0.05f, 0.05f));
+            if (!from) continue;
+            const float angle = next(0, 2 * glm::pi<float>());
+            const float length = next(0.001f, 0.3f);
+            const Vec3 to = from->point + Vec3(std::cos(angle), 0, std::sin(angle)) * length;
+            const host::NavMesh::Spot moved = mesh.move(*from, to, kAll);
+            ++steps;
+            const float went =
+                std::hypot(moved.point.x - from->point.x, moved.point.z - from->point.z);
+            ASSERT_LE(went, length + host::NavMesh::kMoveSlack)
+                << "from " << from->point.x << ", " << from->point.z << " toward " << to.x << ", "
+                << to.z;
+            EXPECT_TRUE(at(moved.point.x, moved.point.z).has_value()) << "off the mesh";
+        }
+    }
+    EXPECT_GT(steps, 2000);
+}
+
+TEST_F(NavMeshSeam, WalksAcrossTheUnlinkedPartOfTheSeamGoOnAndAreCounted) {
+    // From the plain tile into the cut one, 2 cm a step, all along the seam,
+    // as the traced predator crossed it.
+    const std::uint64_t before = mesh.move_faults();
+    for (float z = 0.3f; z < 31; z += 0.37f) {
+        SCOPED_TRACE("from z " + std::to_string(z));
+        auto spot = at(31.99f, z);
+        if (!spot) continue;
+        for (int k = 0; k < 40; ++k) {
+            const Vec3 to = spot->point + Vec3(0.001f, 0, 0.02f);
+            const host::NavMesh::Spot moved = mesh.move(*spot, to, kAll);
+            ASSERT_LE(glm::length(moved.point - spot->point), 0.021f + host::NavMesh::kMoveSlack);
+            spot = moved;
+        }
+        EXPECT_GT(spot->point.x, 32) << "the walk did not cross the seam";
+    }
+    EXPECT_GT(mesh.move_faults(), before) << "no step met the part of the seam left unlinked";
+}
+
+TEST_F(NavMeshSeam, OpenGroundAcrossThePartlyLinkedSeamIsCrossedInOneLeg) {
+    struct Leg {
+        float x0, z0, x1, z1;
+    };
+    // Three between the posts (which the search alone bent by 2.5 to 11.5 m
+    // toward the pieces the seam links), one through the row.
+    for (const Leg leg :
+         {Leg{5, 1, 36.5f, 11}, Leg{5, 3, 36.5f, 19}, Leg{5, 1, 36.5f, 25}, Leg{2, 5, 60, 27.2f}}) {
+        const auto from = at(leg.x0, leg.z0);
+        const auto to = at(leg.x1, leg.z1);
+        ASSERT_TRUE(from && to);
+        std::vector<Vec3> corners;
+        bool partial = true;
+        ASSERT_TRUE(mesh.path(*from, *to, kAll, corners, partial));
+        EXPECT_FALSE(partial);
+        // Where the line passes a post it must go round; elsewhere it is one leg.
+        bool clear = true;
+        for (const host::WorldShape& s : posts) {
+            clear = clear && segment_distance({s.a.x, s.a.z}, {leg.x0, leg.z0}, {leg.x1, leg.z1}) >
+                                 (s.radius + host::NavMesh::kAgentRadius) * 1.1f;
+        }
+        if (clear) {
+            EXPECT_EQ(corners.size(), 1u) << "to " << leg.x1 << ", " << leg.z1;
+        } else {
+            EXPECT_GT(corners.size(), 1u) << "to " << leg.x1 << ", " << leg.z1;
+        }
+        Vec3 last = from->point;
+        for (const Vec3& c : corners) {
+            for (const host::WorldShape& s : posts) {
+                EXPECT_GE(segment_distance({s.a.x, s.a.z}, {last.x, last.z}, {c.x, c.z}),
+                          s.radius + host::NavMesh::kAgentRadius - 0.02f);
+            }
+            last = c;
+        }
+    }
+    // A line into a post's cut is not clear.
+    const auto from = at(20, 13.9f);
+    const auto to = at(45, 16);
+    ASSERT_TRUE(from && to);
+    EXPECT_FALSE(mesh.clear_line(*from, *to, kAll));
 }
 
 }  // namespace

@@ -123,6 +123,23 @@ TEST_F(Navigation, SpeedChangesNoFasterThanTheAcceleration) {
     EXPECT_NEAR(glm::length(agent.velocity()), 5, 1e-4f);  // capped by the speed
 }
 
+TEST_F(Navigation, AnAgentNeverGoesFasterThanItsTopSpeedEvenOneLoweredWhileItWalks) {
+    auto& agent = field_with_agent([](host::NavAgent& a) {
+        a.acceleration = 100;
+        a.speed = 8;
+    });
+    agent.set_destination({45, 0, 0});
+    run_seconds(1);
+    ASSERT_NEAR(glm::length(agent.velocity()), 8, 1e-3f);
+    agent.speed = 2;
+    for (int frame = 0; frame < 30; ++frame) {
+        const Vec3 before = where(agent);
+        world.step();
+        EXPECT_LE(glm::length(agent.velocity()), 2 + 1e-4f);
+        EXPECT_LE(glm::length(where(agent) - before), 2 * world.frame_time() + 1e-4f);
+    }
+}
+
 struct BrakingCase {
     bool auto_braking;
     float speed_near_point_above;  // its speed when first within 0.1 of the point

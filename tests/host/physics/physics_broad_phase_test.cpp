@@ -97,6 +97,13 @@ std::vector<std::string> run(std::size_t grid_from) {
         });
         EXPECT_TRUE(world.load_scene_now("Test"));
         world.step_frames(240);
+        EXPECT_EQ(world.system<host::Physics>()->validate(), "");
+        // Some leave in the middle of their overlaps: the books still agree.
+        for (int i = 0; i < 60; i += 3) {
+            world.destroy(*world.scene().find("Zone " + std::to_string(i)));
+        }
+        world.step_frames(30);
+        EXPECT_EQ(world.system<host::Physics>()->validate(), "");
         world.scene().visit([&](host::GameObject& o) {
             if (o.get<host::Body>()) {
                 lines.push_back(o.name() + " at " + host::text(o.transform().position().x) + " " +

@@ -192,6 +192,7 @@ TEST_F(Physics, ACollidersOverlapEndsWithAnExitWhenItIsTakenAwayInsideTheTrigger
         c.leave(world, g, ball);
         world.step();
         EXPECT_EQ(sorted(journal), c.heard);
+        EXPECT_EQ(host::physics().validate(), "");
         journal.clear();
         run_seconds(0.5f);
         EXPECT_TRUE(journal.empty());
