@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/play_events.h"
+#include "game/play_hub.h"
 #include "game/prefs_keys.h"
 #include "host/core/log.h"
 #include "host/core/process_reset.h"
@@ -10,7 +12,6 @@
 #include "host/store/prefs.h"
 #include "host/ui/minimap_marker.h"
 #include "objectives/ObjectiveRecord.h"
-#include "play/PlayController.h"
 
 using game::Species;
 
@@ -85,13 +86,13 @@ constexpr BackgroundLayout kBackgrounds[] = {
 }  // namespace
 
 void HuntTally::on_enable() {
-    PlayController::Play_Started.add(*this, &HuntTally::Enable_MiniMaps_All_Animals);
+    play_events::Play_Started.add(*this, &HuntTally::Enable_MiniMaps_All_Animals);
 }
 
 void HuntTally::on_start() { ActivateLevels(); }
 
 void HuntTally::on_disable() {
-    PlayController::Play_Started.remove(*this, &HuntTally::Enable_MiniMaps_All_Animals);
+    play_events::Play_Started.remove(*this, &HuntTally::Enable_MiniMaps_All_Animals);
 }
 
 void HuntTally::ActivateLevels() {

@@ -3,8 +3,6 @@
 #include <iostream>
 #include <vector>
 
-#include "host/scene/scene_files.h"
-
 namespace app {
 namespace {
 
@@ -24,10 +22,6 @@ std::vector<Entry>& entries() {
 CommandRegistration::CommandRegistration(std::string name, std::string description,
                                          CommandSetup setup) {
     entries().push_back({std::move(name), std::move(description), std::move(setup)});
-}
-
-std::filesystem::path scenes_folder(const GlobalOptions& options) {
-    return options.scenes.empty() ? host::SceneFiles::default_folder() : options.scenes;
 }
 
 int run(int argc, char** argv) {

@@ -92,10 +92,11 @@ SessionConfig session_config(const GlobalOptions& options) {
 // asked. Prints what ended the run, the timing when asked, and, unless it played one level
 // alone, the progress line last. `pilot` is the bot when it drives (its verdict sets the status).
 int run_game(const GlobalOptions& options, host::PrefsFile& store, FrameDriver& driver,
-             const Autopilot* pilot, const PlayOptions& play, FrontEnd* front) {
+             const Autopilot* pilot, const PlayOptions& play, FrontEnd* front,
+             replay::RecordTarget& target) {
     FrameDriver* driving = &driver;
     std::unique_ptr<replay::Recorder> recorder;
-    if (!play.record.empty()) {
+    if (target.claimed()) {
         // Taken before the first scene loads, which already writes to the store.
         replay::Record start;
         start.seed = options.seed;
@@ -118,13 +119,14 @@ int run_game(const GlobalOptions& options, host::PrefsFile& store, FrameDriver& 
     const GameSession::End end = front ? front->run(session, traced, &stop_requested(), closed)
                                        : session.run(traced, pacer, &stop_requested());
     unwatch_stop_signals();
-    // Whatever the game left pending is made durable before the program ends.
-    const bool saved = store.save();
+    // Whatever the game left pending is made durable, on the disk itself, before the program
+    // ends.
+    const bool saved = store.save_and_sync();
 
     int status = 0;
     if (recorder) {
         const replay::Record record = recorder->finish(store.values());
-        if (!replay::write_record_file(play.record, record, error)) {
+        if (!target.write(record, error)) {
             std::cerr << "hunt: " << error << '\n';
             status = kFailed;
         }
@@ -173,12 +175,23 @@ private:
 };
 
 int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
-            const PlayOptions& play, FrontEnd* front = nullptr) {
+            const PlayOptions& play, replay::RecordTarget& target, FrontEnd* front = nullptr) {
     Autopilot pilot(plan, std::cout);
-    return run_game(options, store, pilot, &pilot, play, front);
+    return run_game(options, store, pilot, &pilot, play, front, target);
+}
+
+// The record's place, claimed when one is asked for; false when it cannot be written, said.
+bool claim_record(const PlayOptions& play, replay::RecordTarget& target) {
+    if (play.record.empty()) return true;
+    std::string error;
+    if (target.claim(play.record, error)) return true;
+    std::cerr << "hunt: " << error << '\n';
+    return false;
 }
 
 int play(const GlobalOptions& options, const PlayOptions& play) {
+    replay::RecordTarget target;
+    if (!claim_record(play, target)) return kUsage;
     std::unique_ptr<FrontEnd> front;
     if (play.window || !play.autopilot) {
         std::string error;
@@ -196,10 +209,10 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
     if (!store) return kFailed;
     AutopilotPlan plan;
     plan.levels = play.levels;
-    if (play.autopilot || !front) return run_bot(options, *store, plan, play, front.get());
+    if (play.autopilot || !front) return run_bot(options, *store, plan, play, target, front.get());
     std::unique_ptr<FrameDriver> person = front->player(*store, std::cerr);
     PrintedResults printed(*person);
-    return run_game(options, *store, printed, nullptr, play, front.get());
+    return run_game(options, *store, printed, nullptr, play, front.get(), target);
 }
 
 // What the game itself would have saved by the time level N and the weapon can be played: the
@@ -260,6 +273,8 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
         }
         weapon = *found;
     }
+    replay::RecordTarget target;
+    if (!claim_record(play, target)) return kUsage;
 
     ScratchFolder scratch("hunt-level");
     GlobalOptions opened;
@@ -276,7 +291,7 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
     AutopilotPlan plan;
     plan.only_level = play.level;
     if (weapon) plan.weapon = weapon->name;
-    return run_bot(opened, *store, plan, play);
+    return run_bot(opened, *store, plan, play, target);
 }
 
 const CommandRegistration play_command(

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/core/feed.h"
 #include "host/core/object.h"
 #include "host/core/world.h"
-#include "host/input/feed.h"
 #include "host/input/feed_call.h"
 #include "host/input/joystick.h"
+#include "host/kits/fps_ports.h"
+#include "host/kits/vehicle_ports.h"
 #include "host/ui/ui.h"
-#include "player/DrivingBridge.h"
-#include "player/PlayerInput.h"
 #include "window/controls/game_buttons.h"
 
 namespace frontend {
@@ -28,7 +28,7 @@ constexpr const char* kLookPadY = "V1";
 constexpr const char* kLookStickX = "Joystick Look X";
 constexpr const char* kLookStickY = "Joystick Look Y";
 
-// The look stick deflection that gives `look` per frame through PlayerInput's dead zone and
+// The look stick deflection that gives `look` per frame through the game's look dead zone and
 // acceleration (quadratic, scaled to a 60 Hz step): the inverse of what the game does with it.
 host::Vec2 stick_for(host::Vec2 look, float deadzone, float frame_factor) {
     const float f = frame_factor > 0 ? frame_factor : 1;
@@ -66,7 +66,7 @@ void Controls::handle(const ControlEvent& event) {
             }
             return;
         }
-        const std::optional<Action> action = action_of(k->key, DrivingBridge::driving);
+        const std::optional<Action> action = action_of(k->key, host::vehicle::at_the_wheel());
         if (!action) return;
         if (*action == Action::help) {
             help_ = !help_;
@@ -205,8 +205,9 @@ void Controls::feed_look(host::World& world) {
         in.set_axis(kLookPadX, std::clamp(look.x, -1.f, 1.f));
         in.set_axis(kLookPadY, std::clamp(look.y, -1.f, 1.f));
     } else if (look != host::Vec2(0) && stick == host::Vec2(0)) {
-        const PlayerInput* control = world.scene().find_first<PlayerInput>();
-        const float deadzone = control ? control->deadzone : 0.25f;
+        const auto& dead_zone = host::fps::ports().look_dead_zone;
+        const float deadzone =
+            (dead_zone ? dead_zone(world.scene()) : std::nullopt).value_or(0.25f);
         stick = stick_for(look, deadzone, world.time().smooth_delta * 60);
     }
     in.set_axis(kLookStickX, stick.x);
@@ -242,8 +243,8 @@ void Controls::feed_pad_axes(host::World& world, bool driving) {
         return;
     }
     // At the wheel the stick steers and the triggers are the pedals, as the touch pedals are:
-    // through DrivingBridge's operations, and 0 once let go.
-    DrivingBridge* control = DrivingBridge::manager.get();
+    // through the game's driving operations, and 0 once let go.
+    host::Component* control = host::vehicle::pedals();
     if (!control) return;
     const float throttle = lead ? lead->axes[static_cast<int>(PadAxis::right_trigger)] : 0;
     const float reverse = lead ? -lead->axes[static_cast<int>(PadAxis::left_trigger)] : 0;
@@ -257,11 +258,12 @@ bool Controls::compute_captured(const host::World& world) const {
     if (overlay_ || help_ || touch_style_) return false;
     const host::Scene& scene = const_cast<host::World&>(world).scene();
     if (scene.name() != "GamePlay" || world.time().time_scale == 0) return false;
-    return DrivingBridge::driving || usable_button(scene, feed_of(Action::fire).op) != nullptr;
+    return host::vehicle::at_the_wheel() ||
+           usable_button(scene, feed_of(Action::fire).op) != nullptr;
 }
 
 void Controls::before_frame(host::World& world) {
-    const bool driving = DrivingBridge::driving;
+    const bool driving = host::vehicle::at_the_wheel();
     feed_pad_axes(world, driving);
     feed_holds(world, driving);
     feed_taps(world);

@@ -11,7 +11,7 @@
 // - the mouse looks through the look pad ("H1"/"V1", as a thumb dragging it) or, where the
 //   screen shows none, through the look stick axes; the pad's right stick feeds the look stick
 //   axes, its left stick the move joystick, its D-pad the D-pad axes; at the wheel its stick
-//   steers and its triggers are the pedals, through DrivingBridge's operations.
+//   steers and its triggers are the pedals, through the game's driving operations.
 // An action the screen does not offer now (no such button) does nothing; one held while its
 // button appears is pressed then.
 //

@@ -8,12 +8,12 @@
 #include "host/core/world.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_weapon.h"
+#include "host/kits/health_bar.h"
 #include "host/looks/scatter.h"
 #include "host/ui/camera.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
-#include "wildlife/AnimalHealth.h"
 
 namespace window {
 namespace {
@@ -165,7 +165,6 @@ void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bo
     std::vector<const host::Look*> looks;
     looks.swap(looks_scratch_);
     looks.clear();
-    AnimalHealth* health = nullptr;
     bool canvas = false, image = false;
     for (const auto& c : object.components()) {
         if (c->destroying()) continue;
@@ -180,8 +179,6 @@ void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bo
             arrows_found_.push_back(c.get());
         } else if (type == typeid(host::fps::Weapon)) {
             weapons_found_.push_back(c.get());
-        } else if (type == typeid(AnimalHealth)) {
-            health = static_cast<AnimalHealth*>(c.get());
         } else if (type == typeid(host::Canvas)) {
             canvas = true;
         } else if (type == typeid(host::Minimap)) {
@@ -222,11 +219,11 @@ void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bo
     }
     if (!looks.empty()) {
         // An animal's state shows on its whole body: on its side once dead, a jolt when hit.
-        if (health) {
+        if (const auto* health = object.get<host::HealthBar>()) {
             if (health->dead()) {
                 matrix = matrix * glm::translate(glm::mat4(1), Vec3{0, 0.4f, 0}) *
                          glm::rotate(glm::mat4(1), glm::radians(85.f), Vec3{0, 0, 1});
-            } else if (!health->get_hit_ready()) {
+            } else if (!health->hit_ready()) {
                 const float shake = std::sin(static_cast<float>(frame_) * 1.7f) * 6.f;
                 matrix =
                     matrix * glm::rotate(glm::mat4(1), glm::radians(-8.f + shake), Vec3{1, 0, 0});

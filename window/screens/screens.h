@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/core/math.h"
-#include "window/app/gl_window.h"
+#include "window/screens/fonts.h"
 
 namespace host {
 class World;

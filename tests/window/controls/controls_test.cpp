@@ -219,6 +219,27 @@ TEST_F(ControlsTest, AtTheWheelTheMovingKeysHoldThePedalsAndTheSteering) {
     EXPECT_EQ(take_calls(), (std::vector<std::string>{"throttle 0", "steer 0"}));
 }
 
+// The window knows no game component: at the wheel it finds the game's driving controls through
+// the vehicle kit's ports, and a pad's stick and triggers reach them as the touch pedals do.
+TEST_F(ControlsTest, AtTheWheelAPadDrivesTheGamesDrivingControls) {
+    DrivingBridge& bridge = world.scene().create_object("GameControl").add<DrivingBridge>();
+    ASSERT_EQ(DrivingBridge::manager.get(), &bridge);
+    DrivingBridge::driving = true;
+    controls.handle(PadAdded{1});
+    controls.handle(PadAxisEvent{1, PadAxis::left_x, -0.5f});
+    controls.handle(PadAxisEvent{1, PadAxis::right_trigger, 0.75f});
+    controls.handle(PadAxisEvent{1, PadAxis::left_trigger, 0.25f});
+    frame();
+    EXPECT_EQ(DrivingBridge::steerAmount, -0.5f);
+    EXPECT_EQ(DrivingBridge::accelFwd, 0.75f);
+    EXPECT_EQ(DrivingBridge::accelBack, -0.25f);
+    EXPECT_TRUE(take_calls().empty()) << "the triggers are pedals at the wheel, not fire and zoom";
+    EXPECT_TRUE(controls.pointer_captured()) << "driving keeps the pointer";
+    controls.handle(PadRemoved{1});
+    frame();
+    DrivingBridge::reset_statics();
+}
+
 TEST_F(ControlsTest, APressThatLeavesTheButtonDoesNotClick) {
     PointerPress finger;
     finger.down(Target{fire}, {0, 0});

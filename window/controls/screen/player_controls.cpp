@@ -7,7 +7,7 @@
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
-#include "play/PlayController.h"
+#include "host/ui/play_state.h"
 #include "window/controls/screen/hit_test.h"
 
 namespace frontend {
@@ -153,10 +153,9 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
     }
 
     // The bindings beside the first briefing, and whenever F1 asks for them.
-    const PlayController* controller =
-        scene.name() == "GamePlay" ? scene.find_first<PlayController>() : nullptr;
-    const bool briefing = controller && controller->ObjectiveDialogue &&
-                          controller->ObjectiveDialogue->active_in_hierarchy();
+    const host::PlayState* play =
+        scene.name() == "GamePlay" ? scene.find_first<host::PlayState>() : nullptr;
+    const bool briefing = play && play->briefing_shown();
     if (briefing && !briefing_bindings_ && store_.get_int(frontend_keys::bindings_shown) != 1) {
         briefing_bindings_ = true;
         store_.set_int(frontend_keys::bindings_shown, 1);
