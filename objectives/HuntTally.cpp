@@ -110,10 +110,17 @@ void HuntTally::ActivateLevels() {
 }
 
 void HuntTally::Level_wise_Targets(ObjectiveRecord& levels_Objects) {
+    bool pictured = false;
     for (Species s : game::order::panel_fill) {
         if (!levels_Objects.is_target(s)) continue;
         const std::size_t i = index_of(s);
         if (icon_rows[i]) icon_rows[i]->set_active(true);
+        const host::Image* icon =
+            icon_rows[i] ? icon_rows[i]->get_in_children<host::Image>() : nullptr;
+        if (briefing_image && icon && !pictured) {
+            briefing_image->sprite = icon->sprite;
+            pictured = true;
+        }
         if (target_texts[i]) target_texts[i]->text = host::text(levels_Objects.target(s));
         if (total_texts[i]) total_texts[i]->text = host::text(kill_counts[i]);
     }
@@ -231,6 +238,7 @@ const host::Reflect<HuntTally> reflect_survival_levels_manager = [] {
         .required()
         .field("ObjectiveDialogue_text", &M::objective_text)
         .required()
+        .field("Briefing_Image", &M::briefing_image)
         .field("fade_Anim", &M::fade_overlay)
         .required()
         .field("levels_objectives_obj", &M::current_record);

@@ -51,8 +51,10 @@ public:
     std::vector<host::Ref<host::GameObject>> slot_markers;  // slot markers; entry k-1 is slot k (5)
     host::Ref<PlayHub> play_controller;                     // asked for the objective dialogue
     host::Ref<host::Text> objective_text;                   // text of the objective dialogue
-    host::Ref<host::ClipPlayer> fade_overlay;               // fade overlay, clip "fadeAnimation"
-    host::Ref<ObjectiveRecord> current_record;              // empty until set
+    // The briefing's picture; shows the level's first target species (its quest row's icon).
+    host::Ref<host::Image> briefing_image;
+    host::Ref<host::ClipPlayer> fade_overlay;   // fade overlay, clip "fadeAnimation"
+    host::Ref<ObjectiveRecord> current_record;  // empty until set
     // The death and hit clips, registered under kClipNames; the species rows name the one
     // each animal sounds.
     static constexpr std::array<std::string_view, 20> kClipNames{

@@ -26,6 +26,7 @@
 #include "app/session/scratch_folder.h"
 #include "app/session/store_access.h"
 #include "game/prefs_keys.h"
+#include "window/app/gallery.h"
 #include "window/app/offscreen.h"
 #include "window/app/shooter.h"
 
@@ -44,6 +45,7 @@ struct ShotOptions {
     int level = 0;
     double at = 0;
     bool autopilot = false;
+    bool gallery = false;
 };
 
 // Runs frames until the game time since the clock started reaches `at`; the clock starts at
@@ -169,6 +171,21 @@ int shot_of_game(const app::GlobalOptions& options, const ShotOptions& shot, Sho
     return 0;
 }
 
+// Every species from the side, near and at 50 m (window/app/gallery.h).
+int gallery(const app::GlobalOptions& options, const ShotOptions& shot, Shooter& shooter) {
+    if (!shot.scene.empty() || !shot.script.empty() || shot.level > 0 || shot.autopilot) {
+        std::cerr << "hunt: --gallery draws the species alone; give it with --out only\n";
+        return kUsage;
+    }
+    std::string error;
+    const Picture sheet = draw_gallery(shooter, app::scenes_folder(options), error);
+    if (sheet.rgba.empty() || !write_png(shot.out, sheet.width, sheet.height, sheet.rgba, error)) {
+        std::cerr << "hunt: " << error << '\n';
+        return kFailed;
+    }
+    return 0;
+}
+
 int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
     int width = 0, height = 0;
     if (!parse_size(shot.size, width, height)) {
@@ -186,6 +203,7 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
         std::cerr << "hunt: cannot draw a screenshot: " << error << '\n';
         return kUsage;
     }
+    if (shot.gallery) return gallery(options, shot, *shooter);
     if (!shot.script.empty()) return shot_of_script(options, shot, *shooter, width, height);
     return shot_of_game(options, shot, *shooter, width, height);
 }
@@ -208,6 +226,8 @@ const app::CommandRegistration shot_command(
         command.add_option("--size", o->size, "the picture's size in pixels (default 1280x720)")
             ->type_name("WxH");
         command.add_flag("--autopilot", o->autopilot, "let the bot play from the scene shown");
+        command.add_flag("--gallery", o->gallery,
+                         "draw every species from the side, near and at 50 m, with its name");
         command.callback([&options, &exit_status, o] { exit_status = shot(options, *o); });
     });
 

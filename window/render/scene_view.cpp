@@ -3,12 +3,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/core/kinds.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_weapon.h"
-#include "host/kits/health_bar.h"
+#include "host/looks/figure.h"
 #include "host/looks/scatter.h"
 #include "host/ui/camera.h"
 #include "host/ui/minimap.h"
@@ -140,7 +141,7 @@ void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color
     out.color[0] = color.r;
     out.color[1] = color.g;
     out.color[2] = color.b;
-    out.color[3] = color.a;
+    out.color[3] = sway_alpha_;  // the shader reads 1 - alpha as sway; every look is opaque
     std::memcpy(out.model, glm::value_ptr(model), sizeof out.model);
     // Normals follow the rotation and the inverse of the scale; a zero axis keeps its normal.
     glm::mat3 m(model);
@@ -157,120 +158,159 @@ void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color
     std::memcpy(out.normal, glm::value_ptr(m), sizeof out.normal);
 }
 
-void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bool under_canvas) {
-    if (!object.active_self()) return;
-    glm::mat4 matrix = parent * local_matrix(object.transform());
+SceneView::Seen SceneView::seen(const host::Component& c) {
+    const std::uint16_t kind = c.kind();
+    if (kind > 0 && kind < kinds_.size() && kinds_[kind] != Seen::unknown) return kinds_[kind];
+    // One look at the component's exact type per class, kept by its kind: a figure carries
+    // dozens of parts, and comparing types costs a string comparison each time.
+    const std::type_info& type = typeid(c);
+    Seen found = Seen::other;
+    if (type == typeid(host::Look)) {
+        found = Seen::look;
+    } else if (type == typeid(host::Figure)) {
+        found = Seen::figure;
+    } else if (type == typeid(host::Scatter)) {
+        found = Seen::scatter;
+    } else if (type == typeid(host::fps::Arrow)) {
+        found = Seen::arrow;
+    } else if (type == typeid(host::fps::Weapon)) {
+        found = Seen::weapon;
+    } else if (type == typeid(host::Canvas)) {
+        found = Seen::canvas;
+    } else if (type == typeid(host::Minimap)) {
+        found = Seen::minimap;
+    } else if (type == typeid(host::MinimapMarker)) {
+        found = Seen::marker;
+    } else if (type == typeid(host::Image)) {
+        found = Seen::image;
+    } else if (type == typeid(host::Text) || type == typeid(host::Button) ||
+               type == typeid(host::Slider) || type == typeid(host::UiRect)) {
+        found = Seen::widget;
+    }
+    if (kind > 0 && kind < kinds_.size()) kinds_[kind] = found;
+    return found;
+}
 
-    // One look at each component, by its exact type: this walk is the only one a frame makes.
-    std::vector<const host::Look*> looks;
-    looks.swap(looks_scratch_);
-    looks.clear();
-    bool canvas = false, image = false;
+SceneView::Found SceneView::gather(host::GameObject& object, bool under_canvas) {
+    // One look at each component: this walk is the only one a frame makes.
+    looks_scratch_.clear();
+    Found found;
     for (const auto& c : object.components()) {
         if (c->destroying()) continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(host::Look)) {
-            looks.push_back(static_cast<const host::Look*>(c.get()));
-            if (static_cast<const host::Look*>(c.get())->size.y < 0.5f)
-                flat_looks_.push_back(c.get());
-        } else if (type == typeid(host::Scatter)) {
-            scatters_found_.push_back(c.get());
-        } else if (type == typeid(host::fps::Arrow)) {
-            arrows_found_.push_back(c.get());
-        } else if (type == typeid(host::fps::Weapon)) {
-            weapons_found_.push_back(c.get());
-        } else if (type == typeid(host::Canvas)) {
-            canvas = true;
-        } else if (type == typeid(host::Minimap)) {
-            minimaps_.push_back(c.get());
-        } else if (type == typeid(host::MinimapMarker)) {
-            map_markers_.push_back(c.get());
-        } else if (type == typeid(host::Image)) {
-            image = true;
-            if (!under_canvas && object.parent()) world_pictures_.push_back(c.get());
-        } else if (type == typeid(host::Text) || type == typeid(host::Button) ||
-                   type == typeid(host::Slider) || type == typeid(host::UiRect)) {
-            if (!under_canvas) root_has_widgets_ = true;
+        switch (seen(*c)) {
+            case Seen::look:
+                looks_scratch_.push_back(static_cast<const host::Look*>(c.get()));
+                if (static_cast<const host::Look*>(c.get())->size.y < 0.5f)
+                    flat_looks_.push_back(c.get());
+                break;
+            case Seen::figure:
+                found.figure = static_cast<const host::Figure*>(c.get());
+                break;
+            case Seen::scatter:
+                scatters_found_.push_back(c.get());
+                break;
+            case Seen::arrow:
+                arrows_found_.push_back(c.get());
+                break;
+            case Seen::weapon:
+                weapons_found_.push_back(c.get());
+                break;
+            case Seen::canvas:
+                found.canvas = true;
+                break;
+            case Seen::minimap:
+                minimaps_.push_back(c.get());
+                break;
+            case Seen::marker:
+                map_markers_.push_back(c.get());
+                break;
+            case Seen::image:
+                found.image = true;
+                if (!under_canvas && object.parent()) world_pictures_.push_back(c.get());
+                break;
+            case Seen::widget:
+                if (!under_canvas) root_has_widgets_ = true;
+                break;
+            case Seen::unknown:
+            case Seen::other:
+                break;
         }
     }
-    if (image && !under_canvas) root_has_widgets_ = true;
-    if (canvas && object.parent()) {
+    return found;
+}
+
+bool SceneView::looks_out_of_view(const glm::mat4& matrix) const {
+    if (!culling_) return false;
+    float reach = 0;
+    for (const host::Look* look : looks_scratch_) {
+        reach = std::max(reach, glm::length(look->offset) + glm::length(look->size) * 0.5f);
+    }
+    float scale = 0;
+    for (int c = 0; c < 3; ++c) scale = std::max(scale, glm::length(Vec3(matrix[c])));
+    return !sphere_visible(Vec3(matrix[3]), reach * scale + kMotionReach);
+}
+
+void SceneView::add_looks(host::GameObject& object, const glm::mat4& matrix) {
+    Motion& motion = motion_[&object];
+    const Vec3 where{matrix[3]};
+    // Out of view for a while, an animal starts its stride afresh instead of leaping.
+    if (motion.seen_frame == frame_ - 1 && delta_ > 0) {
+        const float moved = glm::length(where - motion.last);
+        motion.walked += moved;
+        motion.speed = motion.speed * 0.8f + 0.2f * (moved / delta_);
+    }
+    motion.last = where;
+    motion.seen_frame = frame_;
+    const bool walking = motion.speed > kWalkingSpeed;
+    const float phase = motion.walked / kStrideLength * 6.2831853f;
+    const float swing = walking ? std::sin(phase) * kLegSwingDegrees : 0;
+    const float bob = walking ? std::abs(std::sin(phase)) * kBobHeight : 0;
+
+    for (const host::Look* look : looks_scratch_) {
+        if (!look->enabled()) continue;
+        glm::mat4 part = glm::translate(matrix, look->offset);
+        if (look->rotation != Vec3{0}) part *= glm::mat4_cast(host::from_euler(look->rotation));
+        switch (look->motion) {
+            case host::Look::leg:
+            case host::Look::leg_other: {
+                // Legs swing about their top.
+                const float angle = look->motion == host::Look::leg ? swing : -swing;
+                const Vec3 top{0, look->size.y / 2, 0};
+                part = part * glm::translate(glm::mat4(1), top) *
+                       glm::rotate(glm::mat4(1), glm::radians(angle), Vec3{1, 0, 0}) *
+                       glm::translate(glm::mat4(1), -top);
+                break;
+            }
+            case host::Look::bob:
+                part = glm::translate(glm::mat4(1), Vec3{0, bob, 0}) * part;
+                break;
+            case host::Look::still:
+                break;
+        }
+        add(look->shape, glm::scale(part, look->size), look->color);
+    }
+}
+
+void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bool under_canvas) {
+    if (!object.active_self()) return;
+    const glm::mat4 matrix = parent * local_matrix(object.transform());
+    const Found found = gather(object, under_canvas);
+    if (found.image && !under_canvas) root_has_widgets_ = true;
+    const bool world_canvas = found.canvas && object.parent();
+    if (world_canvas) {
         world_canvases_.push_back(&object);
         root_has_world_ = true;
     }
-    if (!looks.empty()) root_has_world_ = true;
-    const bool children_under_canvas = under_canvas || (canvas && object.parent());
-    if (!looks.empty() && culling_) {
-        // One test for the whole object before any of its parts: most of a herd is out of view.
-        float reach = 0;
-        for (const host::Look* look : looks) {
-            reach = std::max(reach, glm::length(look->offset) + glm::length(look->size) * 0.5f);
-        }
-        float scale = 0;
-        for (int c = 0; c < 3; ++c) scale = std::max(scale, glm::length(Vec3(matrix[c])));
-        if (!sphere_visible(Vec3(matrix[3]), reach * scale + kMotionReach)) {
-            culled_ += looks.size();
-            looks.swap(looks_scratch_);
-            for (const auto& child : object.children()) {
-                add_object(*child, matrix, children_under_canvas);
-            }
-            return;
+    if (!looks_scratch_.empty() || found.figure) root_has_world_ = true;
+    if (!looks_scratch_.empty()) {
+        if (looks_out_of_view(matrix)) {
+            culled_ += looks_scratch_.size();
+        } else {
+            add_looks(object, matrix);
         }
     }
-    if (!looks.empty()) {
-        // An animal's state shows on its whole body: on its side once dead, a jolt when hit.
-        if (const auto* health = object.get<host::HealthBar>()) {
-            if (health->dead()) {
-                matrix = matrix * glm::translate(glm::mat4(1), Vec3{0, 0.4f, 0}) *
-                         glm::rotate(glm::mat4(1), glm::radians(85.f), Vec3{0, 0, 1});
-            } else if (!health->hit_ready()) {
-                const float shake = std::sin(static_cast<float>(frame_) * 1.7f) * 6.f;
-                matrix =
-                    matrix * glm::rotate(glm::mat4(1), glm::radians(-8.f + shake), Vec3{1, 0, 0});
-            }
-        }
-        Motion& motion = motion_[&object];
-        const Vec3 where{matrix[3]};
-        // Out of view for a while, an animal starts its stride afresh instead of leaping.
-        if (motion.seen_frame == frame_ - 1 && delta_ > 0) {
-            const float moved = glm::length(where - motion.last);
-            motion.walked += moved;
-            motion.speed = motion.speed * 0.8f + 0.2f * (moved / delta_);
-        }
-        motion.last = where;
-        motion.seen_frame = frame_;
-        const bool walking = motion.speed > kWalkingSpeed;
-        const float phase = motion.walked / kStrideLength * 6.2831853f;
-        const float swing = walking ? std::sin(phase) * kLegSwingDegrees : 0;
-        const float bob = walking ? std::abs(std::sin(phase)) * kBobHeight : 0;
-
-        for (const host::Look* look : looks) {
-            if (!look->enabled()) continue;
-            glm::mat4 part = glm::translate(matrix, look->offset);
-            if (look->rotation != Vec3{0}) part *= glm::mat4_cast(host::from_euler(look->rotation));
-            switch (look->motion) {
-                case host::Look::leg:
-                case host::Look::leg_other: {
-                    // Legs swing about their top.
-                    const float angle = look->motion == host::Look::leg ? swing : -swing;
-                    const Vec3 top{0, look->size.y / 2, 0};
-                    part = part * glm::translate(glm::mat4(1), top) *
-                           glm::rotate(glm::mat4(1), glm::radians(angle), Vec3{1, 0, 0}) *
-                           glm::translate(glm::mat4(1), -top);
-                    break;
-                }
-                case host::Look::bob:
-                    part = glm::translate(glm::mat4(1), Vec3{0, bob, 0}) * part;
-                    break;
-                case host::Look::still:
-                    break;
-            }
-            Color color = look->color;
-            color.a = 1;  // alpha is the shader's sway, which only scattered plants have
-            add(look->shape, glm::scale(part, look->size), color);
-        }
-    }
-    looks.swap(looks_scratch_);
+    if (found.figure) add_figure(*found.figure, object, matrix);
+    const bool children_under_canvas = under_canvas || world_canvas;
     for (const auto& child : object.children()) add_object(*child, matrix, children_under_canvas);
 }
 
@@ -304,6 +344,8 @@ std::vector<Instance> SceneView::scatter_instances(const host::Scatter& s, const
     std::swap(kept, by_shape_);
     const bool culling = culling_;
     culling_ = false;
+    // The instances' alpha carries the sway to the shader.
+    sway_alpha_ = 1 - std::clamp(s.sway, 0.f, 1.f);
     for (const host::Scatter::Piece& piece : s.pieces()) {
         const Vec3 spot{base * glm::vec4(piece.spot, 1)};
         const glm::mat4 lift =
@@ -317,10 +359,9 @@ std::vector<Instance> SceneView::scatter_instances(const host::Scatter& s, const
         c.r *= piece.shade;
         c.g *= piece.shade;
         c.b *= piece.shade;
-        // The colour's alpha carries the sway to the shader; every look is drawn opaque.
-        c.a = 1 - std::clamp(s.sway, 0.f, 1.f);
         add(s.shape, model, c);
     }
+    sway_alpha_ = 1;
     std::vector<Instance> out = std::move(by_shape_[s.shape]);
     std::swap(kept, by_shape_);
     culling_ = culling;
@@ -370,6 +411,8 @@ void SceneView::build(host::World& world, float aspect) {
     host::Scene& scene = world.scene();
     if (scene_ != &scene) {
         motion_.clear();
+        figure_memory_.clear();
+        figure_shapes_.clear();
         rounds_.clear();
         scatters_.clear();
         scene_ = &scene;

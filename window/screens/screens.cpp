@@ -16,6 +16,7 @@
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
 #include "window/render/scene_view.h"
+#include "window/render/species_pictures.h"
 #include "window/screens/layout.h"
 
 namespace window {
@@ -181,6 +182,16 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
             list->AddCircleFilled(im(c + Vec2{s * 0.4f, 0}), s * 0.38f, col);
             break;
         case Icon::letter: {
+            // A species' own picture, drawn from its model, where its figure names this icon.
+            const SpeciesPictures* pictures = shown_species_pictures();
+            if (const unsigned texture = pictures ? pictures->texture(sprite) : 0) {
+                const float w = s * 2 * SpeciesPictures::kWidth / SpeciesPictures::kHeight;
+                const Vec2 a = c - Vec2{w / 2, s}, b = c + Vec2{w / 2, s};
+                list->AddImageRounded(
+                    reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), im(a),
+                    im(b), ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE, s * 0.35f);
+                break;
+            }
             list->AddCircleFilled(im(c), s, col);
             const std::string letter =
                 sprite.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(sprite[0])));
