@@ -658,6 +658,7 @@ void Landscape::set_shading(unsigned program, const SceneView& view) const {
 
 void Landscape::draw_sky(const SceneView& view) {
     const ViewSettings& s = view.settings();
+    if (s.plain_sky) return;
     // Drawn after everything opaque, at the far plane, so only the pixels nothing covers pay
     // for its clouds.
     glEnable(GL_DEPTH_TEST);

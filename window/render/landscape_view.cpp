@@ -40,6 +40,7 @@ void SceneView::gather_landscape(host::World& world) {
     ViewSettings& s = settings_;
     s.time = static_cast<float>(world.time().time);
     s.under_water = under_water_sky(world.scene().sky());
+    s.plain_sky = world.scene().sky().empty();
     const float hour = day ? std::clamp(day->hour, 5.f, 20.f) : 15.f;
     s.clouds = day ? std::clamp(day->clouds, 0.f, 1.f) : 0.35f;
     s.haze = day ? std::clamp(day->haze, 0.f, 1.f) : 0.3f;

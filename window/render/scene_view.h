@@ -55,8 +55,9 @@ struct ViewSettings {
     float clouds = 0.35f;
     float haze = 0.3f;
     bool under_water = false;
-    float surface = 0;  // under water: the height of the surface above
-    float time = 0;     // seconds of the world's clock, for waves and wind
+    bool plain_sky = false;  // a scene that names no sky (a model's studio): the clear colour alone
+    float surface = 0;       // under water: the height of the surface above
+    float time = 0;          // seconds of the world's clock, for waves and wind
 };
 
 class SceneView {
