@@ -25,7 +25,9 @@ CommandRegistration::CommandRegistration(std::string name, std::string descripti
 }
 
 int run(int argc, char** argv) {
-    CLI::App cli{"hunt: a hunting game, played headless or by scenario scripts"};
+    CLI::App cli{
+        "hunt: a hunting game, played by hand in a window, or by a bot in a window or headless, "
+        "or by scenario scripts"};
     cli.set_version_flag("--version", std::string("hunt ") + HUNT_VERSION);
     cli.require_subcommand(0, 1);
 

@@ -1,7 +1,8 @@
 // `hunt play` and `hunt level N`: the game from the boot scene.
 //
 //   hunt play                                      a person plays in a window, at the wall clock's
-//                                                  pace; without a display the bot plays headless
+//                                                  pace; without a display the bot plays headless,
+//                                                  on a throwaway store unless --store names one
 //   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress,
 //                                                  headless at a fixed 60 frames per second of
 //                                                  game time, as fast as the machine allows
@@ -201,34 +202,31 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
             return kUsage;
         }
         if (!front) {
-            // Still shows the game working, where it can.
-            std::cerr << "hunt: no window (" << error << "); the bot plays headless instead\n";
+            // Still shows the game working, where it can; but on a throwaway store unless one
+            // is named: the bot's levels are not the player's, whose next game in a window would
+            // find them all done.
+            std::cerr << "hunt: no window (" << error << "); the bot plays headless instead"
+                      << (options.store.empty() ? ", on a throwaway store (--store names one)" : "")
+                      << '\n';
         }
     }
-    std::unique_ptr<host::PrefsFile> store = open_store_or_report(options, std::cerr);
+    const bool throwaway = !front && !play.autopilot && options.store.empty();
+    std::optional<ScratchFolder> scratch;
+    GlobalOptions opened = options;
+    if (throwaway) {
+        scratch.emplace("hunt-play");
+        if (!store_in_scratch_unless_named(options, *scratch, opened, std::cerr)) return kFailed;
+    }
+    std::unique_ptr<host::PrefsFile> store = open_store_or_report(
+        opened, std::cerr,
+        throwaway ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
     AutopilotPlan plan;
     plan.levels = play.levels;
-    if (play.autopilot || !front) return run_bot(options, *store, plan, play, target, front.get());
+    if (play.autopilot || !front) return run_bot(opened, *store, plan, play, target, front.get());
     std::unique_ptr<FrameDriver> person = front->player(*store, std::cerr);
     PrintedResults printed(*person);
     return run_game(options, *store, printed, nullptr, play, front.get(), target);
-}
-
-// What the game itself would have saved by the time level N and the weapon can be played: the
-// level unlocked, the weapon unlocked the way its screen unlocks it, and chosen.
-void prepare_store(host::Prefs& prefs, int level, const WeaponItem* weapon) {
-    if (prefs.get_int(prefs_keys::unlocking_no_pref) < level)
-        prefs.set_int(prefs_keys::unlocking_no_pref, level);
-    if (weapon) {
-        if (weapon->unlock == ItemButton::rewarded) {
-            prefs.set_int(prefs_keys::Item_video(weapon->name), 1);
-        } else if (weapon->unlock == ItemButton::coins) {
-            prefs.set_int(prefs_keys::Item_Cash(weapon->name), 1);
-            prefs.set_int(prefs_keys::Item_Status(weapon->name), 1);
-        }
-        prefs.set_string(prefs_keys::SelectedCArs, weapon->name);
-    }
 }
 
 int level(const GlobalOptions& options, const PlayOptions& play) {
@@ -283,7 +281,7 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
         opened, std::cerr,
         options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
-    prepare_store(*store, play.level, weapon ? &*weapon : nullptr);
+    prepare_level_store(*store, play.level, weapon ? &*weapon : nullptr);
     if (!store->save()) {
         std::cerr << "hunt: cannot save to " << store->path().string() << '\n';
         return kFailed;
@@ -295,7 +293,9 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
 }
 
 const CommandRegistration play_command(
-    "play", "play the game from the boot scene; --autopilot lets a bot play it",
+    "play",
+    "play the game from the boot scene: by hand in a window (the default), or --autopilot lets "
+    "a bot play it",
     [](CLI::App& command, const GlobalOptions& options, int& exit_status) {
         auto play_options = std::make_shared<PlayOptions>();
         command.add_flag("--autopilot", play_options->autopilot,

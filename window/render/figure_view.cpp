@@ -9,6 +9,7 @@
 #include "host/kits/vehicle_character.h"
 #include "host/looks/figure.h"
 #include "host/looks/figure_pose.h"
+#include "window/controls/aim_view.h"
 #include "window/render/scene_view.h"
 
 namespace window {
@@ -127,6 +128,10 @@ void SceneView::follow(FigureMemory& memory, const host::Figure& figure, host::G
     motion.attack = memory.attack_at >= 0 ? now - memory.attack_at : -1;
     motion.hit = memory.hit_at >= 0 ? now - memory.hit_at : -1;
     motion.dead = dead ? now - memory.dead_at : -1;
+    // A kill replay before its shot shows the animal still up, as it was then.
+    if (const ReplayView& replay = replay_view();
+        replay.active && replay.alive && replay.animal == &object)
+        motion.dead = -1;
     if (memory.seed < 0) memory.seed = seed_of(object, where);
     motion.seed = memory.seed;
     const host::GameObject* owner = object.parent() ? object.parent() : &object;

@@ -15,6 +15,7 @@
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
+#include "window/controls/aim_view.h"
 
 namespace window {
 namespace {
@@ -293,7 +294,12 @@ void SceneView::add_looks(host::GameObject& object, const glm::mat4& matrix) {
 
 void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bool under_canvas) {
     if (!object.active_self()) return;
-    const glm::mat4 matrix = parent * local_matrix(object.transform());
+    glm::mat4 matrix = parent * local_matrix(object.transform());
+    if (const ReplayView& replay = replay_view(); replay.active && &object == replay.animal) {
+        // A kill replay shows the animal where the record has it.
+        matrix =
+            trs(replay.animal_position, replay.animal_rotation, object.transform().world_scale());
+    }
     const Found found = gather(object, under_canvas);
     if (found.image && !under_canvas) root_has_widgets_ = true;
     const bool world_canvas = found.canvas && object.parent();
@@ -440,12 +446,18 @@ void SceneView::build(host::World& world, float aspect) {
         const host::Camera& camera = *eye->get<host::Camera>();
         const host::Transform& t = eye->transform();
         s.has_camera = true;
-        s.eye = t.position();
+        const ReplayView& replay = replay_view();
+        s.eye = replay.active ? replay.eye : t.position();
         s.near_clip = std::max(camera.near_clip, 0.01f);
         s.far_clip = std::max(camera.far_clip, s.near_clip * 1.01f);
-        s.view = kFlipZ * glm::inverse(trs(t.position(), t.rotation(), Vec3{1}));
-        s.projection = glm::perspective(glm::radians(std::clamp(camera.field_of_view, 1.f, 170.f)),
-                                        std::max(aspect, 0.01f), s.near_clip, s.far_clip);
+        s.view = kFlipZ * glm::inverse(trs(
+                              s.eye, replay.active ? replay.eye_rotation : t.rotation(), Vec3{1}));
+        // The person's zoom narrows the camera's view (a scope's steps, a rifle's sights).
+        const float fov = glm::degrees(
+            2 * std::atan(std::tan(glm::radians(std::clamp(camera.field_of_view, 1.f, 170.f)) / 2) /
+                          std::max(aim_view().zoom, 1.f)));
+        s.projection =
+            glm::perspective(glm::radians(fov), std::max(aspect, 0.01f), s.near_clip, s.far_clip);
         // Fog never reaches past the far clip's view: a short clip keeps its edge sharp.
         s.fog_end = std::min(s.fog_end, s.far_clip * 1.5f);
         s.fog_start = std::min(s.fog_start, s.fog_end * 0.5f);
@@ -483,6 +495,9 @@ bool SceneView::project(Vec3 world, float width, float height, host::Vec2& pixel
     if (clip.w <= 0) return false;
     const Vec3 ndc = Vec3(clip) / clip.w;
     if (ndc.z < -1 || ndc.z > 1) return false;
+    // Far off the screen (a point beside the eye): nothing to draw there, and pixels that large
+    // would overflow what is drawn from them.
+    if (!(std::abs(ndc.x) < 8 && std::abs(ndc.y) < 8)) return false;
     pixel = {(ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height};
     return true;
 }

@@ -180,6 +180,35 @@ TEST_F(ControlsTest, TheMouseLooksThroughTheLookPadAndInvertFlipsIt) {
     EXPECT_FLOAT_EQ(host::Joystick::axis_raw("V1"), 8 * kLookPerPixel);
 }
 
+TEST_F(ControlsTest, AClickBetweenTwoFramesFiresOnce) {
+    // A touchpad's tap: pressed and let go before the next frame.
+    controls.handle(MouseButtonEvent{MouseButton::left, true});
+    controls.handle(MouseButtonEvent{MouseButton::left, false});
+    frame();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"fire on"})) << "the frame sees it held";
+    frame();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"fire off", "click"}));
+    frame();
+    EXPECT_TRUE(take_calls().empty()) << "once";
+}
+
+TEST_F(ControlsTest, AMouseFlickTurnsByAllItsPixelsHoweverTheFramesSplitIt) {
+    // The look the game is fed over some frames, for mouse moves handed in per frame.
+    auto fed = [&](const std::vector<float>& moves) {
+        float total = 0;
+        for (std::size_t i = 0; i < moves.size() + 10; ++i) {
+            if (i < moves.size()) controls.handle(MouseMotion{moves[i], 0});
+            frame();
+            total += host::Joystick::axis_raw("H1");
+        }
+        return total;
+    };
+    const float at_once = fed({155});
+    EXPECT_FLOAT_EQ(at_once, 155 * kLookPerPixel) << "nothing past the first frame's share is lost";
+    EXPECT_FLOAT_EQ(fed({31, 31, 31, 31, 31}), at_once);
+    EXPECT_LT(fed({40}), at_once) << "a shorter move turns less";
+}
+
 TEST_F(ControlsTest, APadMovesLooksAndLetsGoWhenUnplugged) {
     controls.handle(PadAdded{3});
     controls.handle(PadAxisEvent{3, PadAxis::left_x, 0.5f});
