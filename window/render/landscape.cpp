@@ -62,7 +62,7 @@ vec3 shafts(vec3 dir) {
 // the shadow side from black, a little bounce light reaches the faces turned away.
 void light_parts(vec3 base, vec3 n, out vec3 shaded, out vec3 sunny) {
     float facing = dot(n, -u_light);
-    shaded = base * (u_ambient * (0.34 + 0.28 * (0.5 + 0.5 * n.y)) +
+    shaded = base * (u_ambient * (0.5 + 0.3 * (0.5 + 0.5 * n.y)) +
                      u_sun_color * 0.1 * max(-facing, 0.0));
     sunny = base * u_sun_color * 0.72 * max(facing, 0.0);
 }
