@@ -12,7 +12,10 @@ inline void hunt_web_shader_source(GLuint shader, GLsizei count, const GLchar* c
                                    const GLint* lengths) {
     static const char desktop[] = "#version 330 core\n";
     if (count == 1 && !lengths && std::strncmp(sources[0], desktop, sizeof desktop - 1) == 0) {
-        const std::string es = std::string("#version 300 es\nprecision highp float;\n") +
+        const std::string es = std::string(
+                                   "#version 300 es\nprecision highp float;\n"
+                                   "precision highp int;\n"
+                                   "precision highp sampler2DShadow;\n") +
                                (sources[0] + sizeof desktop - 1);
         const GLchar* text = es.c_str();
         glShaderSource(shader, 1, &text, nullptr);
