@@ -24,3 +24,6 @@ inline void hunt_web_shader_source(GLuint shader, GLsizei count, const GLchar* c
     glShaderSource(shader, count, sources, lengths);
 }
 #define glShaderSource hunt_web_shader_source
+
+// OpenGL ES names the one buffer to draw into through the list form only.
+inline void glDrawBuffer(GLenum buffer) { glDrawBuffers(1, &buffer); }
