@@ -27,3 +27,13 @@ inline void hunt_web_shader_source(GLuint shader, GLsizei count, const GLchar* c
 
 // OpenGL ES names the one buffer to draw into through the list form only.
 inline void glDrawBuffer(GLenum buffer) { glDrawBuffers(1, &buffer); }
+
+// OpenGL ES takes a 24-bit depth texture's pixels as unsigned ints only; the desktop's empty
+// shadow map names floats.
+inline void hunt_web_tex_image_2d(GLenum target, GLint level, GLint internal, GLsizei width,
+                                  GLsizei height, GLint border, GLenum format, GLenum type,
+                                  const void* pixels) {
+    if (internal == GL_DEPTH_COMPONENT24 && type == GL_FLOAT && !pixels) type = GL_UNSIGNED_INT;
+    glTexImage2D(target, level, internal, width, height, border, format, type, pixels);
+}
+#define glTexImage2D hunt_web_tex_image_2d
