@@ -1,7 +1,7 @@
 // What drawing the game costs on this machine's GL (Mesa's llvmpipe here): a whole frame at
 // 1280x720 (3D view, screens, finished on the GPU) and the renderer's own CPU work (the view's
 // culling and batching plus the screens' layout), for the heaviest land level, an under-water
-// level and a scene of 2,000 animals' looks on the land of "GamePlay".
+// level and a scene of 2,000 animals' models on the land of "GamePlay".
 //
 // Targets: at least 60 frames a second for a level and 30 for the 2,000 animals; the renderer's
 // CPU work under 1 ms a frame for a level.
@@ -109,13 +109,14 @@ fs::path stress_folder(int count) {
     }
     const char* species[] = {"Elephant", "Giraffe", "Zebra", "Gazelle", "LionSV",
                              "Tiger",    "Buffalo", "Hippo", "Cheetah", "Gorilla"};
+    // Each species' model: the child its prefab hangs its figure on.
     std::vector<Json> looks;
     for (const char* name : species) {
         std::ifstream in(source / "prefabs" / (std::string(name) + ".json"));
         Json prefab = Json::parse(in);
         Json kept = Json::array();
-        for (const Json& c : prefab["components"]) {
-            if (c["type"] == "Look") kept.push_back(c);
+        for (const Json& child : prefab["children"]) {
+            if (child.value("name", "") == "Model") kept.push_back(child);
         }
         looks.push_back(kept);
     }
@@ -128,7 +129,7 @@ fs::path stress_folder(int count) {
         const float z = 10 + static_cast<float>(i / side) * 6;
         herd.push_back({{"name", "Animal " + std::to_string(i)},
                         {"transform", {{"position", {x, 0, z}}}},
-                        {"components", looks[static_cast<std::size_t>(i) % looks.size()]}});
+                        {"children", looks[static_cast<std::size_t>(i) % looks.size()]}});
     }
     scene["objects"].push_back({{"name", "Herd"}, {"children", herd}});
     std::ofstream(folder / "GamePlay.json") << scene.dump();

@@ -21,7 +21,7 @@ host::Routine AutoPurchase::delay() {
     // unlocked and never paid for.
     prefs.set_float(prefs_keys::TotalCoins, balance - item->price);
     item->mark_bought();
-    prefs.save();
+    prefs.save_and_sync();
     if (host::Text* text = currency_text.get()) text->text = host::text(balance - item->price);
     scene_ops::show(item_list, false);
     scene_ops::show(Auto_Unlock_dialogue, true);

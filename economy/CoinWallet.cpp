@@ -81,8 +81,8 @@ void CoinWallet::Unlock_Button() {
             prefs.set_int(prefs_keys::Item_Cash(name), 1);
             prefs.set_int(prefs_keys::Item_Status(name), 1);
             // One flush for the charge and the unlock together: nothing can end the
-            // program between the two.
-            prefs.save();
+            // program between the two. A purchase is synced, safe from a power cut.
+            prefs.save_and_sync();
             show_balance(balance - asked_price);
             item->set_unlocked(true);
             set_panels(kBought);
@@ -114,7 +114,7 @@ void CoinWallet::Rewarding_Player(bool val) {
     if (item && item->pays_coins_by_video) {
         const float balance = prefs.get_float(prefs_keys::TotalCoins) + item->video_coins;
         prefs.set_float(prefs_keys::TotalCoins, balance);
-        prefs.save();
+        prefs.save_and_sync();
         show_balance(balance);
         set_panels(kWatched);
         start_routine(Manage_Coins_Donor_Anim());
@@ -125,7 +125,7 @@ void CoinWallet::Rewarding_Player(bool val) {
             // A coins item reads only its "_Item_Cash" key at start; without this the
             // unlock the player earned would be gone on the next visit.
             if (item->unlock == ItemButton::coins) prefs.set_int(prefs_keys::Item_Cash(name), 1);
-            prefs.save();
+            prefs.save_and_sync();
             item->set_unlocked(true);
         }
         set_panels(kWatched);

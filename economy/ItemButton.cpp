@@ -64,7 +64,7 @@ void ItemButton::GetFree_Coins_Video_simple() {
 
 void ItemButton::Auto_Unlock_() {
     mark_bought();
-    host::prefs().save();
+    host::prefs().save_and_sync();
 }
 
 void ItemButton::mark_bought() {

@@ -1,9 +1,9 @@
 #include "effects/DialogueTyper.h"
 
 #include "effects/text_units.h"
+#include "game/play_hub.h"
 #include "host/audio/audio.h"
 #include "host/core/reflect.h"
-#include "play/PlayController.h"
 
 void DialogueTyper::on_start() { type_(); }
 

@@ -11,15 +11,15 @@
 #include "host/core/routine.h"
 #include "host/ui/ui.h"
 
-class PlayController;
+class PlayHub;
 
 class DialogueTyper : public host::Component {
 public:
     static constexpr double kSecondsPerUnit = 0.04;  // scaled game time per 16-bit text unit
 
-    host::Ref<host::Text> source_text;          // source: its text at start is what gets typed
-    std::string words_;                         // the text being typed
-    host::Ref<PlayController> play_controller;  // told when the text is out
+    host::Ref<host::Text> source_text;   // source: its text at start is what gets typed
+    std::string words_;                  // the text being typed
+    host::Ref<PlayHub> play_controller;  // told when the text is out
 
     // Reads the source and starts typing it.
     void type_();

@@ -68,8 +68,9 @@ void ResultScreen::complete_level() {
     const float balance = prefs.get_float(prefs_keys::TotalCoins);
     if (coins > 0 && balance < kPayoutGate)
         prefs.set_float(prefs_keys::TotalCoins, balance + coins);
-    // Flushed at once: quitting from this screen must not lose the unlock or the coins.
-    prefs.save();
+    // Flushed at once, and synced: quitting from this screen, or a power cut, must not lose
+    // the unlock or the coins.
+    prefs.save_and_sync();
     if (coins <= 0) return;
     // Shown even when the gate kept the coins back.
     start_routine(Update_Coin_Donor(coins));

@@ -15,6 +15,8 @@
 #include <span>
 #include <string_view>
 
+#include "game/weapon_aim.h"
+
 namespace game {
 
 enum class WeaponUnlock {
@@ -48,6 +50,7 @@ struct WeaponRow {
     WeaponTile tile_shape = WeaponTile::pistol;
     ShotSound sound = ShotSound::gun;
     bool close_range = false;  // a blade: the bot takes it only when nothing shoots
+    WeaponAim aim = {};        // its crosshair, sight, zoom steps and sway (the window's)
     std::string_view word;     // how a person calls it in the run's lines: "sniper"
 };
 
@@ -58,37 +61,56 @@ struct WeaponRow {
 inline constexpr std::array kWeapons{
     WeaponRow{.item = "knife", .kit_object = "knife", .slot = 1, .start_damage = 80,
               .title = "Hunting knife", .tile = "weapon_knife", .tile_shape = WeaponTile::knife,
-              .sound = ShotSound::blade, .close_range = true, .word = "knife"},
+              .sound = ShotSound::blade, .close_range = true,
+              .aim = {.crosshair = false, .spread = 0},
+              .word = "knife"},
     WeaponRow{.item = "M19", .kit_object = "M19", .slot = 2, .start_damage = 50,
               .switch_damage = 50, .title = "M19 pistol", .tile = "weapon_pistol",
-              .tile_shape = WeaponTile::pistol, .word = "m19"},
+              .tile_shape = WeaponTile::pistol,
+              .aim = {.spread = 1},
+              .word = "m19"},
     WeaponRow{.item = "Pickup_Sniper", .kit_object = "Sniper", .slot = 7, .start_damage = 850,
               .switch_damage = 500, .unlock = WeaponUnlock::coins, .price = 1500,
               .title = "Sniper rifle", .tile = "weapon_sniper", .tile_shape = WeaponTile::sniper,
-              .sound = ShotSound::heavy, .word = "sniper"},
+              .sound = ShotSound::heavy,
+              .aim = {.spread = 1.5f, .sight = Sight::scope, .zoom = {3, 6, 10}, .zoom_steps = 3,
+                     .sway = 0.6f},
+              .word = "sniper"},
     WeaponRow{.item = "Pickup_Shotgun", .kit_object = "Shotgun", .slot = 3, .start_damage = 50,
               .switch_damage = 50, .unlock = WeaponUnlock::coins, .price = 1000,
               .title = "Shotgun", .tile = "weapon_shotgun", .tile_shape = WeaponTile::shotgun,
+              .aim = {.spread = 1.8f},
               .word = "shotgun"},
     WeaponRow{.item = "Pickup_MP5", .kit_object = "MP5", .slot = 4, .start_damage = 70,
               .switch_damage = 70, .unlock = WeaponUnlock::coins, .price = 2000, .title = "MP5",
-              .tile = "weapon_smg", .tile_shape = WeaponTile::smg, .word = "mp5"},
+              .tile = "weapon_smg", .tile_shape = WeaponTile::smg,
+              .aim = {.spread = 1.3f, .sight = Sight::irons, .zoom = {1.4f, 1, 1},
+                     .zoom_steps = 1, .sway = 0.15f},
+              .word = "mp5"},
     WeaponRow{.item = "Pickup_AK47", .kit_object = "AK47", .slot = 5, .start_damage = 70,
               .switch_damage = 70, .unlock = WeaponUnlock::coins, .price = 3000,
               .title = "AK-47", .tile = "weapon_rifle", .tile_shape = WeaponTile::rifle,
+              .aim = {.spread = 1.2f, .sight = Sight::irons, .zoom = {1.6f, 1, 1},
+                     .zoom_steps = 1, .sway = 0.2f},
               .word = "ak47"},
     WeaponRow{.item = "Pickup_M4", .kit_object = "M4", .slot = 6, .start_damage = 70,
               .switch_damage = 70, .unlock = WeaponUnlock::coins, .price = 4000,
               .title = "M4 carbine", .tile = "weapon_carbine", .tile_shape = WeaponTile::carbine,
+              .aim = {.spread = 1.1f, .sight = Sight::irons, .zoom = {1.7f, 1, 1},
+                     .zoom_steps = 1, .sway = 0.15f},
               .word = "m4"},
     WeaponRow{.item = "BOW", .kit_object = "Bow", .slot = 8, .start_damage = 200,
               .switch_damage = 50, .unlock = WeaponUnlock::coins, .price = 1800,
               .title = "Hunting bow", .tile = "weapon_bow", .tile_shape = WeaponTile::bow,
-              .sound = ShotSound::bow, .word = "bow"},
+              .sound = ShotSound::bow,
+              .aim = {.spread = 1.2f},
+              .word = "bow"},
     WeaponRow{.item = "Katana", .kit_object = "Katana", .slot = 9, .start_damage = 90,
               .unlock = WeaponUnlock::coins, .price = 2500, .title = "Katana",
               .tile = "weapon_katana", .tile_shape = WeaponTile::katana,
-              .sound = ShotSound::blade, .close_range = true, .word = "katana"},
+              .sound = ShotSound::blade, .close_range = true,
+              .aim = {.crosshair = false, .spread = 0},
+              .word = "katana"},
 };
 // clang-format on
 #pragma GCC diagnostic pop

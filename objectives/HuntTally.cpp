@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/play_events.h"
+#include "game/play_hub.h"
 #include "game/prefs_keys.h"
 #include "host/core/log.h"
 #include "host/core/process_reset.h"
@@ -10,7 +12,6 @@
 #include "host/store/prefs.h"
 #include "host/ui/minimap_marker.h"
 #include "objectives/ObjectiveRecord.h"
-#include "play/PlayController.h"
 
 using game::Species;
 
@@ -85,13 +86,13 @@ constexpr BackgroundLayout kBackgrounds[] = {
 }  // namespace
 
 void HuntTally::on_enable() {
-    PlayController::Play_Started.add(*this, &HuntTally::Enable_MiniMaps_All_Animals);
+    play_events::Play_Started.add(*this, &HuntTally::Enable_MiniMaps_All_Animals);
 }
 
 void HuntTally::on_start() { ActivateLevels(); }
 
 void HuntTally::on_disable() {
-    PlayController::Play_Started.remove(*this, &HuntTally::Enable_MiniMaps_All_Animals);
+    play_events::Play_Started.remove(*this, &HuntTally::Enable_MiniMaps_All_Animals);
 }
 
 void HuntTally::ActivateLevels() {
@@ -109,10 +110,17 @@ void HuntTally::ActivateLevels() {
 }
 
 void HuntTally::Level_wise_Targets(ObjectiveRecord& levels_Objects) {
+    bool pictured = false;
     for (Species s : game::order::panel_fill) {
         if (!levels_Objects.is_target(s)) continue;
         const std::size_t i = index_of(s);
         if (icon_rows[i]) icon_rows[i]->set_active(true);
+        const host::Image* icon =
+            icon_rows[i] ? icon_rows[i]->get_in_children<host::Image>() : nullptr;
+        if (briefing_image && icon && !pictured) {
+            briefing_image->sprite = icon->sprite;
+            pictured = true;
+        }
         if (target_texts[i]) target_texts[i]->text = host::text(levels_Objects.target(s));
         if (total_texts[i]) total_texts[i]->text = host::text(kill_counts[i]);
     }
@@ -230,6 +238,7 @@ const host::Reflect<HuntTally> reflect_survival_levels_manager = [] {
         .required()
         .field("ObjectiveDialogue_text", &M::objective_text)
         .required()
+        .field("Briefing_Image", &M::briefing_image)
         .field("fade_Anim", &M::fade_overlay)
         .required()
         .field("levels_objectives_obj", &M::current_record);

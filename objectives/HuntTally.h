@@ -2,7 +2,7 @@
 // The hunt tally of the play scene. It activates the level object of the
 // saved level, fills the quest panel for the current objective record, shows
 // the level's animals on the minimap when the play controller raises
-// PlayController::Play_Started (at the objective's OK), turns a killed
+// play_events::Play_Started (at the objective's OK), turns a killed
 // animal's name into a species, counts the kill and announces it on the
 // process-wide objective-type event, and plays the animals' sounds by name.
 //
@@ -24,7 +24,7 @@
 #include "host/core/ref.h"
 #include "host/ui/ui.h"
 
-class PlayController;
+class PlayHub;
 class ObjectiveRecord;
 
 // Handler of the objective-type event: the species' event label and its
@@ -49,10 +49,12 @@ public:
     // Deer_Iocn ... : the quest panel's row of each species (inactive in the scene).
     std::array<host::Ref<host::GameObject>, kSpecies> icon_rows;
     std::vector<host::Ref<host::GameObject>> slot_markers;  // slot markers; entry k-1 is slot k (5)
-    host::Ref<PlayController> play_controller;              // asked for the objective dialogue
+    host::Ref<PlayHub> play_controller;                     // asked for the objective dialogue
     host::Ref<host::Text> objective_text;                   // text of the objective dialogue
-    host::Ref<host::ClipPlayer> fade_overlay;               // fade overlay, clip "fadeAnimation"
-    host::Ref<ObjectiveRecord> current_record;              // empty until set
+    // The briefing's picture; shows the level's first target species (its quest row's icon).
+    host::Ref<host::Image> briefing_image;
+    host::Ref<host::ClipPlayer> fade_overlay;   // fade overlay, clip "fadeAnimation"
+    host::Ref<ObjectiveRecord> current_record;  // empty until set
     // The death and hit clips, registered under kClipNames; the species rows name the one
     // each animal sounds.
     static constexpr std::array<std::string_view, 20> kClipNames{
@@ -75,7 +77,7 @@ public:
     // Sizes and places the quest panel's background by the first empty slot.
     void Rect_Quest_Bg();
     // The current record's animals on the minimap: its children tagged
-    // "Flesh" and all of its grandchildren. Runs on PlayController::Play_Started.
+    // "Flesh" and all of its grandchildren. Runs on play_events::Play_Started.
     void Enable_MiniMaps_All_Animals();
     // Recognises the species of a killed animal by its object name and tallies it.
     void Update_Hunting_Status(std::string obj_Name);

@@ -1,11 +1,11 @@
 #include "objectives/ObjectiveRecord.h"
 
+#include "game/play_hub.h"
 #include "host/core/log.h"
 #include "host/core/reflect.h"
 #include "host/core/routine.h"
 #include "host/ui/ui.h"
 #include "objectives/HuntTally.h"
-#include "play/PlayController.h"
 
 using game::Species;
 
@@ -44,13 +44,13 @@ void ObjectiveRecord::My_Targets() {
         tally->Level_wise_Targets(*record);
         // The controller sets the level up by the current record's role: it
         // learns it when the record becomes current, before any OK.
-        if (PlayController* controller = tally->play_controller.get()) {
+        if (PlayHub* controller = tally->play_controller.get()) {
             controller->Take_Level_Role(record->role());
         }
     }
     if (starts_with_activity) {
         start_routine(play_extra_activity());
-    } else if (PlayController* controller = tally->play_controller.get()) {
+    } else if (PlayHub* controller = tally->play_controller.get()) {
         controller->Tutorial_Or_Objective_Dialogue();
     }
     for (std::size_t k = 1; k <= panel_slots.size(); ++k) {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "game/level_role.h"
 #include "game/species_catalogue.h"
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/ref.h"
 #include "host/core/reflect.h"
-#include "play/level_role.h"
 
-class PlayController;
+class PlayHub;
 class HuntTally;
 
 class ObjectiveRecord : public host::Component {
@@ -41,7 +41,7 @@ public:
     // Target counts, registered as Deer_Target ... Croco_Target: kills asked
     // for; -1 at construction (not a target).
     std::array<int, game::kSpeciesCount> target_counts{};
-    host::Ref<PlayController> play_controller;  // receives the level completion
+    host::Ref<PlayHub> play_controller;  // receives the level completion
     // Icon_Position_1 ... Icon_Position_5: the species of each quest-panel
     // slot; filled slots are contiguous from slot 1.
     std::array<Positions, 5> panel_slots{};

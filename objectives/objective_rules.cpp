@@ -3,10 +3,10 @@
 // look like for a level to be playable as designed.
 #include <string>
 
+#include "game/play_hub.h"
 #include "host/scene/scene_files.h"
 #include "objectives/HuntTally.h"
 #include "objectives/ObjectiveRecord.h"
-#include "play/PlayController.h"
 
 namespace {
 
@@ -106,8 +106,8 @@ void check_tally(const HuntTally& tally, const host::SceneRuleContext& c) {
 
 // The play controller names the tally's object only (its death sound plays
 // on it); the tally itself answers the controller's start of play.
-void check_controller(const PlayController& controller, const host::SceneRuleContext& c) {
-    const host::GameObject* tally = controller.All_Levels.get();
+void check_controller(const PlayHub& controller, const host::SceneRuleContext& c) {
+    const host::GameObject* tally = controller.tally_object();
     if (tally && !tally->get<HuntTally>()) {
         c.report(&controller.object(), "GameController.All_Levels",
                  "names an object without a SurvivalLevelsManager; point it at the hunt tally");
@@ -122,7 +122,7 @@ const host::SceneRuleRegistration objective_rules(
         for (const HuntTally* tally : c.scene.find_all<HuntTally>(true)) {
             check_tally(*tally, c);
         }
-        for (const PlayController* controller : c.scene.find_all<PlayController>(true)) {
+        for (const PlayHub* controller : c.scene.find_all<PlayHub>(true)) {
             check_controller(*controller, c);
         }
     });

@@ -1,12 +1,12 @@
 #include "play/LevelCountdown.h"
 
+#include "game/play_hub.h"
 #include "game/prefs_keys.h"
 #include "host/core/reflect.h"
 #include "host/core/text.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "play/PlayController.h"
 
 void LevelCountdown::on_start() {
     display_ = object().get<host::Text>();
@@ -42,7 +42,7 @@ void LevelCountdown::on_frame() {
         host::Prefs& prefs = host::prefs();
         prefs.set_string(prefs_keys::LevelEnd, prefs_values::GameOver);
         prefs.set_int(prefs_keys::timeUp, 1);
-        prefs.save();
+        prefs.save_and_sync();  // the level is lost: a turn of the progress
         if (game_contr) game_contr->TimesUp();
     }
 }

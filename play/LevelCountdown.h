@@ -13,14 +13,14 @@
 #include "host/core/ref.h"
 #include "host/ui/ui.h"
 
-class PlayController;
+class PlayHub;
 
 class LevelCountdown : public host::Component {
 public:
     float minutes = 0;      // whole minutes left; from the level's budget at start
     float seconds = 0;      // whole seconds left within the minute, 59..0
     float miliseconds = 0;  // sub-second counter, 100..0; 100 units per second of scaled time
-    host::Ref<PlayController> game_contr;  // told when the time is up
+    host::Ref<PlayHub> game_contr;  // told when the time is up
 
 protected:
     void on_start() override;

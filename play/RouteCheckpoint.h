@@ -8,14 +8,14 @@
 #include "host/core/ref.h"
 #include "host/core/routine.h"
 
-class PlayController;
+class PlayHub;
 
 class RouteCheckpoint : public host::Component {
 public:
     bool is_Start_Move_Childs = false;  // entering releases the children
     float Run_Delay_Time = 0;           // seconds of scaled game time before the release, >= 0
     bool is_Way_End = false;            // entering fails the level
-    host::Ref<PlayController> game_;    // the play controller, found at start
+    host::Ref<PlayHub> game_;           // the play controller, found at start
 
     void on_trigger_enter(host::Collider& other) override;
 

@@ -146,6 +146,8 @@ const bool ports_installed = [] {
     p.read_walk = [] {
         return host::Vec2{host::Joystick::axis("Horizontal"), host::Joystick::axis("Vertical")};
     };
+    p.at_the_wheel = [] { return DrivingBridge::driving; };
+    p.pedals = []() -> host::Component* { return DrivingBridge::manager.get(); };
     return true;
 }();
 

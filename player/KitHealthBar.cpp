@@ -1,16 +1,16 @@
 #include "player/KitHealthBar.h"
 
+#include "game/play_hub.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
 #include "host/core/reflect.h"
-#include "play/PlayController.h"
 
 void KitHealthBar::on_start() {
     host::fps::Player& kit = *fps_;
     Hslider->set_max(kit.hit_points);
     hit_val = kit.hit_points;
     Hslider->set_value(hit_val);
-    game_controler = object().get<PlayController>();
+    game_controler = object().get<PlayHub>();
 }
 
 void KitHealthBar::DecreaseHealth(float val) {
@@ -32,7 +32,7 @@ void KitHealthBar::Normal_Health_Dec() {
     // The bar is the master on this path; the kit's death check is not involved.
     fps_->hit_points = hit_val;
     if (Hslider->value() <= 0.5f) {
-        if (PlayController* controller = game_controler.get()) {
+        if (PlayHub* controller = game_controler.get()) {
             controller->Character_Death();
         } else {
             host::log("FPS_Player_Health on \"", object().name(),
@@ -46,7 +46,7 @@ void KitHealthBar::Normal_Health_Dec() {
 void KitHealthBar::PickUpBtn(bool val) { PickUpBtn_->set_active(val); }
 
 void KitHealthBar::SendFailInfo() {
-    if (PlayController* controller = game_controler.get()) controller->LevelFailed();
+    if (PlayHub* controller = game_controler.get()) controller->LevelFailed();
 }
 
 namespace {

@@ -11,7 +11,7 @@
 #include "host/kits/fps_player.h"
 #include "host/ui/ui.h"
 
-class PlayController;
+class PlayHub;
 
 class KitHealthBar : public host::Component {
 public:
@@ -21,8 +21,8 @@ public:
     host::Ref<host::ClipPlayer> Red_bg;      // red flash on every character bite
 
 private:
-    host::Ref<PlayController> game_controler;  // the play controller on this object, if any
-    float hit_val = 0;                         // the lowest hit points shown so far
+    host::Ref<PlayHub> game_controler;  // the play controller on this object, if any
+    float hit_val = 0;                  // the lowest hit points shown so far
 
 public:
     // Called by the kit right after its damage lowered the hit points; `val`
@@ -34,7 +34,7 @@ public:
     void SendFailInfo();
 
     float HitVal() const { return hit_val; }
-    PlayController* Controller() const { return game_controler.get(); }
+    PlayHub* Controller() const { return game_controler.get(); }
 
 protected:
     void on_start() override;

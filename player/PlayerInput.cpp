@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "host/core/input.h"
 #include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/input/input.h"
 #include "host/input/joystick.h"
 #include "host/kits/fps_player.h"
 #include "host/kits/fps_weapon_manager.h"
@@ -140,6 +140,10 @@ bool read_input(const host::fps::Player& player, host::fps::InputState& out) {
 
 const bool port_installed = [] {
     host::fps::ports().read_input = &read_input;
+    host::fps::ports().look_dead_zone = [](const host::Scene& scene) -> std::optional<float> {
+        const PlayerInput* control = scene.find_first<PlayerInput>();
+        return control ? std::optional<float>(control->deadzone) : std::nullopt;
+    };
     return true;
 }();
 

@@ -1,12 +1,12 @@
 #include "player/PlayerVitality.h"
 
+#include "game/play_hub.h"
 #include "game/prefs_keys.h"
 #include "host/core/log.h"
 #include "host/core/object.h"
 #include "host/core/reflect.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
-#include "play/PlayController.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ host::Routine PlayerVitality::FailDelay() {
 }
 
 void PlayerVitality::ReportLevelFailed() {
-    if (PlayController* controller = LevelManager->get<PlayController>()) {
+    if (PlayHub* controller = LevelManager->get<PlayHub>()) {
         controller->LevelFailed();
     }
 }

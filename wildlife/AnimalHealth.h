@@ -17,6 +17,7 @@
 #include "host/core/object.h"
 #include "host/core/ref.h"
 #include "host/core/routine.h"
+#include "host/kits/health_bar.h"
 #include "host/ui/ui.h"
 
 namespace host {
@@ -29,7 +30,7 @@ class WaypointFlight;
 class CorpseRoll;
 class LoopWalker;
 
-class AnimalHealth : public host::Component {
+class AnimalHealth : public host::HealthBar {
 public:
     // Below this health (absolute, whatever the slider's range) the animal dies.
     static constexpr float kDeathBelow = 0.05f;
@@ -73,9 +74,10 @@ public:
 
     // What predators and prey read.
     bool get_hit_ready() const { return getHit_; }
+    bool hit_ready() const override { return getHit_; }
     host::NavAgent* nav_agent() const { return agent.get(); }
     host::StateMachine* animator() const { return anim.get(); }
-    bool dead() const { return isDie; }
+    bool dead() const override { return isDie; }
 
 protected:
     void on_start() override;

@@ -12,8 +12,9 @@
 #include "host/core/ref.h"
 #include "host/core/reflect.h"
 #include "host/navigation/nav_agent.h"
+#include "host/navigation/route_walker.h"
 
-class LoopWalker : public host::Component {
+class LoopWalker : public host::RouteWalker {
 public:
     std::vector<host::Ref<host::GameObject>> points;  // the loop, visited in order
 

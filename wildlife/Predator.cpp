@@ -1,12 +1,12 @@
 #include "wildlife/Predator.h"
 
+#include "game/play_events.h"
 #include "host/core/check.h"
 #include "host/core/log.h"
 #include "host/core/math.h"
 #include "host/core/reflect.h"
 #include "host/kits/fps_player.h"
 #include "host/navigation/nav_agent.h"
-#include "play/PlayController.h"
 #include "player/KitHealthBar.h"
 #include "wildlife/AnimalHealth.h"
 #include "wildlife/player_view.h"
@@ -20,14 +20,14 @@ void Predator::on_start() {
     GotoNextPoint();
     self_Health = object().get<AnimalHealth>();
     Update_Player_Info("chrt");
-    PlayController::Player_Updated_Info.add(*this, &Predator::Update_Player_Info);
+    play_events::Player_Updated_Info.add(*this, &Predator::Update_Player_Info);
     subscribed_ = true;
 }
 
 void Predator::on_disable() {
     if (!subscribed_) return;
     // Re-enabling does not subscribe again: the predator then keeps its last target.
-    PlayController::Player_Updated_Info.remove(*this, &Predator::Update_Player_Info);
+    play_events::Player_Updated_Info.remove(*this, &Predator::Update_Player_Info);
     subscribed_ = false;
 }
 

@@ -8,7 +8,7 @@
 // points off the shared health bar of the third-person character.
 //
 // A state decided in one frame takes effect in the next. The predator learns
-// the active player from PlayController::Player_Updated_Info; it subscribes
+// the active player from play_events::Player_Updated_Info; it subscribes
 // once, at start, and unsubscribes when disabled (for good: its death
 // disables it).
 

@@ -1,10 +1,10 @@
 #include "wildlife/WaypointFlight.h"
 
+#include "game/play_events.h"
 #include "host/animation/animation.h"
 #include "host/core/math.h"
 #include "host/core/reflect.h"
 #include "host/navigation/nav_agent.h"
-#include "play/PlayController.h"
 #include "wildlife/AnimalHealth.h"
 #include "wildlife/player_view.h"
 #include "wildlife/route_points.h"
@@ -12,14 +12,14 @@
 void WaypointFlight::on_start() {
     if (auto* health = object().get<AnimalHealth>()) Self_Health = health;
     Update_Player_Info("chrt");
-    PlayController::Player_Updated_Info.add(*this, &WaypointFlight::Update_Player_Info);
+    play_events::Player_Updated_Info.add(*this, &WaypointFlight::Update_Player_Info);
     subscribed_ = true;
 }
 
 // The handler stays while the component exists, disabled or not.
 void WaypointFlight::on_destroy() {
     if (!subscribed_) return;
-    PlayController::Player_Updated_Info.remove(*this, &WaypointFlight::Update_Player_Info);
+    play_events::Player_Updated_Info.remove(*this, &WaypointFlight::Update_Player_Info);
     subscribed_ = false;
 }
 

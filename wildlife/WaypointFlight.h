@@ -7,7 +7,7 @@
 //
 // It moves the agent and animator of the animal's AnimalHealth and
 // holds still while the animal flinches. It follows the active player through
-// PlayController::Player_Updated_Info, from its start until it is destroyed
+// play_events::Player_Updated_Info, from its start until it is destroyed
 // (the animal's death destroys it; from the death on it moves nothing).
 
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// How predators and prey follow PlayController::Player_Updated_Info: both
+// How predators and prey follow play_events::Player_Updated_Info: both
 // retarget the same way, and both log every value they hear.
 
 #include <string>

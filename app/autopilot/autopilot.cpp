@@ -4,13 +4,13 @@
 
 #include "app/autopilot/ui_buttons.h"
 #include "frontend/LevelGrid.h"
+#include "game/play_events.h"
 #include "game/prefs_keys.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
-#include "play/PlayController.h"
 
 namespace app {
 namespace {
@@ -21,8 +21,8 @@ std::string failure_reason(const host::Prefs& prefs, const Hunter* hunter) {
     if (prefs.get_int(prefs_keys::timeUp) == 1) return "the time ran out";
     if (hunter && hunter->player_killed()) return "the player was killed";
     const std::string message = hunter ? hunter->end_message() : std::string();
-    if (message == PlayController::kMissedMessage) return "the target got away";
-    if (message == PlayController::kFailedMessage) return "the mission failed";
+    if (message == play_events::kMissedMessage) return "the target got away";
+    if (message == play_events::kFailedMessage) return "the mission failed";
     if (!message.empty()) return "\"" + message + "\"";
     return "the level ended without a completion";
 }

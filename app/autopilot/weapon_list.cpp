@@ -2,9 +2,11 @@
 
 #include "app/autopilot/weapon_chooser.h"
 #include "frontend/WeaponScreen.h"
+#include "game/prefs_keys.h"
 #include "game/weapon_table.h"
 #include "host/core/world.h"
 #include "host/scene/scene_files.h"
+#include "host/store/prefs.h"
 
 namespace app {
 
@@ -50,6 +52,24 @@ const WeaponItem* find_weapon(const std::vector<WeaponItem>& items, std::string_
         if (WeaponChooser::names(word, item.name)) return &item;
     }
     return nullptr;
+}
+
+const WeaponItem* forced_weapon(const std::vector<WeaponItem>& items, int level) {
+    return WeaponScreen::forces_sniper(level) ? find_weapon(items, WeaponScreen::kSniper) : nullptr;
+}
+
+void prepare_level_store(host::Prefs& prefs, int level, const WeaponItem* weapon) {
+    if (prefs.get_int(prefs_keys::unlocking_no_pref) < level)
+        prefs.set_int(prefs_keys::unlocking_no_pref, level);
+    if (weapon) {
+        if (weapon->unlock == ItemButton::rewarded) {
+            prefs.set_int(prefs_keys::Item_video(weapon->name), 1);
+        } else if (weapon->unlock == ItemButton::coins) {
+            prefs.set_int(prefs_keys::Item_Cash(weapon->name), 1);
+            prefs.set_int(prefs_keys::Item_Status(weapon->name), 1);
+        }
+        prefs.set_string(prefs_keys::SelectedCArs, weapon->name);
+    }
 }
 
 }  // namespace app

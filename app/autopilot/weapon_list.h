@@ -8,6 +8,10 @@
 
 #include "economy/ItemButton.h"
 
+namespace host {
+class Prefs;
+}
+
 namespace app {
 
 struct WeaponItem {
@@ -22,5 +26,14 @@ std::vector<WeaponItem> weapon_items(const std::filesystem::path& scenes, std::s
 
 // The item `word` names (see WeaponChooser::names); null when none does.
 const WeaponItem* find_weapon(const std::vector<WeaponItem>& items, std::string_view word);
+
+// The item level `level` is played with whatever is asked (the sniper levels force the sniper);
+// null when the level forces none, or the screen lacks the one it forces.
+const WeaponItem* forced_weapon(const std::vector<WeaponItem>& items, int level);
+
+// What the game itself would have saved by the time level `level` and `weapon` (when not null)
+// can be played: the level unlocked, the weapon unlocked the way its screen unlocks it, and
+// chosen.
+void prepare_level_store(host::Prefs& prefs, int level, const WeaponItem* weapon);
 
 }  // namespace app

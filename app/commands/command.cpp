@@ -3,8 +3,6 @@
 #include <iostream>
 #include <vector>
 
-#include "host/scene/scene_files.h"
-
 namespace app {
 namespace {
 
@@ -26,12 +24,10 @@ CommandRegistration::CommandRegistration(std::string name, std::string descripti
     entries().push_back({std::move(name), std::move(description), std::move(setup)});
 }
 
-std::filesystem::path scenes_folder(const GlobalOptions& options) {
-    return options.scenes.empty() ? host::SceneFiles::default_folder() : options.scenes;
-}
-
 int run(int argc, char** argv) {
-    CLI::App cli{"hunt: a hunting game, played headless or by scenario scripts"};
+    CLI::App cli{
+        "hunt: a hunting game, played by hand in a window, or by a bot in a window or headless, "
+        "or by scenario scripts"};
     cli.set_version_flag("--version", std::string("hunt ") + HUNT_VERSION);
     cli.require_subcommand(0, 1);
 

@@ -7,18 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "app/session/options.h"
+
 namespace app {
-
-// Options shared by every command.
-struct GlobalOptions {
-    std::filesystem::path store;   // empty: the default store in the user's data folder
-    std::filesystem::path scenes;  // empty: the source tree's scenes/ folder
-    bool verbose = false;
-    unsigned seed = 1;
-};
-
-// The scenes folder the options name, or the source tree's.
-std::filesystem::path scenes_folder(const GlobalOptions& options);
 
 // Builds a subcommand: declares its options on `command` and sets its
 // callback. The callback stores the command's exit status in `exit_status`.

@@ -1,7 +1,8 @@
 // `hunt play` and `hunt level N`: the game from the boot scene.
 //
 //   hunt play                                      a person plays in a window, at the wall clock's
-//                                                  pace; without a display the bot plays headless
+//                                                  pace; without a display the bot plays headless,
+//                                                  on a throwaway store unless --store names one
 //   hunt play --autopilot [--levels N] [--timing]   the bot plays on from the saved progress,
 //                                                  headless at a fixed 60 frames per second of
 //                                                  game time, as fast as the machine allows
@@ -92,10 +93,11 @@ SessionConfig session_config(const GlobalOptions& options) {
 // asked. Prints what ended the run, the timing when asked, and, unless it played one level
 // alone, the progress line last. `pilot` is the bot when it drives (its verdict sets the status).
 int run_game(const GlobalOptions& options, host::PrefsFile& store, FrameDriver& driver,
-             const Autopilot* pilot, const PlayOptions& play, FrontEnd* front) {
+             const Autopilot* pilot, const PlayOptions& play, FrontEnd* front,
+             replay::RecordTarget& target) {
     FrameDriver* driving = &driver;
     std::unique_ptr<replay::Recorder> recorder;
-    if (!play.record.empty()) {
+    if (target.claimed()) {
         // Taken before the first scene loads, which already writes to the store.
         replay::Record start;
         start.seed = options.seed;
@@ -118,13 +120,14 @@ int run_game(const GlobalOptions& options, host::PrefsFile& store, FrameDriver& 
     const GameSession::End end = front ? front->run(session, traced, &stop_requested(), closed)
                                        : session.run(traced, pacer, &stop_requested());
     unwatch_stop_signals();
-    // Whatever the game left pending is made durable before the program ends.
-    const bool saved = store.save();
+    // Whatever the game left pending is made durable, on the disk itself, before the program
+    // ends.
+    const bool saved = store.save_and_sync();
 
     int status = 0;
     if (recorder) {
         const replay::Record record = recorder->finish(store.values());
-        if (!replay::write_record_file(play.record, record, error)) {
+        if (!target.write(record, error)) {
             std::cerr << "hunt: " << error << '\n';
             status = kFailed;
         }
@@ -173,12 +176,23 @@ private:
 };
 
 int run_bot(const GlobalOptions& options, host::PrefsFile& store, const AutopilotPlan& plan,
-            const PlayOptions& play, FrontEnd* front = nullptr) {
+            const PlayOptions& play, replay::RecordTarget& target, FrontEnd* front = nullptr) {
     Autopilot pilot(plan, std::cout);
-    return run_game(options, store, pilot, &pilot, play, front);
+    return run_game(options, store, pilot, &pilot, play, front, target);
+}
+
+// The record's place, claimed when one is asked for; false when it cannot be written, said.
+bool claim_record(const PlayOptions& play, replay::RecordTarget& target) {
+    if (play.record.empty()) return true;
+    std::string error;
+    if (target.claim(play.record, error)) return true;
+    std::cerr << "hunt: " << error << '\n';
+    return false;
 }
 
 int play(const GlobalOptions& options, const PlayOptions& play) {
+    replay::RecordTarget target;
+    if (!claim_record(play, target)) return kUsage;
     std::unique_ptr<FrontEnd> front;
     if (play.window || !play.autopilot) {
         std::string error;
@@ -188,34 +202,31 @@ int play(const GlobalOptions& options, const PlayOptions& play) {
             return kUsage;
         }
         if (!front) {
-            // Still shows the game working, where it can.
-            std::cerr << "hunt: no window (" << error << "); the bot plays headless instead\n";
+            // Still shows the game working, where it can; but on a throwaway store unless one
+            // is named: the bot's levels are not the player's, whose next game in a window would
+            // find them all done.
+            std::cerr << "hunt: no window (" << error << "); the bot plays headless instead"
+                      << (options.store.empty() ? ", on a throwaway store (--store names one)" : "")
+                      << '\n';
         }
     }
-    std::unique_ptr<host::PrefsFile> store = open_store_or_report(options, std::cerr);
+    const bool throwaway = !front && !play.autopilot && options.store.empty();
+    std::optional<ScratchFolder> scratch;
+    GlobalOptions opened = options;
+    if (throwaway) {
+        scratch.emplace("hunt-play");
+        if (!store_in_scratch_unless_named(options, *scratch, opened, std::cerr)) return kFailed;
+    }
+    std::unique_ptr<host::PrefsFile> store = open_store_or_report(
+        opened, std::cerr,
+        throwaway ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
     AutopilotPlan plan;
     plan.levels = play.levels;
-    if (play.autopilot || !front) return run_bot(options, *store, plan, play, front.get());
+    if (play.autopilot || !front) return run_bot(opened, *store, plan, play, target, front.get());
     std::unique_ptr<FrameDriver> person = front->player(*store, std::cerr);
     PrintedResults printed(*person);
-    return run_game(options, *store, printed, nullptr, play, front.get());
-}
-
-// What the game itself would have saved by the time level N and the weapon can be played: the
-// level unlocked, the weapon unlocked the way its screen unlocks it, and chosen.
-void prepare_store(host::Prefs& prefs, int level, const WeaponItem* weapon) {
-    if (prefs.get_int(prefs_keys::unlocking_no_pref) < level)
-        prefs.set_int(prefs_keys::unlocking_no_pref, level);
-    if (weapon) {
-        if (weapon->unlock == ItemButton::rewarded) {
-            prefs.set_int(prefs_keys::Item_video(weapon->name), 1);
-        } else if (weapon->unlock == ItemButton::coins) {
-            prefs.set_int(prefs_keys::Item_Cash(weapon->name), 1);
-            prefs.set_int(prefs_keys::Item_Status(weapon->name), 1);
-        }
-        prefs.set_string(prefs_keys::SelectedCArs, weapon->name);
-    }
+    return run_game(options, *store, printed, nullptr, play, front.get(), target);
 }
 
 int level(const GlobalOptions& options, const PlayOptions& play) {
@@ -260,6 +271,8 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
         }
         weapon = *found;
     }
+    replay::RecordTarget target;
+    if (!claim_record(play, target)) return kUsage;
 
     ScratchFolder scratch("hunt-level");
     GlobalOptions opened;
@@ -268,7 +281,7 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
         opened, std::cerr,
         options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
-    prepare_store(*store, play.level, weapon ? &*weapon : nullptr);
+    prepare_level_store(*store, play.level, weapon ? &*weapon : nullptr);
     if (!store->save()) {
         std::cerr << "hunt: cannot save to " << store->path().string() << '\n';
         return kFailed;
@@ -276,11 +289,13 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
     AutopilotPlan plan;
     plan.only_level = play.level;
     if (weapon) plan.weapon = weapon->name;
-    return run_bot(opened, *store, plan, play);
+    return run_bot(opened, *store, plan, play, target);
 }
 
 const CommandRegistration play_command(
-    "play", "play the game from the boot scene; --autopilot lets a bot play it",
+    "play",
+    "play the game from the boot scene: by hand in a window (the default), or --autopilot lets "
+    "a bot play it",
     [](CLI::App& command, const GlobalOptions& options, int& exit_status) {
         auto play_options = std::make_shared<PlayOptions>();
         command.add_flag("--autopilot", play_options->autopilot,

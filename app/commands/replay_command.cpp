@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/commands/command.h"
 #include "app/replay/digest.h"
@@ -55,12 +56,31 @@ private:
     replay::Replayer& replayer_;
 };
 
-// The store a replay plays on (a new one, in `scratch` unless the options
-// name a file that does not exist yet), filled with the values the run began
-// with; null, said on the standard error, when there is none.
-std::unique_ptr<host::PrefsFile> replay_store(const GlobalOptions& options,
-                                              const replay::Record& record,
-                                              ScratchFolder& scratch) {
+// The record, or nothing with the reason said; a record without a frame has nothing to replay.
+std::optional<replay::RecordFile> read_record(const std::filesystem::path& file) {
+    std::string error;
+    std::optional<replay::RecordFile> record = replay::read_record_file(file, error);
+    if (!record) {
+        std::cerr << "hunt: " << error << '\n';
+    } else if (record->frames() == 0) {
+        std::cerr << "hunt: " << file.string() << ": the record holds no frame\n";
+        record.reset();
+    }
+    return record;
+}
+
+void warn_of_other_scenes(const std::filesystem::path& scenes, const replay::Record& start,
+                          const std::string& shown) {
+    if (replay::folder_digest(scenes) == start.scenes_digest) return;
+    std::cerr << "hunt: the scene files in " << scenes.string() << " differ from those " << shown
+              << " was recorded with; the replay may not reach the same end\n";
+}
+
+// The replay's own store, holding the values the recorded run began with: in `scratch`, or the
+// new file --store names (never an existing one: a replay never mixes into someone's progress).
+std::unique_ptr<host::PrefsFile> open_replay_store(const GlobalOptions& options,
+                                                   const ScratchFolder& scratch,
+                                                   const host::PrefValues& values) {
     GlobalOptions opened;
     if (!store_in_scratch_unless_named(options, scratch, opened, std::cerr)) return nullptr;
     if (!options.store.empty()) {
@@ -75,7 +95,7 @@ std::unique_ptr<host::PrefsFile> replay_store(const GlobalOptions& options,
         opened, std::cerr,
         options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return nullptr;
-    for (const auto& [key, value] : record.store) {
+    for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value))
             store->set_int(key, *i);
         else if (const float* f = std::get_if<float>(&value))
@@ -86,18 +106,18 @@ std::unique_ptr<host::PrefsFile> replay_store(const GlobalOptions& options,
     return store;
 }
 
-// How the replay ended, in one line; the exit status.
-int replay_end(const replay::Replayer& replayer, const replay::Record& record,
-               const std::string& shown, GameSession::End end, bool closed,
-               const host::PrefsFile& store, bool saved) {
+// How the replay ended, in a line and an exit status.
+int report_end(const replay::RecordFile& record, const replay::Replayer& replayer,
+               GameSession::End end, bool closed, bool saved, const host::PrefsFile& store,
+               const std::string& shown) {
     if (closed) {
         std::cout << "the window was closed at frame " << replayer.frames_played() << " of "
-                  << record.frames.size() << '\n';
+                  << record.frames() << '\n';
         return 0;
     }
     if (end == GameSession::End::stopped) {
         std::cout << "stopped by signal " << stop_signal() << " at frame "
-                  << replayer.frames_played() << " of " << record.frames.size() << '\n';
+                  << replayer.frames_played() << " of " << record.frames() << '\n';
         return 128 + stop_signal();
     }
     if (!replayer.failure().empty()) {
@@ -106,7 +126,7 @@ int replay_end(const replay::Replayer& replayer, const replay::Record& record,
     }
     const replay::Outcome outcome =
         replayer.witness().outcome(replayer.frames_played(), store.values());
-    const std::string differs = replay::compare_outcomes(record.end, outcome);
+    const std::string differs = replay::compare_outcomes(record.head().end, outcome);
     if (!differs.empty()) {
         std::cout << "the replay of " << shown << " differs: " << differs << '\n';
         return kFailed;
@@ -117,32 +137,21 @@ int replay_end(const replay::Replayer& replayer, const replay::Record& record,
 }
 
 int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
-    std::string error;
-    const std::optional<replay::Record> record = replay::read_record_file(opts.file, error);
-    if (!record) {
-        std::cerr << "hunt: " << error << '\n';
-        return kUnreadable;
-    }
+    std::optional<replay::RecordFile> record = read_record(opts.file);
+    if (!record) return kUnreadable;
+    const replay::Record& start = record->head();
     const std::string shown = opts.file.string();
+    std::string error;
     std::unique_ptr<FrontEnd> front;
-    if (opts.window) {
-        front = open_front_end(error);
-        if (!front) {
-            std::cerr << "hunt: cannot open the window: " << error << '\n';
-            return kUnreadable;
-        }
-    }
-    if (record->frames.empty()) {
-        std::cerr << "hunt: " << shown << ": the record holds no frame\n";
+    if (opts.window && !(front = open_front_end(error))) {
+        std::cerr << "hunt: cannot open the window: " << error << '\n';
         return kUnreadable;
     }
     const std::filesystem::path scenes = scenes_folder(options);
-    if (replay::folder_digest(scenes) != record->scenes_digest) {
-        std::cerr << "hunt: the scene files in " << scenes.string() << " differ from those "
-                  << shown << " was recorded with; the replay may not reach the same end\n";
-    }
+    warn_of_other_scenes(scenes, start, shown);
+
     ScratchFolder scratch("hunt-replay");
-    std::unique_ptr<host::PrefsFile> store = replay_store(options, *record, scratch);
+    std::unique_ptr<host::PrefsFile> store = open_replay_store(options, scratch, start.store);
     if (!store) return kFailed;
 
     // In a window the recorded frames also take their recorded time.
@@ -150,10 +159,10 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
     PrintingReplayer printing(replayer);
     SessionConfig config;
     config.scenes = scenes;
-    config.seed = record->seed;
+    config.seed = start.seed;
     config.verbose = options.verbose;
     GameSession session(config, *store);
-    if (!session.start(record->first_scene, error)) {
+    if (!session.start(start.first_scene, error)) {
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
@@ -172,7 +181,7 @@ int replay_file(const GlobalOptions& options, const ReplayOptions& opts) {
         std::cerr << "hunt: the replay's store could not be saved to " << store->path().string()
                   << '\n';
     }
-    return replay_end(replayer, *record, shown, end, closed, *store, saved);
+    return report_end(*record, replayer, end, closed, saved, *store, shown);
 }
 
 const CommandRegistration replay_command(

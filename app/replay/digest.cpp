@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/prefs_keys.h"
 #include "host/core/text.h"
 
 namespace app::replay {
@@ -42,6 +43,10 @@ std::uint32_t crc32(std::string_view bytes) {
 std::uint64_t store_digest(const host::PrefValues& values) {
     Digest d;
     for (const auto& [key, value] : values) {
+        // The front end's own keys (the player's settings, the help once shown) are written by
+        // the window outside the game's frames, and the game never reads them: a replay cannot
+        // and need not reach them.
+        if (key.starts_with(frontend_keys::prefix)) continue;
         d.add(key);
         d.add("\t");
         if (const int* i = std::get_if<int>(&value)) {

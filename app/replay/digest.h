@@ -25,7 +25,7 @@ private:
 
 std::uint32_t crc32(std::string_view bytes);
 
-// Every key with its type and value, in key order.
+// Every key with its type and value, in key order, but for the front end's own ("frontend/...").
 std::uint64_t store_digest(const host::PrefValues& values);
 // Every file under the folder (relative name and content), in name order; 0 when the folder
 // cannot be read.

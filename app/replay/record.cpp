@@ -1,13 +1,15 @@
 #include "app/replay/record.h"
 
 #include <bit>
+#include <cerrno>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
 #include "app/replay/digest.h"
+#include "host/core/bounded_read.h"
+#include "host/core/check.h"
 
 namespace app::replay {
 namespace {
@@ -278,6 +280,164 @@ std::string frames_text(std::size_t first, std::size_t count) {
     return "in frames " + std::to_string(first) + " to " + std::to_string(first + count - 1);
 }
 
+// "at byte 812: ...", the form of every refusal.
+bool refuse(std::string& error, std::size_t at, const std::string& what) {
+    error = "at byte " + std::to_string(at) + ": " + what;
+    return false;
+}
+
+constexpr std::size_t kHeadBytes = kMark.size() + 2;
+
+// The mark and the version; the whole record is judged by these before anything else is read.
+bool check_head(std::string_view bytes, std::string& error) {
+    if (bytes.size() < kMark.size() || bytes.substr(0, kMark.size()) != kMark) {
+        return refuse(error, 0, "not a hunt record (it does not begin with the record mark)");
+    }
+    if (bytes.size() < kHeadBytes) return refuse(error, kMark.size(), "cut short in the version");
+    const auto version =
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[kMark.size()]) |
+                                   (static_cast<std::uint8_t>(bytes[kMark.size() + 1]) << 8));
+    if (version == 0 || version > kRecordVersion) {
+        return refuse(error, kMark.size(),
+                      "format version " + std::to_string(version) +
+                          "; this hunt reads versions 1 to " + std::to_string(kRecordVersion) +
+                          (version > kRecordVersion ? " (a newer hunt wrote it)" : ""));
+    }
+    return true;
+}
+
+struct Section {
+    char tag = 0;
+    std::size_t at = 0;          // where its tag is
+    std::size_t payload_at = 0;  // where its payload is
+    std::string_view payload;
+};
+
+const char* section_words(char tag) {
+    return tag == kStart ? "the start section"
+           : tag == kEnd ? "the end section"
+                         : "a frames section";
+}
+
+// The section at `pos`, its length, payload and check sum checked; `pos` moves past it.
+bool next_section(std::string_view bytes, std::size_t& pos, std::size_t frames_so_far, Section& out,
+                  std::string& error) {
+    out.at = pos;
+    out.tag = bytes[pos++];
+    if (out.tag != kStart && out.tag != kFrames && out.tag != kEnd) {
+        return refuse(
+            error, out.at,
+            "unknown section '" + std::string(1, out.tag) + "' " + frames_text(frames_so_far, 0));
+    }
+    std::uint64_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        if (pos >= bytes.size() || shift >= 64) {
+            return refuse(error, out.at,
+                          "cut short in a section's length " + frames_text(frames_so_far, 0));
+        }
+        const auto byte = static_cast<std::uint8_t>(bytes[pos++]);
+        length |= std::uint64_t{byte & 0x7fu} << shift;
+        if (!(byte & 0x80)) break;
+    }
+    // Compared without adding to `length`, which may be anything up to 2^64 - 1.
+    const std::size_t left = bytes.size() - pos;
+    if (left < 4 || length > left - 4) {
+        return refuse(
+            error, out.at,
+            "cut short: the section needs " +
+                (length > left ? std::to_string(length) + " and 4" : std::to_string(length + 4)) +
+                " more bytes, " + std::to_string(left) + " are left " +
+                frames_text(frames_so_far, 0));
+    }
+    out.payload_at = pos;
+    out.payload = bytes.substr(pos, static_cast<std::size_t>(length));
+    pos += static_cast<std::size_t>(length);
+    std::uint32_t stored = 0;
+    for (int i = 0; i < 4; ++i)
+        stored |= std::uint32_t{static_cast<std::uint8_t>(bytes[pos++])} << (8 * i);
+    if (stored == crc32(out.payload)) return true;
+    std::string which = section_words(out.tag);
+    // Its own first frame number may be the damaged part; say where it should start.
+    if (out.tag == kFrames) which += " " + frames_text(frames_so_far, kChunkFrames);
+    return refuse(error, out.at, which + " is damaged (its check sum does not match)");
+}
+
+void read_start(Reader& r, Record& record) {
+    record.seed = static_cast<unsigned>(r.varint());
+    record.first_scene = r.str();
+    record.scenes_digest = r.u64();
+    const std::size_t n = r.count(2);
+    for (std::size_t i = 0; i < n && r.ok(); ++i) {
+        std::string key = r.str();
+        switch (r.u8()) {
+            case kInt:
+                record.store[key] = static_cast<int>(r.sint());
+                break;
+            case kFloat:
+                record.store[key] = r.f32();
+                break;
+            case kString:
+                record.store[key] = r.str();
+                break;
+            default:
+                r.fail("the stored value of \"" + key + "\" has an unknown type");
+        }
+    }
+}
+
+// One frame; `last_delta` carries the length on to frames that keep it (negative before the
+// first frame).
+Frame read_frame(Reader& r, std::size_t number, float& last_delta) {
+    Frame f;
+    const std::uint8_t flags = r.u8();
+    if (flags & ~(kNewDelta | kFed)) r.fail("frame flags " + std::to_string(flags));
+    if (flags & kNewDelta) {
+        const float delta = r.f32();
+        if (r.ok() && !(delta >= 0 && std::isfinite(delta))) {
+            r.fail("frame " + std::to_string(number) + " has a length of " + std::to_string(delta) +
+                   " s");
+        }
+        last_delta = delta;
+    } else if (last_delta < 0 && r.ok()) {
+        r.fail("the first frame has no length");
+    }
+    f.delta = last_delta;
+    if (flags & kFed) {
+        const std::size_t events = r.count();
+        for (std::size_t k = 0; k < events && r.ok(); ++k) f.events.push_back(read_event(r));
+    }
+    return f;
+}
+
+// A frames section's frames onto `out`; its first frame must be `frames_so_far`. On a failure
+// the reader says what, `error` where.
+bool read_frames(Reader& r, const Section& s, std::size_t frames_so_far, float& last_delta,
+                 std::vector<Frame>& out, std::string& error) {
+    const std::uint64_t first = r.varint();
+    const std::size_t n = r.count();
+    if (r.ok() && first != frames_so_far) {
+        return refuse(error, s.at + 1 + r.at(),
+                      "frames section starts at frame " + std::to_string(first) + ", expected " +
+                          std::to_string(frames_so_far));
+    }
+    for (std::size_t i = 0; i < n && r.ok(); ++i) {
+        Frame f = read_frame(r, frames_so_far + i, last_delta);
+        if (r.ok()) out.push_back(std::move(f));
+    }
+    if (!r.ok())
+        return refuse(error, s.at + 1 + r.at(), r.error() + " " + frames_text(frames_so_far, n));
+    return true;
+}
+
+void read_end(Reader& r, Outcome& end) {
+    end.frames = r.varint();
+    end.log_digest = r.u64();
+    end.store_digest = r.u64();
+    end.lines_digest = r.u64();
+    const std::size_t n = r.count();
+    for (std::size_t i = 0; i < n && r.ok(); ++i) end.lines.push_back(r.str());
+}
+
 }  // namespace
 
 std::string encode(const Record& record) {
@@ -344,188 +504,152 @@ std::string encode(const Record& record) {
     return file.bytes;
 }
 
-std::optional<Record> decode(std::string_view bytes, std::string& error) {
-    auto refuse = [&error](std::size_t at, const std::string& what) {
-        error = "at byte " + std::to_string(at) + ": " + what;
-        return std::nullopt;
-    };
-    if (bytes.size() < kMark.size() || bytes.substr(0, kMark.size()) != kMark) {
-        return refuse(0, "not a hunt record (it does not begin with the record mark)");
-    }
-    if (bytes.size() < kMark.size() + 2) return refuse(kMark.size(), "cut short in the version");
-    const auto version =
-        static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[kMark.size()]) |
-                                   (static_cast<std::uint8_t>(bytes[kMark.size() + 1]) << 8));
-    if (version == 0 || version > kRecordVersion) {
-        return refuse(kMark.size(),
-                      "format version " + std::to_string(version) +
-                          "; this hunt reads versions 1 to " + std::to_string(kRecordVersion) +
-                          (version > kRecordVersion ? " (a newer hunt wrote it)" : ""));
-    }
+std::optional<RecordFile> RecordFile::open(std::string bytes, std::string& error) {
+    RecordFile file;
+    file.bytes_ = std::move(bytes);
+    if (!file.check(error)) return std::nullopt;
+    return file;
+}
 
-    Record record;
+bool RecordFile::check(std::string& error) {
+    const std::string_view bytes = bytes_;
+    if (!check_head(bytes, error)) return false;
     std::vector<std::string> names;
-    std::size_t pos = kMark.size() + 2;
+    std::vector<Frame> frames;  // one section's, checked and let go
+    float last_delta = -1;
     bool started = false;
     bool ended = false;
-    float last_delta = -1;
+    std::size_t pos = kHeadBytes;
     while (pos < bytes.size()) {
-        const std::size_t section_at = pos;
-        const std::size_t frames_so_far = record.frames.size();
-        const char tag = bytes[pos++];
-        if (ended) return refuse(section_at, "data follows the end of the record");
-        if (tag != kStart && tag != kFrames && tag != kEnd) {
-            return refuse(section_at, "unknown section '" + std::string(1, tag) + "' " +
-                                          frames_text(frames_so_far, 0));
-        }
-        // The section's length, payload and CRC.
-        std::uint64_t length = 0;
-        int shift = 0;
-        for (;; shift += 7) {
-            if (pos >= bytes.size() || shift >= 64) {
-                return refuse(section_at,
-                              "cut short in a section's length " + frames_text(frames_so_far, 0));
-            }
-            const auto byte = static_cast<std::uint8_t>(bytes[pos++]);
-            length |= std::uint64_t{byte & 0x7fu} << shift;
-            if (!(byte & 0x80)) break;
-        }
-        if (length + 4 > bytes.size() - pos) {
-            return refuse(section_at, "cut short: the section needs " + std::to_string(length + 4) +
-                                          " more bytes, " + std::to_string(bytes.size() - pos) +
-                                          " are left " + frames_text(frames_so_far, 0));
-        }
-        const std::string_view payload = bytes.substr(pos, static_cast<std::size_t>(length));
-        pos += static_cast<std::size_t>(length);
-        std::uint32_t stored = 0;
-        for (int i = 0; i < 4; ++i)
-            stored |= std::uint32_t{static_cast<std::uint8_t>(bytes[pos++])} << (8 * i);
-        if (stored != crc32(payload)) {
-            std::string which = tag == kStart ? "the start section"
-                                : tag == kEnd ? "the end section"
-                                              : "a frames section";
-            if (tag == kFrames) {
-                // Its own first frame number may be the damaged part; say where it should start.
-                which += " " + frames_text(frames_so_far, kChunkFrames);
-            }
-            return refuse(section_at, which + " is damaged (its check sum does not match)");
-        }
-
-        Reader r(payload, names);
-        auto inside = [&](const std::string& what) {
-            return refuse(section_at + 1 + r.at(), what);
-        };
-        if (tag == kStart) {
-            if (started) return refuse(section_at, "a second start section");
+        if (ended) return refuse(error, pos, "data follows the end of the record");
+        Section s;
+        if (!next_section(bytes, pos, frames_, s, error)) return false;
+        if (s.tag != kStart && !started) return refuse(error, s.at, "the start section is missing");
+        Reader r(s.payload, names);
+        if (s.tag == kStart) {
+            if (started) return refuse(error, s.at, "a second start section");
             started = true;
-            record.seed = static_cast<unsigned>(r.varint());
-            record.first_scene = r.str();
-            record.scenes_digest = r.u64();
-            const std::size_t n = r.count(2);
-            for (std::size_t i = 0; i < n && r.ok(); ++i) {
-                std::string key = r.str();
-                switch (r.u8()) {
-                    case kInt:
-                        record.store[key] = static_cast<int>(r.sint());
-                        break;
-                    case kFloat:
-                        record.store[key] = r.f32();
-                        break;
-                    case kString:
-                        record.store[key] = r.str();
-                        break;
-                    default:
-                        r.fail("the stored value of \"" + key + "\" has an unknown type");
-                }
-            }
-        } else if (!started) {
-            return refuse(section_at, "the start section is missing");
-        } else if (tag == kFrames) {
-            const std::uint64_t first = r.varint();
-            const std::size_t n = r.count();
-            if (r.ok() && first != frames_so_far) {
-                return inside("frames section starts at frame " + std::to_string(first) +
-                              ", expected " + std::to_string(frames_so_far));
-            }
-            for (std::size_t i = 0; i < n && r.ok(); ++i) {
-                Frame f;
-                const std::uint8_t flags = r.u8();
-                if (flags & ~(kNewDelta | kFed)) r.fail("frame flags " + std::to_string(flags));
-                if (flags & kNewDelta) last_delta = r.f32();
-                if (last_delta < 0 && r.ok()) r.fail("the first frame has no length");
-                f.delta = last_delta;
-                if (flags & kFed) {
-                    const std::size_t events = r.count();
-                    for (std::size_t k = 0; k < events && r.ok(); ++k)
-                        f.events.push_back(read_event(r));
-                }
-                if (r.ok()) record.frames.push_back(std::move(f));
-            }
-            if (!r.ok()) return inside(r.error() + " " + frames_text(frames_so_far, n));
+            read_start(r, head_);
+        } else if (s.tag == kFrames) {
+            sections_.push_back({frames_, s.payload_at, s.payload.size()});
+            frames.clear();
+            if (!read_frames(r, s, frames_, last_delta, frames, error)) return false;
+            frames_ += frames.size();
         } else {
-            record.end.frames = r.varint();
-            record.end.log_digest = r.u64();
-            record.end.store_digest = r.u64();
-            record.end.lines_digest = r.u64();
-            const std::size_t n = r.count();
-            for (std::size_t i = 0; i < n && r.ok(); ++i) record.end.lines.push_back(r.str());
+            read_end(r, head_.end);
             ended = true;
-            if (r.ok() && record.end.frames != record.frames.size()) {
-                return refuse(section_at, "the end counts " + std::to_string(record.end.frames) +
-                                              " frames, the record holds " +
-                                              std::to_string(record.frames.size()));
+            if (r.ok() && head_.end.frames != frames_) {
+                return refuse(error, s.at,
+                              "the end counts " + std::to_string(head_.end.frames) +
+                                  " frames, the record holds " + std::to_string(frames_));
             }
         }
-        if (!r.ok()) return inside(r.error());
-        if (!r.done()) return inside("the section has bytes left over");
+        if (!r.ok()) return refuse(error, s.at + 1 + r.at(), r.error());
+        if (!r.done()) return refuse(error, s.at + 1 + r.at(), "the section has bytes left over");
     }
-    if (!started) return refuse(pos, "cut short: the start section is missing");
+    if (!started) return refuse(error, pos, "cut short: the start section is missing");
     if (!ended) {
-        return refuse(pos, "cut short after frame " + std::to_string(record.frames.size()) +
-                               ": the end section is missing");
+        return refuse(
+            error, pos,
+            "cut short after frame " + std::to_string(frames_) + ": the end section is missing");
     }
+    return true;
+}
+
+const Frame& RecordFile::frame(std::size_t index) {
+    HUNT_ASSERT(index < frames_, "a frame past the record's last");
+    if (index < first_held_) rewind();
+    while (index >= first_held_ + held_.size()) {
+        HUNT_ASSERT(next_section_ < sections_.size(), "the frames counted are in the sections");
+        const FrameSection& s = sections_[next_section_++];
+        first_held_ = s.first;
+        held_.clear();
+        // Checked when the file was opened: it cannot fail now.
+        Reader r(std::string_view(bytes_).substr(s.payload_at, s.length), names_);
+        std::string error;
+        const bool read =
+            read_frames(r, {kFrames, 0, s.payload_at, {}}, s.first, last_delta_, held_, error);
+        HUNT_ASSERT(read, "a frames section that was checked reads again");
+    }
+    return held_[index - first_held_];
+}
+
+void RecordFile::rewind() {
+    names_.clear();
+    held_.clear();
+    first_held_ = 0;
+    next_section_ = 0;
+    last_delta_ = -1;
+}
+
+Record RecordFile::whole() {
+    Record record = head_;
+    record.frames.reserve(frames_);
+    for (std::size_t i = 0; i < frames_; ++i) record.frames.push_back(frame(i));
     return record;
 }
 
-bool write_record_file(const std::filesystem::path& file, const Record& record,
-                       std::string& error) {
-    const std::string bytes = encode(record);
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = file.string() + ": cannot be written";
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-    }
+std::optional<Record> decode(std::string_view bytes, std::string& error) {
+    std::optional<RecordFile> file = RecordFile::open(std::string(bytes), error);
+    if (!file) return std::nullopt;
+    return file->whole();
+}
+
+RecordTarget::~RecordTarget() {
+    if (!out_.is_open()) return;
+    out_.close();
     std::error_code ec;
-    std::filesystem::rename(part, file, ec);
+    std::filesystem::remove(part_, ec);
+}
+
+bool RecordTarget::claim(const std::filesystem::path& file, std::string& error) {
+    file_ = file;
+    part_ = file;
+    part_ += ".part";
+    errno = 0;
+    out_.open(part_, std::ios::binary | std::ios::trunc);
+    if (out_.is_open()) return true;
+    error = part_.string() + ": cannot be written" +
+            (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string());
+    return false;
+}
+
+bool RecordTarget::write(const Record& record, std::string& error) {
+    const std::string bytes = encode(record);
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out_.flush();
+    const bool written = static_cast<bool>(out_);
+    out_.close();
+    std::error_code ec;
+    if (!written) {
+        error = file_.string() + ": cannot be written";
+        std::filesystem::remove(part_, ec);
+        return false;
+    }
+    std::filesystem::rename(part_, file_, ec);
     if (ec) {
-        error = file.string() + ": cannot be written (" + ec.message() + ")";
-        std::filesystem::remove(part, ec);
+        error = file_.string() + ": cannot be written (" + ec.message() + ")";
+        std::filesystem::remove(part_, ec);
         return false;
     }
     return true;
 }
 
-std::optional<Record> read_record_file(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::string why;
-    std::optional<Record> record = decode(bytes, why);
+bool write_record_file(const std::filesystem::path& file, const Record& record,
+                       std::string& error) {
+    RecordTarget target;
+    return target.claim(file, error) && target.write(record, error);
+}
+
+std::optional<RecordFile> read_record_file(const std::filesystem::path& file, std::string& error) {
+    std::string bytes, why;
+    const host::BoundedRead rules{
+        kMaxRecordBytes,
+        "more than the " + std::to_string(kMaxRecordBytes >> 20) + " MB a record may hold",
+        kHeadBytes, check_head};
+    std::optional<RecordFile> record;
+    if (host::read_bounded(file, rules, bytes, why))
+        record = RecordFile::open(std::move(bytes), why);
     if (!record) error = file.string() + ": " + why;
     return record;
 }

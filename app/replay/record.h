@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ namespace app::replay {
 
 inline constexpr std::uint16_t kRecordVersion = 1;
 inline constexpr std::size_t kChunkFrames = 1024;
+// A record file's bytes at most: a hand-played run writes about a byte a frame, so this is weeks
+// of play.
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{256} << 20;
 
 // A component in the scene as it stood when it was fed: the child indices from the scene's
 // roots down, the component's index among its object's components, and the object's name (a
@@ -75,14 +79,76 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
+// A record as a replay reads it: every section checked and the start and the end decoded when it
+// is opened, the frames kept as the file holds them and decoded a section at a time as they are
+// asked for, so a long record costs little more than its size (a frame decoded whole takes
+// thirty times its byte).
+class RecordFile {
+public:
+    // The record in `bytes`, or nothing with `error` saying what is wrong and where ("at byte
+    // 812, in frames 1024 to 2047: ...").
+    static std::optional<RecordFile> open(std::string bytes, std::string& error);
+
+    // The record without its frames.
+    const Record& head() const { return head_; }
+    std::size_t frames() const { return frames_; }
+    // Frame `index`; cheapest in order, as a replay asks. The reference holds until the next call.
+    const Frame& frame(std::size_t index);
+    // Every frame decoded at once, for tools and tests.
+    Record whole();
+
+private:
+    struct FrameSection {
+        std::size_t first;  // its first frame
+        std::size_t payload_at;
+        std::size_t length;
+    };
+    RecordFile() = default;
+    bool check(std::string& error);
+    void rewind();
+
+    std::string bytes_;
+    Record head_;
+    std::size_t frames_ = 0;
+    std::vector<FrameSection> sections_;
+    // What decoding in order carries from section to section, and the section decoded last.
+    std::vector<std::string> names_;
+    float last_delta_ = -1;
+    std::size_t next_section_ = 0;
+    std::size_t first_held_ = 0;
+    std::vector<Frame> held_;
+};
+
 std::string encode(const Record& record);
-// The record, or nothing with `error` saying what is wrong and where ("at byte 812, in frames
-// 1024 to 2047: ...").
+// The whole record, or nothing with `error` as RecordFile::open gives it.
 std::optional<Record> decode(std::string_view bytes, std::string& error);
 
-// Writes through a temporary file renamed into place, so a reader never sees half a record.
+// Where a run's record will go, claimed before the run: FILE.part is made at once, so a place
+// that cannot be written is found before anything is played, not after a whole level. The
+// record is written into the part file and renamed into place, so a reader never sees half a
+// record; a claim dropped unwritten removes its part file.
+class RecordTarget {
+public:
+    RecordTarget() = default;
+    RecordTarget(const RecordTarget&) = delete;
+    RecordTarget& operator=(const RecordTarget&) = delete;
+    ~RecordTarget();
+
+    // False with `error` ("FILE.part: cannot be written (No such file or directory)").
+    bool claim(const std::filesystem::path& file, std::string& error);
+    bool claimed() const { return out_.is_open(); }
+    bool write(const Record& record, std::string& error);
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path part_;
+    std::ofstream out_;
+};
+
+// Claims `file` and writes `record` to it.
 bool write_record_file(const std::filesystem::path& file, const Record& record, std::string& error);
-// Errors name the file first: "FILE: at byte 812, ...".
-std::optional<Record> read_record_file(const std::filesystem::path& file, std::string& error);
+// Errors name the file first: "FILE: at byte 812, ...". A file that is not a regular one, is
+// larger than kMaxRecordBytes or lacks the record's mark is refused before the rest is read.
+std::optional<RecordFile> read_record_file(const std::filesystem::path& file, std::string& error);
 
 }  // namespace app::replay

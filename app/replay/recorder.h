@@ -2,7 +2,7 @@
 // Records a run as it is played: put between the session and whoever drives it, it passes every
 // call on and writes down each frame's length (as the world ran it, whatever paced it: a fixed
 // step headless, the wall clock in a window) and everything fed to the world since the frame
-// before (see host/input/feed.h), whoever fed it: the autopilot, a window's controls, a
+// before (see host/core/feed.h), whoever fed it: the autopilot, a window's controls, a
 // person's clicks. Feeds that change nothing (a button set to what it already was,
 // an axis to its value, a stick to where it is) are left out.
 //
@@ -14,7 +14,7 @@
 #include "app/replay/record.h"
 #include "app/replay/witness.h"
 #include "app/session/game_session.h"
-#include "host/input/feed.h"
+#include "host/core/feed.h"
 
 namespace app::replay {
 

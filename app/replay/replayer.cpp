@@ -3,20 +3,35 @@
 #include <thread>
 
 #include "app/replay/place.h"
+#include "host/core/check.h"
+#include "host/core/feed.h"
 #include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/input/feed.h"
 #include "host/input/feed_call.h"
 #include "host/input/joystick.h"
 #include "host/ui/ui.h"
 
 namespace app::replay {
 
-Replayer::Replayer(const Record& record, bool wall_clock)
+namespace {
+
+RecordFile encoded(const Record& record) {
+    std::string error;
+    std::optional<RecordFile> file = RecordFile::open(encode(record), error);
+    HUNT_ASSERT(file, "a record made in memory reads back");
+    return std::move(*file);
+}
+
+}  // namespace
+
+Replayer::Replayer(RecordFile& record, bool wall_clock)
     : record_(record), wall_clock_(wall_clock) {}
 
+Replayer::Replayer(const Record& record, bool wall_clock)
+    : own_(encoded(record)), record_(*own_), wall_clock_(wall_clock) {}
+
 float Replayer::next_frame() {
-    const float delta = next_ < record_.frames.size() ? record_.frames[next_].delta : 1.f / 60.f;
+    const float delta = next_ < record_.frames() ? record_.frame(next_).delta : 1.f / 60.f;
     if (wall_clock_) {
         const auto now = std::chrono::steady_clock::now();
         if (due_ == std::chrono::steady_clock::time_point{}) due_ = now;
@@ -80,8 +95,8 @@ bool Replayer::feed(host::World& world, const Event& event) {
 }
 
 void Replayer::before_frame(host::World& world) {
-    if (next_ >= record_.frames.size() || !failure_.empty()) return;
-    for (const Event& event : record_.frames[next_].events) {
+    if (next_ >= record_.frames() || !failure_.empty()) return;
+    for (const Event& event : record_.frame(next_).events) {
         if (!feed(world, event)) return;
     }
 }
@@ -90,7 +105,7 @@ bool Replayer::after_frame(host::World& world) {
     if (!failure_.empty()) return false;
     ++next_;
     witness_.after_frame(world);
-    return next_ < record_.frames.size();
+    return next_ < record_.frames();
 }
 
 std::string compare_outcomes(const Outcome& recorded, const Outcome& replayed) {

@@ -7,6 +7,7 @@
 // With `wall_clock`, frames are also held to their recorded lengths in real time, for a window.
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "app/replay/record.h"
@@ -18,6 +19,8 @@ namespace app::replay {
 class Replayer final : public FrameDriver, public FramePacer {
 public:
     // `record` must outlive the replayer.
+    explicit Replayer(RecordFile& record, bool wall_clock = false);
+    // A record made in memory, played from its encoding as a file's would be.
     explicit Replayer(const Record& record, bool wall_clock = false);
 
     float next_frame() override;
@@ -32,7 +35,8 @@ public:
 private:
     bool feed(host::World& world, const Event& event);
 
-    const Record& record_;
+    std::optional<RecordFile> own_;  // the encoding of a record made in memory
+    RecordFile& record_;
     bool wall_clock_;
     Witness witness_;
     std::size_t next_ = 0;  // the frame to feed next

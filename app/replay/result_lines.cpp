@@ -25,8 +25,8 @@ std::string message_of(const host::GameObject* panel) {
 
 std::string reason(const host::Prefs& prefs, const std::string& message) {
     if (prefs.get_int(prefs_keys::timeUp) == 1) return "the time ran out";
-    if (message == PlayController::kMissedMessage) return "the target got away";
-    if (message == PlayController::kFailedMessage) return "the mission failed";
+    if (message == play_events::kMissedMessage) return "the target got away";
+    if (message == play_events::kFailedMessage) return "the mission failed";
     if (!message.empty()) return "\"" + message + "\"";
     return "the level ended without a completion";
 }

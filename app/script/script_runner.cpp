@@ -1,9 +1,7 @@
 #include "app/script/script_runner.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/script/script_compare.h"
 #include "app/script/script_expectations.h"
@@ -14,6 +12,7 @@
 #include "app/session/scratch_folder.h"
 #include "host/animation/animation.h"
 #include "host/audio/audio.h"
+#include "host/core/bounded_read.h"
 #include "host/core/log.h"
 #include "host/core/records.h"
 #include "host/core/world.h"
@@ -541,6 +540,8 @@ private:
 bool run_script_text(std::string_view text, const std::string& shown,
                      const std::filesystem::path& base, const ScriptOptions& options,
                      std::ostream& out) {
+    // A text editor's byte-order mark is no command.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Runner runner(shown, base, options, out);
     return runner.run(text);
 }
@@ -548,14 +549,17 @@ bool run_script_text(std::string_view text, const std::string& shown,
 bool run_script_file(const std::filesystem::path& file, const ScriptOptions& options,
                      std::ostream& out) {
     const std::string shown = host::shown_path(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        out << shown << ":0: cannot be read\n";
+    std::string text, why;
+    const host::BoundedRead rules{
+        kMaxScriptBytes,
+        "more than the " + std::to_string(kMaxScriptBytes >> 20) + " MB a scenario script may hold",
+        0,
+        {}};
+    if (!host::read_bounded(file, rules, text, why)) {
+        out << shown << ":0: " << why << "\n";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return run_script_text(text.str(), shown, file.parent_path(), options, out);
+    return run_script_text(text, shown, file.parent_path(), options, out);
 }
 
 int run_scripts(const std::vector<std::filesystem::path>& files, const ScriptOptions& options,

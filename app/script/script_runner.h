@@ -6,6 +6,7 @@
 // (host::reset_process), an empty sound journal, a fresh empty store in a
 // temporary file, frame time 1/60 s and the given seed.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -18,6 +19,9 @@ class World;
 }
 
 namespace app {
+
+// A script file's bytes at most: the longest playtest is about a hundredth of this.
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
 struct ScriptOptions {
     std::filesystem::path scenes;  // the scenes folder; `scenes DIR` in a script changes it

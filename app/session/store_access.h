@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/commands/command.h"
+#include "app/session/options.h"
 #include "app/session/scratch_folder.h"
 #include "host/store/prefs_file.h"
 

@@ -82,6 +82,11 @@ private:
     friend class World;
     friend class Scheduler;
 
+public:
+    // The small number of its class (host/core/kinds.h); 0 before it is attached.
+    std::uint16_t kind() const { return kind_; }
+
+private:
     enum Pass : int { kStartPass, kFramePass, kLatePass, kPhysicsPass, kPassCount };
 
     GameObject* object_ = nullptr;

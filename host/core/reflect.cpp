@@ -123,9 +123,17 @@ const ComponentType* Registry::find(std::string_view name) const {
     return it == by_name_.end() ? nullptr : it->second;
 }
 
+void Registry::add_face(std::type_index face, ComponentType& type) {
+    // Two types answering for one face would make its messages name one at random: keep the first.
+    if (!by_face_.emplace(face, &type).second) {
+        log("registry: a second component type, \"", type.name, "\", answers for one interface");
+    }
+}
+
 const ComponentType* Registry::find(std::type_index type) const {
-    auto it = by_type_.find(type);
-    return it == by_type_.end() ? nullptr : it->second;
+    if (auto it = by_type_.find(type); it != by_type_.end()) return it->second;
+    auto face = by_face_.find(type);
+    return face == by_face_.end() ? nullptr : face->second;
 }
 
 const ComponentType* Registry::type_of(const Component& component) const {

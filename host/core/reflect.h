@@ -149,7 +149,11 @@ public:
     static Registry& instance();
 
     ComponentType& add(std::string name, std::type_index type);
+    // `type` answers for the interface `face`: a reference to the face describes itself by the
+    // type's name ("has no GameController", not "has no component").
+    void add_face(std::type_index face, ComponentType& type);
     const ComponentType* find(std::string_view name) const;
+    // The type registered for a class, or the one answering for an interface.
     const ComponentType* find(std::type_index type) const;
     const ComponentType* type_of(const host::Component& component) const;
     std::vector<const ComponentType*> all() const;
@@ -158,6 +162,7 @@ private:
     std::deque<ComponentType> types_;
     std::map<std::string, ComponentType*, std::less<>> by_name_;
     std::map<std::type_index, ComponentType*> by_type_;
+    std::map<std::type_index, ComponentType*> by_face_;
 };
 
 // Calls `op` with `arg`; false (and logged) when the argument does not fit.
@@ -409,6 +414,14 @@ public:
             [array, index](T& t, const FieldValue& v) {
                 return FieldTraits<M>::set((t.*array).at(index), v);
             });
+    }
+    // T answers for the interface Face (a base that is not registered itself), so references
+    // to the face name T in their messages.
+    template <class Face>
+    Reflect& answers_for() {
+        static_assert(std::is_base_of_v<Face, T> && !std::is_same_v<Face, T>);
+        Registry::instance().add_face(typeid(Face), *type_);
+        return *this;
     }
     // Rules for the field registered last.
     Reflect& required() { return last().rules.required = true, *this; }

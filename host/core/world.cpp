@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "host/core/check.h"
+#include "host/core/feed.h"
 #include "host/core/log.h"
-#include "host/input/feed.h"
 #include "host/store/prefs.h"
 
 namespace host {

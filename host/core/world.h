@@ -24,9 +24,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "host/core/input.h"
 #include "host/core/scene.h"
 #include "host/core/scheduler.h"
-#include "host/input/input.h"
 
 namespace host {
 

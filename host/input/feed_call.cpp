@@ -1,8 +1,8 @@
 #include "host/input/feed_call.h"
 
+#include "host/core/feed.h"
 #include "host/core/log.h"
 #include "host/core/reflect.h"
-#include "host/input/feed.h"
 
 namespace host {
 

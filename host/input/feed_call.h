@@ -1,6 +1,6 @@
 #pragma once
 // An operation called by name for a player, from outside the frames: a window's key binding, the
-// autopilot, a scenario, a replay. The call is told to the feed's watcher (host/input/feed.h).
+// autopilot, a scenario, a replay. The call is told to the feed's watcher (host/core/feed.h).
 
 #include <string_view>
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "host/core/feed.h"
 #include "host/core/object.h"
 #include "host/core/reflect.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
-#include "host/input/feed.h"
 
 namespace host {
 

@@ -5,9 +5,14 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "host/core/math.h"
+
+namespace host {
+class Scene;
+}
 
 namespace host::fps {
 
@@ -59,6 +64,10 @@ struct Ports {
     std::function<void(int slot)> slot_setter;
     // Bullet, melee and arrow hits on animals.
     HitRoute hits;
+    // The dead zone the game's input applies to a look stick (0..1 of full tilt), when the
+    // scene has an input source of the game's; a front end that makes a stick of a mouse aims past
+    // it.
+    std::function<std::optional<float>(const Scene& scene)> look_dead_zone;
 };
 
 // The process's ports; empty until the game installs them.

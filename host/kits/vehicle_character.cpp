@@ -1,9 +1,9 @@
 #include "host/kits/vehicle_character.h"
 
+#include "host/core/input.h"
 #include "host/core/object.h"
 #include "host/core/reflect.h"
 #include "host/core/world.h"
-#include "host/input/input.h"
 #include "host/kits/vehicle_ports.h"
 #include "host/physics/character_mover.h"
 

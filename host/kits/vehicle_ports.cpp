@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "host/core/input.h"
 #include "host/core/world.h"
-#include "host/input/input.h"
 
 namespace host::vehicle {
 
@@ -28,5 +28,9 @@ DrivingInput read_driving() {
     out.shift = keys.button(kShiftButton);
     return out;
 }
+
+bool at_the_wheel() { return ports().at_the_wheel && ports().at_the_wheel(); }
+
+Component* pedals() { return ports().pedals ? ports().pedals() : nullptr; }
 
 }  // namespace host::vehicle

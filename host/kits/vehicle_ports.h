@@ -10,8 +10,9 @@
 #include "host/core/math.h"
 
 namespace host {
+class Component;
 class GameObject;
-}
+}  // namespace host
 
 namespace host::vehicle {
 
@@ -41,11 +42,21 @@ struct Ports {
     std::function<GameObject*()> get_in_button;
     // Walking input for the character on foot: x right, y forward, -1..1.
     std::function<Vec2()> read_walk;
+    // Whether the character is (to be) at the wheel, whatever the control mode: a front end
+    // maps its keys and pad onto the wheel then.
+    std::function<bool()> at_the_wheel;
+    // The component whose operations "VehicleSteer", "VehicleAccelForward" and
+    // "VehicleAccelBack" take a front end's stick and pedals; may give null.
+    std::function<Component*()> pedals;
 };
 
 Ports& ports();
 
 // The game's controls if it has any, else the keyboard's.
 DrivingInput read_driving();
+
+// The ports' answers, false and null while the game has not installed them.
+bool at_the_wheel();
+Component* pedals();
 
 }  // namespace host::vehicle

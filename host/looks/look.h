@@ -15,7 +15,9 @@ namespace host {
 
 class Look : public Component {
 public:
-    enum Shape { box, sphere, capsule, cylinder, cone, plane };
+    // A renderer may number coarser versions of the curved shapes after these (see
+    // window/render/meshes.h), hence the stated type.
+    enum Shape : int { box, sphere, capsule, cylinder, cone, plane };
     // What a look does while its object moves, so animals read as walking without clips.
     enum Motion {
         still,      // never moves on its own

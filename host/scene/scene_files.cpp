@@ -84,8 +84,9 @@ bool SceneFiles::build(std::string_view scene_name, Scene& scene, SceneProblems&
 bool SceneFiles::build_file(const std::filesystem::path& file, Scene& scene,
                             SceneProblems& problems) {
     std::string text;
-    if (!scene_file::read_file(file, text)) {
-        problems.push_back({shown_path(file), {}, {}, "cannot be read"});
+    std::string why;
+    if (!scene_file::read_file(file, text, why)) {
+        problems.push_back({shown_path(file), {}, {}, std::move(why)});
         return false;
     }
     return build_text(text, shown_path(file), file.parent_path() / "prefabs", scene, problems);

@@ -8,19 +8,22 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "host/core/bounded_read.h"
 #include "host/core/log.h"
 
 namespace host::scene_file {
 namespace {
 
-bool read_vec3(const Json& json, Vec3& out) {
-    if (!json.is_array() || json.size() != 3) return false;
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!json[i].is_number()) return false;
-        out[static_cast<int>(i)] = json[i].get<float>();
-    }
-    return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+bool read_vec3(const Json& json, std::string_view shape, const char* const names[], Vec3& out,
+               std::string& error) {
+    float v[3];
+    if (!read_number_list(json, 3, 3, names, shape, v, error)) return false;
+    out = Vec3{v[0], v[1], v[2]};
+    return true;
 }
+
+constexpr const char* kAxes[] = {"x", "y", "z"};
+constexpr const char* kAngles[] = {"pitch", "yaw", "roll"};
 
 std::string join_names(const std::vector<std::string_view>& names, std::size_t from) {
     std::string out;
@@ -31,6 +34,11 @@ std::string join_names(const std::vector<std::string_view>& names, std::size_t f
     return out;
 }
 
+std::string too_large_words() {
+    return "more than the " + std::to_string(kMaxFileBytes >> 20) +
+           " MB a scene or prefab file may hold";
+}
+
 }  // namespace
 
 std::vector<std::string_view> type_names() {
@@ -39,19 +47,13 @@ std::vector<std::string_view> type_names() {
     return out;
 }
 
-bool read_file(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = std::move(content).str();
-    return true;
+bool read_file(const std::filesystem::path& file, std::string& text, std::string& why) {
+    return read_bounded(file, {kMaxFileBytes, too_large_words(), 0, {}}, text, why);
 }
 
 bool parse(std::string_view text, Json& document, std::string& error) {
     if (text.size() > kMaxFileBytes) {
-        error = "the file holds " + std::to_string(text.size()) + " bytes, more than the " +
-                std::to_string(kMaxFileBytes >> 20) + " MB a scene or prefab file may hold";
+        error = "the file holds " + std::to_string(text.size()) + " bytes, " + too_large_words();
         return false;
     }
     try {
@@ -282,7 +284,12 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
     }
     const std::filesystem::path path = prefab_folder_ / (std::string(name) + ".json");
     std::string text;
-    if (!read_file(path, text)) {
+    if (std::string why; !read_file(path, text, why)) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            add_problem({shown_path(path), {}, {}, std::move(why)});
+            return &prefab;
+        }
         report(where, {},
                "no prefab \"" + std::string(name) + "\": neither the scene's prefabs nor " +
                    shown_path(path) + " has it",
@@ -486,28 +493,26 @@ void Loader::apply_transform(const Json& json, GameObject& object) {
     expect_keys(json, {"position", "rotation", "scale"}, &object, "the transform");
     Transform& t = object.transform();
     Vec3 v{0};
+    std::string error;
     if (auto it = json.find("position"); it != json.end()) {
-        if (read_vec3(*it, v)) {
+        if (read_vec3(*it, "[x, y, z]", kAxes, v, error)) {
             t.set_local_position(v);
         } else {
-            report(&object, "transform.position", "expects [x, y, z], got " + describe(*it),
-                   prefab);
+            report(&object, "transform.position", error, prefab);
         }
     }
     if (auto it = json.find("rotation"); it != json.end()) {
-        if (read_vec3(*it, v)) {
+        if (read_vec3(*it, "Euler angles in degrees [pitch, yaw, roll]", kAngles, v, error)) {
             t.set_local_euler_angles(v);
         } else {
-            report(&object, "transform.rotation",
-                   "expects Euler angles in degrees [pitch, yaw, roll], got " + describe(*it),
-                   prefab);
+            report(&object, "transform.rotation", error, prefab);
         }
     }
     if (auto it = json.find("scale"); it != json.end()) {
-        if (read_vec3(*it, v)) {
+        if (read_vec3(*it, "[x, y, z]", kAxes, v, error)) {
             t.set_local_scale(v);
         } else {
-            report(&object, "transform.scale", "expects [x, y, z], got " + describe(*it), prefab);
+            report(&object, "transform.scale", error, prefab);
         }
     }
 }

@@ -43,6 +43,12 @@ std::string closest(std::string_view name, const std::vector<std::string_view>& 
 std::string did_you_mean(std::string_view name, const std::vector<std::string_view>& candidates);
 // Every registered component type's name.
 std::vector<std::string_view> type_names();
+// A list of `min` to `max` numbers that fit a float, into `out`; otherwise false and `error` says
+// what is wrong, naming the item (from `names`) that does not fit: "expects [x, y, z], got a list
+// whose x (the number 1e+308) does not fit a float".
+bool read_number_list(const Json& value, std::size_t min, std::size_t max,
+                      const char* const names[], std::string_view shape, float* out,
+                      std::string& error);
 // "a, b, c", or "none" for no names.
 std::string list_names(const std::vector<std::string_view>& names);
 
@@ -53,8 +59,9 @@ bool read_int(const Json& value, int& out, std::string& error);
 // A finite number that fits a float; otherwise false and `error` says why.
 bool read_float(const Json& value, float& out, std::string& error);
 
-// The whole content of a scene or prefab file; false when it cannot be read.
-bool read_file(const std::filesystem::path& file, std::string& text);
+// The whole content of a scene or prefab file; false, with `why`, when it cannot be read, is not
+// a regular file or holds more than kMaxFileBytes (refused by its size, before it is read).
+bool read_file(const std::filesystem::path& file, std::string& text, std::string& why);
 // Parses a scene or prefab file's text; on failure `error` says where and why
 // ("parse error at line 3, column 5: ..."). A text past kMaxFileBytes is refused unparsed.
 bool parse(std::string_view text, Json& document, std::string& error);

@@ -31,15 +31,6 @@ std::size_t distance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-bool read_numbers(const Json& value, std::size_t min, std::size_t max, float* out) {
-    if (!value.is_array() || value.size() < min || value.size() > max) return false;
-    std::string ignored;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (!read_float(value[i], out[i], ignored)) return false;
-    }
-    return true;
-}
-
 bool read_hex_colour(const std::string& text, Color& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
     float channels[4] = {1, 1, 1, 1};
@@ -100,20 +91,16 @@ bool convert_string(const Json& value, FieldValue& out, std::string& error) {
 
 bool convert_vec2(const Json& value, FieldValue& out, std::string& error) {
     float v[2];
-    if (!read_numbers(value, 2, 2, v)) {
-        error = "expects [x, y], got " + describe(value);
-        return false;
-    }
+    static constexpr const char* names[] = {"x", "y"};
+    if (!read_number_list(value, 2, 2, names, "[x, y]", v, error)) return false;
     out.value = Vec2{v[0], v[1]};
     return true;
 }
 
 bool convert_vec3(const Json& value, FieldValue& out, std::string& error) {
     float v[3];
-    if (!read_numbers(value, 3, 3, v)) {
-        error = "expects [x, y, z], got " + describe(value);
-        return false;
-    }
+    static constexpr const char* names[] = {"x", "y", "z"};
+    if (!read_number_list(value, 3, 3, names, "[x, y, z]", v, error)) return false;
     out.value = Vec3{v[0], v[1], v[2]};
     return true;
 }
@@ -125,9 +112,9 @@ bool convert_colour(const Json& value, FieldValue& out, std::string& error) {
         out.value = c;
         return true;
     }
-    if (!read_numbers(value, 3, 4, v)) {
-        error =
-            "expects a colour [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\", got " + describe(value);
+    static constexpr const char* names[] = {"r", "g", "b", "a"};
+    if (!read_number_list(value, 3, 4, names, "a colour [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"",
+                          v, error)) {
         return false;
     }
     out.value = Color{v[0], v[1], v[2], v[3]};
@@ -209,6 +196,24 @@ bool read_float(const Json& value, float& out, std::string& error) {
         return false;
     }
     out = static_cast<float>(d);
+    return true;
+}
+
+bool read_number_list(const Json& value, std::size_t min, std::size_t max,
+                      const char* const names[], std::string_view shape, float* out,
+                      std::string& error) {
+    if (!value.is_array() || value.size() < min || value.size() > max) {
+        error = "expects " + std::string(shape) + ", got " + describe(value);
+        return false;
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        std::string ignored;
+        if (read_float(value[i], out[i], ignored)) continue;
+        error = "expects " + std::string(shape) + ", got a list whose " + names[i] + " (" +
+                describe(value[i]) + ")" +
+                (value[i].is_number() ? " does not fit a float" : " is not a number");
+        return false;
+    }
     return true;
 }
 

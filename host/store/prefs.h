@@ -7,7 +7,8 @@
 // - an absent key reads 0, 0.0f or "" by the type asked for;
 // - values are typed: a key read with another type than it was last written with reads as absent
 //   (it is never reinterpreted, so an integer read of "TotalCoins" gives 0, not the balance);
-// - a write is visible to every later read at once; save() makes all pending writes durable.
+// - a write is visible to every later read at once; save() makes all pending writes durable
+//   against a crash of the program, save_and_sync() against a power cut as well.
 
 #include <functional>
 #include <map>
@@ -30,6 +31,10 @@ public:
     // Makes every pending write durable; false when that failed (the writes are then still
     // pending and visible, and the next save tries again).
     virtual bool save() = 0;
+    // As save(), and then everything saved so far is on the disk itself, safe from a power cut:
+    // for the moments a player's progress turns (a level completed or failed, a purchase, the
+    // end of a run). Between them a power cut may take the progress back to the last one.
+    virtual bool save_and_sync() { return save(); }
 };
 
 // One stored value; the alternative held is its type.

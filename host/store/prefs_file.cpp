@@ -5,12 +5,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 namespace host {
 namespace {
@@ -36,6 +39,7 @@ enum class Verdict {
     usable,   // ours, or empty and now initialised
     damaged,  // not readable as a database, or inconsistent
     foreign,  // a readable database that is not this game's progress
+    newer,    // this game's progress as a newer version of it keeps it: never set aside here
     failed,   // the file could not be opened or written at all; nothing was judged
 };
 
@@ -173,11 +177,50 @@ Check load(sqlite3* db, PrefValues& values) {
 
 // Opens the database and judges it; on `usable`, `db` is open and `values` holds its content.
 // On any other verdict `db` is closed, and a file that was judged is left exactly as it was found.
+// A reader opens the file read-only and writes nothing, not even SQLite's own files. With no log
+// beside the file there is nothing to fold in, and it is opened as immutable (a read-only
+// connection would make a log and an index and leave them behind). With the log and its index a
+// crash left, both are read and the index is not written (SQLite rebuilds it in memory). Only a
+// log without its index makes SQLite write one. The store's own lock keeps writers out meanwhile.
+// A path as a URI's path: what it may not hold as it is, percent-escaped.
+std::string uri_path(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c)) {
+            out += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+int open_connection(const std::filesystem::path& file, bool reading, sqlite3*& db) {
+    if (!reading) {
+        return sqlite3_open_v2(file.c_str(), &db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+    }
+    std::error_code ec;
+    const bool log = std::filesystem::exists(file.string() + "-wal", ec);
+    const bool index = std::filesystem::exists(file.string() + "-shm", ec);
+    const std::string uri = "file:" + uri_path(file.string()) +
+                            (!log    ? "?immutable=1"
+                             : index ? "?readonly_shm=1"
+                                     : "");
+    return sqlite3_open_v2(uri.c_str(), &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+}
+
 Check open_database(const std::filesystem::path& file, sqlite3*& db, PrefValues& values,
-                    bool durable) {
+                    PrefsFile::Mode mode) {
     db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    const bool reading = mode == PrefsFile::Mode::existing;
+    const bool durable = mode == PrefsFile::Mode::create;
+    int rc = open_connection(file, reading, db);
     Check check;
     if (rc != SQLITE_OK) {
         check = {Verdict::failed, db ? with_system_error(db) : sqlite3_errstr(rc)};
@@ -202,17 +245,23 @@ Check open_database(const std::filesystem::path& file, sqlite3*& db, PrefValues&
         check = {};  // a new or empty file: made ours below
     } else if (id != application_id) {
         check = {Verdict::foreign, "it is not this game's saved progress"};
+    } else if (version > schema_version) {
+        check = {Verdict::newer, "it was made by a newer version of the game"};
     } else if (version != schema_version) {
         check = {Verdict::foreign, "it was written by another version of the game"};
     } else {
         check = quick_check(db);
     }
 
-    if (check.verdict == Verdict::usable) {
-        // WAL with a full sync: a save is one append and one sync, and a crash at any point
-        // leaves the last committed save. A scratch store skips the sync.
+    if (check.verdict == Verdict::usable && reading) {
+        // Read as it is: an empty file lists nothing and stays empty.
+        if (tables != 0) check = load(db, values);
+    } else if (check.verdict == Verdict::usable) {
+        // WAL: a save is one append, and a crash at any point leaves the last committed save.
+        // NORMAL syncs the log only at checkpoints; save_and_sync() syncs it where progress
+        // turns. A scratch store never syncs.
         if (exec(db, "PRAGMA journal_mode = WAL") != SQLITE_OK ||
-            exec(db, durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF") !=
+            exec(db, durable ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = OFF") !=
                 SQLITE_OK) {
             check = {Verdict::failed, with_system_error(db)};
         } else if (tables == 0) {
@@ -303,51 +352,144 @@ std::string describe(const Check& check, const std::filesystem::path& file,
            " and the game starts with fresh progress";
 }
 
-// An exclusive lock held for as long as the returned descriptor stays open; -1 with the reason
-// in `error`. `busy` is the message for a lock another opener holds. A file that cannot be
-// written is locked through a read-only descriptor: the lock is the same, and the saves will say
-// what is wrong with it.
+// How a lock is taken: a game's opener takes it alone and may create the file; a reader shares
+// it with other readers and creates nothing.
+struct LockWay {
+    bool reading = false;
+    bool required =
+        true;  // a reader skips a name lock that is not there (a folder it cannot write)
+};
+
+struct HeldLock {
+    int fd = -1;
+    bool created = false;  // made by this opener, so removed again if the store is refused
+};
+
+// A lock held for as long as the descriptor stays open; fd -1 with the reason in `error` when it
+// cannot be had (or, for a lock that is not required, when there is none to take). `busy` is the
+// message for a lock another opener holds. A file that cannot be written is locked through a
+// read-only descriptor: the lock is the same, and the saves will say what is wrong with it.
 // `shown` names the file in other messages.
-int hold_lock(const std::filesystem::path& path, const std::string& shown, const std::string& busy,
-              std::string& error) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+HeldLock hold_lock(const std::filesystem::path& path, const std::string& shown,
+                   const std::string& busy, LockWay way, std::string& error) {
+    HeldLock held;
+    int fd = ::open(path.c_str(), (way.reading ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    int reason = errno;
+    if (fd < 0 && reason == ENOENT && !way.reading) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        reason = errno;
+        held.created = fd >= 0;
+        if (fd < 0 && reason == EEXIST) {  // another opener made it meanwhile
+            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            reason = errno;
+        }
+    }
+    if (fd < 0 && !way.reading && (reason == EACCES || reason == EROFS || reason == EPERM)) {
+        // The cause stays the one first met: a missing lock in a folder that cannot be written
+        // is a matter of permission, not of the file's absence.
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        error = "cannot open " + shown + ": " + std::strerror(errno);
-        return -1;
+        if (!way.required && reason == ENOENT) return held;
+        error = "cannot open " + shown + ": " + std::strerror(reason);
+        return held;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int reason = errno;
+    if (flock(fd, (way.reading ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        reason = errno;
         // Closing drops this process's record locks on the file: harmless, as a refused opener
         // means the file's lock is held elsewhere, and this process has no connection to it
         // unless it opened the same store twice.
+        if (held.created) ::unlink(path.c_str());
         ::close(fd);
         error =
             reason == EWOULDBLOCK ? busy : "cannot lock " + shown + ": " + std::strerror(reason);
-        return -1;
+        return {};
     }
-    return fd;
+    held.fd = fd;
+    return held;
 }
 
 // Both locks of a store: PATH.lock (the name), and the database file itself (the file, whatever
 // path or hard link reaches it). The name's lock lives in its own file because SQLite's own
 // locks on the database are record locks, released and retaken around every transaction; the
-// file's is a whole-file flock, which Linux keeps apart from record locks.
-bool lock_store(const std::filesystem::path& file, int& lock_fd, int& file_fd, std::string& error) {
-    const std::string in_use = "the saved progress at " + file.string() +
-                               " is in use by another copy of the game; close that copy first";
-    const std::filesystem::path lock_path = with_suffix(file, ".lock");
-    lock_fd = hold_lock(lock_path, lock_path.string(), in_use, error);
-    if (lock_fd < 0) return false;
-    file_fd = hold_lock(file, "the saved progress at " + file.string(),
-                        "the saved progress at " + file.string() +
-                            " is in use by another copy of the game through another path or "
-                            "link to the same file; close that copy first",
-                        error);
-    if (file_fd >= 0) return true;
-    ::close(lock_fd);
+// file's is a whole-file flock, which Linux keeps apart from record locks. A reader takes the
+// name's lock only where a game left its file, and makes neither file.
+class StoreLocks {
+public:
+    StoreLocks(std::filesystem::path file, bool reading)
+        : file_(std::move(file)), lock_path_(with_suffix(file_, ".lock")), reading_(reading) {}
+    ~StoreLocks() { release(); }
+    StoreLocks(const StoreLocks&) = delete;
+    StoreLocks& operator=(const StoreLocks&) = delete;
+
+    bool take(std::string& error) {
+        const std::string in_use = "the saved progress at " + file_.string() +
+                                   " is in use by another copy of the game; close that copy first";
+        name_ = hold_lock(lock_path_, lock_path_.string(), in_use, {reading_, !reading_}, error);
+        if (name_.fd < 0 && !error.empty()) return false;
+        return take_file(reading_ && name_.fd < 0
+                             ? in_use
+                             : "the saved progress at " + file_.string() +
+                                   " is in use by another copy of the game through another path "
+                                   "or link to the same file; close that copy first",
+                         error);
+    }
+    // The database file's lock again, after the file it was on went aside.
+    bool take_file(const std::string& busy, std::string& error) {
+        file_lock_ = hold_lock(file_, "the saved progress at " + file_.string(), busy,
+                               {reading_, true}, error);
+        return file_lock_.fd >= 0;
+    }
+    void drop_file() {
+        if (file_lock_.fd >= 0) ::close(file_lock_.fd);
+        file_lock_ = {};
+    }
+    // Hands the descriptors over to a store that opened; they are closed with it.
+    std::pair<int, int> keep() {
+        const std::pair<int, int> fds{name_.fd, file_lock_.fd};
+        name_ = file_lock_ = {};
+        return fds;
+    }
+
+private:
+    // A refused store leaves nothing of its own: files this opener made go while still locked,
+    // so no other opener can have taken them meanwhile (the database file only when still
+    // empty: SQLite may have begun it).
+    void release() {
+        std::error_code ec;
+        if (file_lock_.created && std::filesystem::file_size(file_, ec) == 0 && !ec) {
+            ::unlink(file_.c_str());
+        }
+        if (name_.created) ::unlink(lock_path_.c_str());
+        drop_file();
+        if (name_.fd >= 0) ::close(name_.fd);
+        name_ = {};
+    }
+
+    std::filesystem::path file_;
+    std::filesystem::path lock_path_;
+    bool reading_;
+    HeldLock name_;
+    HeldLock file_lock_;
+};
+
+// What is at `file` before anything is made: a folder, a device or a pipe is no store.
+bool check_place(const std::filesystem::path& file, bool reading, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        if (reading) error = "there is no saved progress at " + file.string();
+        return !reading;
+    }
+    if (ec) {
+        error = "cannot open the saved progress at " + file.string() + ": " + ec.message();
+        return false;
+    }
+    if (status.type() == std::filesystem::file_type::regular) return true;
+    error = "cannot open the saved progress at " + file.string() + ": it is " +
+            (status.type() == std::filesystem::file_type::directory ? "a folder"
+                                                                    : "a device or a pipe") +
+            ", not a file";
     return false;
 }
 
@@ -355,61 +497,75 @@ bool lock_store(const std::filesystem::path& file, int& lock_fd, int& file_fd, s
 
 PrefsFile::Opening PrefsFile::open(const std::filesystem::path& file, WarningSink warn, Mode mode) {
     if (file.empty()) return {nullptr, "no place for the saved progress is known (set HOME)"};
+    const bool reading = mode == Mode::existing;
+    if (std::string error; !check_place(file, reading, error)) return {nullptr, error};
     std::error_code ec;
-    if (mode == Mode::existing && !std::filesystem::exists(file, ec)) {
-        return {nullptr, "there is no saved progress at " + file.string()};
-    }
-    if (file.has_parent_path()) {
+    if (!reading && file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) {
             return {nullptr, "cannot create the folder " + file.parent_path().string() +
                                  " for the saved progress: " + ec.message()};
         }
     }
-    int lock_fd = -1, file_fd = -1;
-    if (std::string error; !lock_store(file, lock_fd, file_fd, error)) return {nullptr, error};
-    const auto refuse = [&](std::string error) {
-        ::close(file_fd);
-        ::close(lock_fd);
-        return Opening{nullptr, std::move(error)};
-    };
+    StoreLocks locks(file, reading);
+    if (std::string error; !locks.take(error)) return {nullptr, error};
 
     sqlite3* db = nullptr;
     PrefValues values;
-    Check check = open_database(file, db, values, mode != Mode::scratch);
+    const bool had_log = is_present(with_suffix(file, "-wal"));
+    const bool had_index = is_present(with_suffix(file, index_suffix));
+    Check check = open_database(file, db, values, mode);
+    if (check.verdict == Verdict::newer) {
+        // Judging it made SQLite's log and index beside it, empty: they go, the store stays.
+        std::error_code ignored;
+        if (!had_index) std::filesystem::remove(with_suffix(file, index_suffix), ignored);
+        if (!had_log && std::filesystem::file_size(with_suffix(file, "-wal"), ignored) == 0) {
+            std::filesystem::remove(with_suffix(file, "-wal"), ignored);
+        }
+        return {nullptr, "the saved progress at " + file.string() +
+                             " was made by a newer version of the game; this copy leaves it as "
+                             "it is (play on with the newer one)"};
+    }
+    if (reading && check.verdict != Verdict::usable) {
+        return {nullptr, "cannot read the saved progress at " + file.string() + " (" +
+                             check.reason + "); it was left as it is"};
+    }
     if (check.verdict == Verdict::damaged || check.verdict == Verdict::foreign) {
         const std::filesystem::path aside = aside_name(file);
         std::string error;
         if (!set_aside(file, aside, error)) {
-            return refuse("the saved progress at " + file.string() + " cannot be read (" +
-                          check.reason + ") and could not be moved aside (" + error +
-                          "); it was left as it is");
+            return {nullptr, "the saved progress at " + file.string() + " cannot be read (" +
+                                 check.reason + ") and could not be moved aside (" + error +
+                                 "); it was left as it is"};
         }
         if (warn) warn(describe(check, file, aside));
         // The file's lock went aside with it; the fresh file gets its own.
-        ::close(file_fd);
-        file_fd = hold_lock(file, "the saved progress at " + file.string(),
-                            "the saved progress at " + file.string() + " was taken", error);
-        if (file_fd < 0) return refuse(error);
-        check = open_database(file, db, values, mode != Mode::scratch);
+        locks.drop_file();
+        if (!locks.take_file("the saved progress at " + file.string() + " was taken", error)) {
+            return {nullptr, error};
+        }
+        check = open_database(file, db, values, mode);
     }
     if (check.verdict != Verdict::usable) {
-        return refuse("cannot open the saved progress at " + file.string() + ": " + check.reason);
+        return {nullptr,
+                "cannot open the saved progress at " + file.string() + ": " + check.reason};
     }
-    return {std::unique_ptr<PrefsFile>(
-                new PrefsFile(file, std::move(warn), lock_fd, file_fd, db, std::move(values))),
+    const auto [lock_fd, file_fd] = locks.keep();
+    return {std::unique_ptr<PrefsFile>(new PrefsFile(file, std::move(warn), lock_fd, file_fd, db,
+                                                     std::move(values), mode == Mode::create)),
             {}};
 }
 
 PrefsFile::PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, int file_fd,
-                     sqlite3* db, PrefValues values)
+                     sqlite3* db, PrefValues values, bool durable)
     : path_(std::move(path)),
       warn_(std::move(warn)),
       lock_fd_(lock_fd),
       file_fd_(file_fd),
       db_(db),
       values_(values),
-      saved_(std::move(values)) {
+      saved_(std::move(values)),
+      durable_(durable) {
     sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
                        SQLITE_PREPARE_PERSISTENT, &write_, nullptr);
 }
@@ -431,7 +587,7 @@ PrefsFile::~PrefsFile() {
     // Only after SQLite has closed: closing a descriptor of the database file drops every
     // record lock this process holds on it.
     ::close(file_fd_);
-    ::close(lock_fd_);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
 void PrefsFile::set_int(std::string_view key, int value) {
@@ -465,6 +621,34 @@ bool PrefsFile::save() {
         failure_reported_ = true;
         warn("could not save the progress to " + path_.string() + " (" + reason +
              "); the changes are kept and saving will be tried again");
+    }
+    return false;
+}
+
+bool PrefsFile::save_and_sync() { return save() && sync_log(); }
+
+// The log holds every commit not yet checkpointed into the file, and a checkpoint syncs what it
+// copies: syncing the log makes every save so far survive a power cut.
+bool PrefsFile::sync_log() {
+    if (!durable_ || !unsynced_) return true;
+    const std::string log = path_.string() + "-wal";
+    const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    // No log: the last checkpoint folded everything into the file and synced it.
+    int reason = fd < 0 ? errno : 0;
+    bool synced = fd < 0 && reason == ENOENT;
+    if (fd >= 0) {
+        synced = ::fdatasync(fd) == 0;
+        reason = errno;
+        ::close(fd);
+    }
+    if (synced) {
+        unsynced_ = false;
+        return true;
+    }
+    if (!failure_reported_) {
+        failure_reported_ = true;
+        warn("could not make the progress in " + path_.string() + " safe on the disk (" +
+             std::strerror(reason) + "); it is saved, and a power cut may take it back");
     }
     return false;
 }
@@ -517,6 +701,7 @@ void PrefsFile::committed() {
         }
     }
     pending_.clear();
+    unsynced_ = true;
     if (on_commit_) on_commit_();
 }
 

@@ -2,8 +2,11 @@
 // The saved progress kept on the device: an SQLite database file holding one typed row per key.
 //
 // - Reads are served from memory; writes go to memory at once and are marked pending.
-// - save() writes every pending key in one transaction (write-ahead log, full sync), so a crash,
-//   kill or power cut during a save leaves the store as it was before it or after it.
+// - save() writes every pending key in one transaction to the write-ahead log, so a crash or kill
+//   at any point leaves the store as it was before a save or after it. A save does not wait for
+//   the disk: save_and_sync() does, once, for every save before it (and so does a checkpoint of
+//   the log, and closing). A power cut thus loses at most the saves since the last sync, and
+//   still leaves the store whole as of some save.
 // - A save that fails (disk full, a file that cannot grow) keeps every pending write, says so
 //   once until a save succeeds again, and the next save tries again.
 // - Destroying the store saves what is pending; the writes are lost only if that save fails,
@@ -13,7 +16,12 @@
 //   message, even when it names the same file by another path or through a hard link (the file's
 //   lock goes with the file, not its name).
 // - A file that is damaged, or is some other program's file, is reported once, moved aside to
-//   PATH.damaged-<UTC time> (never deleted) and replaced by a fresh store.
+//   PATH.damaged-<UTC time> (never deleted) and replaced by a fresh store; not when it is only
+//   read (Mode::existing), which refuses it and leaves it as it is.
+// - A store made by a newer version of the game is refused in every mode and left as it is: an
+//   old copy must not throw away a player's progress.
+// - A store that is refused leaves nothing behind: lock files and an empty database file this
+//   opener made go again. A folder, a device or a pipe at PATH is refused before anything is made.
 
 #include <cstddef>
 #include <filesystem>
@@ -39,7 +47,9 @@ public:
 
     enum class Mode {
         create,    // a missing file (and its folders) is created: for a game that will save
-        existing,  // a missing file is an error and nothing is created: for reading it
+        existing,  // for reading it: a missing file is an error, and nothing is created, changed
+                   // or set aside (the file is opened read-only; a folder that cannot be written
+                   // is no obstacle); readers share the lock with each other
         scratch,   // as create, for a store nobody keeps (a replay's, a test level's): saves
                    // are not waited for on the disk, since a crash loses nothing anyone wants
     };
@@ -59,6 +69,7 @@ public:
     std::string get_string(std::string_view key) const override { return values_.get_string(key); }
     void set_string(std::string_view key, std::string_view value) override;
     bool save() override;
+    bool save_and_sync() override;
 
     const std::filesystem::path& path() const { return path_; }
     // Every value as it reads now, saved or not (for tools that list the store).
@@ -72,7 +83,8 @@ public:
 
 private:
     PrefsFile(std::filesystem::path path, WarningSink warn, int lock_fd, int file_fd, sqlite3* db,
-              PrefValues values);
+              PrefValues values, bool durable);
+    bool sync_log();
     void mark_pending(std::string_view key);
     bool write_pending(std::string& reason);
     void committed();
@@ -80,15 +92,17 @@ private:
 
     std::filesystem::path path_;
     WarningSink warn_;
-    int lock_fd_;                    // holds the exclusive lock on path_ + ".lock"
-    int file_fd_;                    // holds the exclusive lock on the database file itself
-    sqlite3* db_;                    // open for as long as the store lives
+    int lock_fd_;  // holds the lock on path_ + ".lock"; -1 for a reader without one
+    int file_fd_;  // holds the exclusive lock on the database file itself
+    sqlite3* db_;  // open for as long as the store lives
     sqlite3_stmt* write_ = nullptr;  // the prepared upsert of one key
     MemoryPrefs values_;
     MemoryPrefs saved_;
     std::set<std::string, std::less<>> pending_;
     std::function<void()> on_commit_;
     bool failure_reported_ = false;  // a failed save was reported and none has succeeded since
+    bool durable_;                   // saves are worth syncing (not a scratch store's)
+    bool unsynced_ = false;          // a commit since the last sync
 };
 
 }  // namespace host

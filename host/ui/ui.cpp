@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/input/feed.h"
+#include "host/core/feed.h"
 
 namespace host {
 

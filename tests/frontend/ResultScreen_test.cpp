@@ -77,6 +77,9 @@ TEST(ResultScreen, ACompletionUnlocksTheNextLevelAndPaysByTheTable) {
         EXPECT_LE(r.prefs.saves - saves_before, 1) << label;
         EXPECT_EQ(r.prefs.durable.get_int("unlocking_no_pref"), c.unlocked_after) << label;
         EXPECT_FLOAT_EQ(r.prefs.durable.get_float("TotalCoins"), c.balance_after) << label;
+        // A completed level is a turn of the progress: synced, safe from a power cut.
+        EXPECT_EQ(r.prefs.synced.get_int("unlocking_no_pref"), c.unlocked_after) << label;
+        EXPECT_FLOAT_EQ(r.prefs.synced.get_float("TotalCoins"), c.balance_after) << label;
 
         EXPECT_TRUE(r.complete->active_self()) << label;
         EXPECT_TRUE(r.next->active_self()) << label;

@@ -207,6 +207,9 @@ TEST(WeaponScreen, AForcedSniperIsBoughtAFifthOfASecondAfterStartWhenAffordable)
             << c.balance;
         EXPECT_FLOAT_EQ(w.prefs.get_float("TotalCoins"), c.left) << c.balance;
         EXPECT_EQ(w.prefs.durable.get_int("Pickup_Sniper_Item_Cash"), c.bought ? 1 : 0);
+        // A purchase is synced, safe from a power cut.
+        EXPECT_EQ(w.prefs.synced.get_int("Pickup_Sniper_Item_Cash"), c.bought ? 1 : 0);
+        EXPECT_FLOAT_EQ(w.prefs.synced.get_float("TotalCoins"), c.bought ? c.left : 0);
         EXPECT_EQ(w.balance->text, host::text(c.left)) << c.balance;
         EXPECT_EQ(w.panels->active_self(), !c.bought) << c.balance;
         EXPECT_EQ(w.auto_dialogue->active_self(), c.bought) << c.balance;

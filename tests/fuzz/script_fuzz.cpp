@@ -1,7 +1,13 @@
 // Scenario scripts from arbitrary bytes, against a small scene with every kind
-// of widget and a copy of the real scenes (so the real scripts among the seeds
-// run for real): a bad line must fail the file with a message, never crash.
+// of widget: a bad line must fail the file with a message, never crash.
+//
+// Two targets are built from this file. script_fuzz, for the parser's paths, has
+// only the small scene in its folder: a world over the real scenes costs most of
+// a run, and the parser is reached thousands of times a second without it.
+// script_run_fuzz (HUNT_FUZZ_REAL_SCENES) adds a copy of the real scenes, so the
+// real scripts among the seeds play for real: slower, for whole runs.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,11 +38,23 @@ const char* const kScene = R"({
 
 // Made once per fuzzing process, and removed when the process exits.
 const std::filesystem::path& scenes_folder() {
+    // Each script opens a fresh store in a scratch folder: in memory, where there is such a
+    // folder, the store's files cost no disk work.
+    static const bool in_memory = [] {
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) {
+            setenv("TMPDIR", "/dev/shm", 1);
+        }
+        return true;
+    }();
+    (void)in_memory;
     static const app::ScratchFolder folder("hunt-fuzz");
     static const bool written = [] {
         if (folder.path().empty()) abort();
+#if HUNT_FUZZ_REAL_SCENES
         std::filesystem::copy(HUNT_SOURCE_SCENES, folder.path(),
                               std::filesystem::copy_options::recursive);
+#endif
         std::ofstream(folder.path() / "Fuzz.json") << kScene;
         std::ofstream(folder.path() / "Other.json") << "{}";
         return true;

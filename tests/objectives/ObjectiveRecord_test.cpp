@@ -80,7 +80,7 @@ TEST(ObjectiveRecord, CompletesAtTheLastOfSeveralTargetsInAnyOrder) {
             play.kill(kills[i]);
             const bool last = i + 1 == kills.size();
             EXPECT_EQ(log.contains("achieved"), last) << kills[0] << kills[1] << " kill " << i;
-            EXPECT_EQ(PlayController::Level_End, last);
+            EXPECT_EQ(play_events::Level_End, last);
         }
         EXPECT_EQ(play.scene.total_text(Species::deer).text, "2");
         EXPECT_EQ(play.scene.total_text(Species::lion).text, "1");
@@ -194,7 +194,7 @@ TEST(ObjectiveRecord, AFollowUpObjectiveTakesOverWithTheCountsReachedSoFar) {
     play.kill("Gazelle");
     EXPECT_TRUE(log.contains("NExtMsg"));
     EXPECT_FALSE(log.contains("achieved"));
-    EXPECT_FALSE(PlayController::Level_End);
+    EXPECT_FALSE(play_events::Level_End);
     EXPECT_FALSE(s.levels[11]->active_self());
     EXPECT_TRUE(follow_up->object().active_self());
     // The follow-up was not tested against the kill that started it.
@@ -212,7 +212,7 @@ TEST(ObjectiveRecord, AFollowUpObjectiveTakesOverWithTheCountsReachedSoFar) {
     EXPECT_FALSE(log.contains("achieved"));
     play.kill("LionSV");
     EXPECT_TRUE(log.contains("achieved"));
-    EXPECT_TRUE(PlayController::Level_End);
+    EXPECT_TRUE(play_events::Level_End);
 }
 
 TEST(ObjectiveRecord, TheExtraActivityShowsItsStripThenFadesThenAsksForTheDialogue) {
@@ -261,7 +261,7 @@ TEST(ObjectiveRecord, AHiddenRecordNoLongerListens) {
     host::LogCapture log;
     play.kill("Gazelle");
     EXPECT_FALSE(log.contains("name---"));
-    EXPECT_FALSE(PlayController::Level_End);
+    EXPECT_FALSE(play_events::Level_End);
 }
 
 TEST(ObjectiveRecord, SceneDataChecksNameTheMistake) {

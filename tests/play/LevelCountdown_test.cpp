@@ -17,7 +17,7 @@ public:
     static constexpr float kFrame = 1.f / 64;
 
     explicit Countdown(int level) : world(host::WorldConfig{kFrame, 0.02f, 1}) {
-        PlayController::reset_statics();
+        play_events::reset();
         world.set_prefs(&prefs);
         prefs.set_int("Level", level);
         prefs.set_string("LevelEnd", "GameOver");
@@ -40,7 +40,7 @@ public:
         world.register_scene("LevelComplet", [](host::Scene&, std::string&) { return true; });
         world.load_scene_now("GamePlay");
     }
-    ~Countdown() { PlayController::reset_statics(); }
+    ~Countdown() { play_events::reset(); }
 
     void run_seconds(double seconds) {
         world.step_frames(static_cast<int>(std::lround(seconds / kFrame)));
@@ -100,13 +100,13 @@ TEST(Countdown, TimeUpComesInTheFrameThatFirstShowsZeroAndRepeatsWhileItShows) {
     countdown.run_seconds(299 - Countdown::kFrame);
     EXPECT_EQ(countdown.text->text, "0 : 1");
     EXPECT_EQ(countdown.prefs.get_int("timeUp"), 0);
-    EXPECT_FALSE(PlayController::Level_End);
+    EXPECT_FALSE(play_events::Level_End);
 
     countdown.world.step();
     EXPECT_EQ(countdown.text->text, "0 : 0");
     EXPECT_EQ(countdown.prefs.get_string("LevelEnd"), "GameOver");
     EXPECT_EQ(countdown.prefs.get_int("timeUp"), 1);
-    EXPECT_TRUE(PlayController::Level_End);
+    EXPECT_TRUE(play_events::Level_End);
     EXPECT_EQ(countdown.result->text, "Time's Up");
 
     // No latch: every frame at 0 : 0 calls TimesUp again, each with its own delay.
@@ -123,7 +123,7 @@ TEST(Countdown, ALevelWithoutABudgetRunsIntoNegativeMinutesAndNeverEnds) {
     countdown.run_seconds(61);
     EXPECT_EQ(countdown.text->text, "-2 : 58");
     EXPECT_EQ(countdown.prefs.get_int("timeUp"), 0);
-    EXPECT_FALSE(PlayController::Level_End);
+    EXPECT_FALSE(play_events::Level_End);
 }
 
 TEST(Countdown, HidingItStopsIt) {

@@ -163,7 +163,7 @@ TEST(Endings, EachShowsItsMessageThenSavesItsOutcomeAndLoadsTheResult) {
         play.load(6);
         PlayScene& s = play.scene;
         (s.controller->*e.call)();
-        EXPECT_EQ(PlayController::Level_End, e.level_end_at_once) << e.name;
+        EXPECT_EQ(play_events::Level_End, e.level_end_at_once) << e.name;
         if (e.message_after > 0) {
             EXPECT_EQ((s.*e.message_widget)->text, "") << e.name;
             play.run(e.message_after);
@@ -178,7 +178,7 @@ TEST(Endings, EachShowsItsMessageThenSavesItsOutcomeAndLoadsTheResult) {
         play.run(kFrame);
         EXPECT_EQ(play.scene_name(), "LevelComplet") << e.name;
         EXPECT_EQ(play.level_end(), e.outcome) << e.name;
-        EXPECT_EQ(PlayController::Level_End, std::string(e.name) != "LevelFailedWater") << e.name;
+        EXPECT_EQ(play_events::Level_End, std::string(e.name) != "LevelFailedWater") << e.name;
     }
 }
 
@@ -304,12 +304,12 @@ TEST(Endings, TwoFailuresRunTwoDelaysAndTheFirstLoads) {
 TEST(Endings, LevelEndIsNeverClearedByANewPlay) {
     PlayWorld play;
     play.load(6);
-    EXPECT_FALSE(PlayController::Level_End);
+    EXPECT_FALSE(play_events::Level_End);
     play.scene.controller->TimesUp();
     play.scene.controller->Refresh();
     play.world.step();
     EXPECT_EQ(play.scene_name(), "GamePlay");
-    EXPECT_TRUE(PlayController::Level_End);
+    EXPECT_TRUE(play_events::Level_End);
 }
 
 TEST(Endings, TheNextObjectiveMessageShowsForThreeSeconds) {

@@ -218,7 +218,7 @@ private:
 };
 
 PlayWorld::PlayWorld(float frame_time) : world(host::WorldConfig{frame_time, 0.02f, 1}) {
-    PlayController::reset_statics();
+    play_events::reset();
     HuntTally::reset_statics();
     host::sound_journal().clear();
     world.set_prefs(&prefs);
@@ -230,14 +230,14 @@ PlayWorld::PlayWorld(float frame_time) : world(host::WorldConfig{frame_time, 0.0
         world.register_scene(name, [](host::Scene&, std::string&) { return true; });
     }
     auto listener = std::make_unique<Listener>(*this);
-    PlayController::Player_Updated_Info.add(*listener, &Listener::player);
+    play_events::Player_Updated_Info.add(*listener, &Listener::player);
     HuntTally::ObjectiveType_Name_Event.add(*listener, &Listener::objective);
     listener_ = std::move(listener);
 }
 
 PlayWorld::~PlayWorld() {
     listener_.reset();
-    PlayController::reset_statics();
+    play_events::reset();
     HuntTally::reset_statics();
 }
 

@@ -33,6 +33,10 @@ struct ProgramOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     // Bytes any file the child writes may grow to; a write past it fails (SIGXFSZ is ignored).
     rlim_t file_size_cap = RLIM_INFINITY;
+    // Bytes of address space the child may map (a program that would take more fails to
+    // allocate), and the seconds it may run before SIGALRM ends it (0: no end).
+    rlim_t memory_cap = RLIM_INFINITY;
+    unsigned seconds = 0;
     // Sees each line of standard output as it comes, without its line break, with the child's id.
     std::function<void(const std::string& line, pid_t child)> on_line;
 };
@@ -55,6 +59,11 @@ inline ProgramOutcome run_program(const std::string& program, std::vector<std::s
             const rlimit cap{options.file_size_cap, options.file_size_cap};
             setrlimit(RLIMIT_FSIZE, &cap);
         }
+        if (options.memory_cap != RLIM_INFINITY) {
+            const rlimit cap{options.memory_cap, options.memory_cap};
+            setrlimit(RLIMIT_AS, &cap);
+        }
+        if (options.seconds) alarm(options.seconds);  // kept across exec
         const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out_pipe[1], 1);
         dup2(err, 2);

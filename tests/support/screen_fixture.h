@@ -45,10 +45,16 @@ public:
         ++saves;
         return true;
     }
+    bool save_and_sync() override {
+        save();
+        synced = host::MemoryPrefs(durable.values());
+        return true;
+    }
     bool has_pending() const { return !pending_.empty(); }
 
     host::MemoryPrefs live;     // what every read sees
     host::MemoryPrefs durable;  // what the last flush made durable
+    host::MemoryPrefs synced;   // what the last sync made safe from a power cut
     int saves = 0;
 
 private:

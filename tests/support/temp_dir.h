@@ -3,12 +3,14 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -42,6 +44,28 @@ inline std::string read_file(const std::filesystem::path& path) {
 inline void write_file(const std::filesystem::path& path, std::string_view content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+// Every entry under `folder` with its type, size and modification time, one a line, sorted: equal
+// listings before and after a command mean it made, removed and changed nothing there.
+inline std::string folder_listing(const std::filesystem::path& folder) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const auto status = it->symlink_status(ec);
+        std::string line = it->path().lexically_relative(folder).string() + " type " +
+                           std::to_string(static_cast<int>(status.type()));
+        if (status.type() == std::filesystem::file_type::regular) {
+            line += " size " + std::to_string(it->file_size(ec)) + " changed " +
+                    std::to_string(it->last_write_time(ec).time_since_epoch().count());
+        }
+        lines.push_back(std::move(line));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
 }
 
 }  // namespace test_support

@@ -66,7 +66,7 @@ protected:
     void first_person() {
         character->set_active(false);
         fps_root->set_active(true);
-        PlayController::Player_Updated_Info.raise("fps");
+        play_events::Player_Updated_Info.raise("fps");
     }
     host::GameObject& point(const char* name, Vec3 at) { return make_at(name, at); }
 
@@ -283,18 +283,18 @@ TEST_F(RendomNevMesh, RetargetsOnThePlayerViewEventUntilDisabled) {
     auto& lion = predator();
     world.step();
     EXPECT_EQ(lion.target(), character);
-    PlayController::Player_Updated_Info.raise("fps");
+    play_events::Player_Updated_Info.raise("fps");
     EXPECT_EQ(lion.target(), fps_root);
-    PlayController::Player_Updated_Info.raise("jeep");
+    play_events::Player_Updated_Info.raise("jeep");
     EXPECT_EQ(lion.target(), fps_root);
     EXPECT_EQ(lines_with("nammm_jeep"), 1);
-    PlayController::Player_Updated_Info.raise("chrt");
+    play_events::Player_Updated_Info.raise("chrt");
     EXPECT_EQ(lion.target(), character);
 
     lion.set_enabled(false);
-    EXPECT_TRUE(PlayController::Player_Updated_Info.empty());
+    EXPECT_TRUE(play_events::Player_Updated_Info.empty());
     lion.set_enabled(true);
-    PlayController::Player_Updated_Info.raise("fps");
+    play_events::Player_Updated_Info.raise("fps");
     EXPECT_EQ(lion.target(), character);
 }
 
@@ -302,7 +302,7 @@ TEST_F(RendomNevMesh, WithoutAPlayerObjectTheEventLeavesTheTarget) {
     auto& lion = predator();
     lion.Fps_Player = nullptr;
     world.step();
-    PlayController::Player_Updated_Info.raise("fps");
+    play_events::Player_Updated_Info.raise("fps");
     EXPECT_EQ(lion.target(), character);
 }
 

@@ -134,18 +134,18 @@ TEST_F(MoveAwayScript, FollowsThePlayerViewEventUntilDestroyed) {
     auto& flee = prey();
     world.step();
     EXPECT_EQ(flee.target(), character);
-    PlayController::Player_Updated_Info.raise("fps");
+    play_events::Player_Updated_Info.raise("fps");
     EXPECT_EQ(flee.target(), fps_root);
-    PlayController::Player_Updated_Info.raise("Heli");
+    play_events::Player_Updated_Info.raise("Heli");
     EXPECT_EQ(flee.target(), fps_root);
     EXPECT_EQ(lines_with("nammm_Heli"), 1);
     // Disabled, it still listens.
     flee.set_enabled(false);
-    PlayController::Player_Updated_Info.raise("chrt");
+    play_events::Player_Updated_Info.raise("chrt");
     EXPECT_EQ(flee.target(), character);
     host::world().destroy(flee);
     world.step();
-    EXPECT_TRUE(PlayController::Player_Updated_Info.empty());
+    EXPECT_TRUE(play_events::Player_Updated_Info.empty());
 }
 
 }  // namespace

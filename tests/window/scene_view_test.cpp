@@ -12,6 +12,7 @@
 #include "host/core/scene.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_weapon.h"
+#include "host/looks/figure.h"
 #include "host/looks/look.h"
 #include "host/store/prefs.h"
 #include "host/ui/camera.h"
@@ -87,8 +88,10 @@ TEST(SceneView, ADeadAnimalLiesOnItsSide) {
     auto animals = l->world->scene().find_all<AnimalHealth>();
     ASSERT_FALSE(animals.empty());
     AnimalHealth& animal = *animals.front();
-    const host::Look* body = animal.object().get<host::Look>();
-    ASSERT_NE(body, nullptr);
+    const auto* figure = animal.object().get_in_children<host::Figure>();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_FALSE(figure->joints().empty());
+    const host::FigurePart& body = *figure->joints().front().part;
     // Seen from close by, whatever the briefing's clip says.
     host::GameObject* eye = host::main_camera();
     eye->get<host::Camera>()->far_clip = 500;
@@ -97,7 +100,7 @@ TEST(SceneView, ADeadAnimalLiesOnItsSide) {
 
     window::SceneView view;
     view.build(*l->world, 16.f / 9.f);
-    const window::Instance* alive = find_instance(view, body->shape, body->color);
+    const window::Instance* alive = find_instance(view, host::Look::sphere, body.color);
     ASSERT_NE(alive, nullptr);
     EXPECT_LT(lean(*alive), 0.1f);
 
@@ -106,7 +109,9 @@ TEST(SceneView, ADeadAnimalLiesOnItsSide) {
     ASSERT_TRUE(animal.dead());
     l->world->step();
     view.build(*l->world, 16.f / 9.f);
-    const window::Instance* dead = find_instance(view, body->shape, body->color);
+    l->world->step_frames(60);  // past the fall
+    view.build(*l->world, 16.f / 9.f);
+    const window::Instance* dead = find_instance(view, host::Look::sphere, body.color);
     ASSERT_NE(dead, nullptr);
     EXPECT_GT(lean(*dead), 0.8f);
 }

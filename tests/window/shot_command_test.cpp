@@ -72,6 +72,21 @@ TEST(ShotCommand, AScriptIsPlayedAndWhereItStoppedIsShown) {
     EXPECT_EQ(first, second);
 }
 
+// A sniper level on a fresh store: the level and the sniper it forces are unlocked as `hunt
+// level` unlocks them, so the bot plays it instead of stopping at the weapon screen.
+TEST(ShotCommand, ASniperLevelIsReachedOnAFreshStore) {
+    test_support::TempDir dir;
+    const auto out = dir.path() / "level4.png";
+    const auto run = run_program(
+        HUNT_BINARY,
+        {"shot", "--out", out.string(), "--level", "4", "--at", "1", "--size", "320x180"},
+        dir.path(), offscreen());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("autopilot stopped"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("before the moment asked for"), std::string::npos) << run.err;
+    EXPECT_EQ(png_size(out), std::make_pair(320, 180));
+}
+
 TEST(ShotCommand, ABadSizeIsAUsageError) {
     test_support::TempDir dir;
     const auto run = run_program(

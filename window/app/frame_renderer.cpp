@@ -12,6 +12,7 @@ void FrameRenderer::render(host::World& world, GlWindow& window, int width, int 
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
+    pictures_.prepare(world, renderer_);
     view_.build(world, h > 0 ? w / h : 1);
     auto cpu = Clock::now() - started;
     renderer_.draw(view_, width, height);

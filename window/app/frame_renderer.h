@@ -8,6 +8,7 @@
 #include "window/app/gl_window.h"
 #include "window/render/renderer.h"
 #include "window/render/scene_view.h"
+#include "window/render/species_pictures.h"
 #include "window/screens/screens.h"
 
 namespace host {
@@ -19,7 +20,10 @@ namespace window {
 class FrameRenderer {
 public:
     // False with a one-line reason when the GL resources cannot be made.
-    bool init(std::string& error) { return renderer_.init(error); }
+    bool init(std::string& error) {
+        show_species_pictures(&pictures_);
+        return renderer_.init(error);
+    }
 
     // Draws the world into the bound framebuffer of `width` x `height` pixels.
     void render(host::World& world, GlWindow& window, int width, int height,
@@ -37,6 +41,7 @@ public:
 private:
     SceneView view_;
     Renderer renderer_;
+    SpeciesPictures pictures_;
     Overlay overlay_;
     double cpu_seconds_ = 0;
 };

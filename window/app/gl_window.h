@@ -6,18 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "window/screens/fonts.h"
+
 struct SDL_Window;
-struct ImFont;
 
 namespace window {
-
-// The fonts the screens draw with, at sizes for a 720-pixel-high layout times the window's scale.
-struct Fonts {
-    ImFont* body = nullptr;   // labels, captions
-    ImFont* large = nullptr;  // buttons
-    ImFont* title = nullptr;  // screen titles
-    float scale = 1;          // the layout scale the fonts were built for
-};
 
 class GlWindow {
 public:

@@ -11,23 +11,28 @@
 // at 60 frames a second first (default 0: the scene's first frame). Without --store the run uses
 // a fresh temporary store, so a screenshot never changes saved progress.
 //
-// Exit status: 0 when the picture is written, 1 when the scene or store cannot be opened or the
-// file cannot be written, 2 for a usage error or when there is no display or no GL context.
+// Exit status: 0 when the picture is written, 1 when the scene or store cannot be opened, the
+// file cannot be written or the bot did not reach the level (the picture shows where it was), 2 for
+// a usage error or when there is no display or no GL context.
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/weapon_list.h"
 #include "app/commands/command.h"
 #include "app/script/script_runner.h"
 #include "app/session/game_session.h"
 #include "app/session/scratch_folder.h"
 #include "app/session/store_access.h"
 #include "game/prefs_keys.h"
+#include "window/app/gallery.h"
 #include "window/app/offscreen.h"
 #include "window/app/shooter.h"
+#include "window/screens/hunt_summary.h"
 
 namespace window {
 namespace {
@@ -44,6 +49,7 @@ struct ShotOptions {
     int level = 0;
     double at = 0;
     bool autopilot = false;
+    bool gallery = false;
 };
 
 // Runs frames until the game time since the clock started reaches `at`; the clock starts at
@@ -57,6 +63,7 @@ public:
     }
     bool after_frame(host::World& world) override {
         const bool inner_goes_on = !inner_ || inner_->after_frame(world);
+        follow_hunt(world);  // as the window does every frame, for the result screen's tally
         if (started_ < 0 && (start_scene_.empty() || world.scene().name() == start_scene_)) {
             started_ = world.time().time;
         }
@@ -64,6 +71,7 @@ public:
         return inner_goes_on && !reached_;
     }
     bool reached() const { return reached_; }
+    bool started() const { return started_ >= 0; }
 
 private:
     app::FrameDriver* inner_;
@@ -114,12 +122,14 @@ int shot_of_script(const app::GlobalOptions& options, const ShotOptions& shot, S
     return 0;
 }
 
-// Plays the scene (or the level, with the bot) up to the moment asked for.
-void play_until(app::GameSession& session, const ShotOptions& shot) {
+// Plays the scene (or the level, with the bot, with the weapon it forces) up to the moment
+// asked for; false when a level was asked for and the bot never reached it.
+bool play_until(app::GameSession& session, const ShotOptions& shot, const std::string& weapon) {
     std::unique_ptr<app::Autopilot> pilot;
     if (shot.level > 0 || shot.autopilot) {
         app::AutopilotPlan plan;
         plan.only_level = shot.level;
+        plan.weapon = weapon;
         pilot = std::make_unique<app::Autopilot>(plan, std::cout);
     }
     UntilDriver driver(pilot.get(), shot.at, shot.level > 0 ? kLevelScene : "");
@@ -134,6 +144,7 @@ void play_until(app::GameSession& session, const ShotOptions& shot) {
                   << " s, before the moment asked for; the picture shows its last "
                      "frame\n";
     }
+    return shot.level == 0 || (driver.started() && (!pilot || pilot->failure().empty()));
 }
 
 // A scene, or a level played by the bot, drawn at the moment asked for.
@@ -146,8 +157,15 @@ int shot_of_game(const app::GlobalOptions& options, const ShotOptions& shot, Sho
         opened, std::cerr,
         options.store.empty() ? host::PrefsFile::Mode::scratch : host::PrefsFile::Mode::create);
     if (!store) return kFailed;
-    if (shot.level > 0 && store->get_int(prefs_keys::unlocking_no_pref) < shot.level) {
-        store->set_int(prefs_keys::unlocking_no_pref, shot.level);
+    // The level and the weapon it forces are unlocked as `hunt level` unlocks them, so the bot
+    // can reach the level on a fresh store.
+    std::optional<app::WeaponItem> forced;
+    if (shot.level > 0) {
+        std::string error;
+        const std::vector<app::WeaponItem> items =
+            app::weapon_items(app::scenes_folder(options), error);
+        if (const app::WeaponItem* weapon = app::forced_weapon(items, shot.level)) forced = *weapon;
+        app::prepare_level_store(*store, shot.level, forced ? &*forced : nullptr);
     }
 
     app::SessionConfig config;
@@ -160,9 +178,25 @@ int shot_of_game(const app::GlobalOptions& options, const ShotOptions& shot, Sho
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
-    play_until(session, shot);
+    const bool reached = play_until(session, shot, forced ? forced->name : std::string());
     const Picture picture = shooter.shoot(session.world(), width, height, error);
     if (picture.rgba.empty() || !write_png(shot.out, width, height, picture.rgba, error)) {
+        std::cerr << "hunt: " << error << '\n';
+        return kFailed;
+    }
+    // A level the bot never reached is not the picture asked for, though it shows why.
+    return reached ? 0 : kFailed;
+}
+
+// Every species from the side, near and at 50 m (window/app/gallery.h).
+int gallery(const app::GlobalOptions& options, const ShotOptions& shot, Shooter& shooter) {
+    if (!shot.scene.empty() || !shot.script.empty() || shot.level > 0 || shot.autopilot) {
+        std::cerr << "hunt: --gallery draws the species alone; give it with --out only\n";
+        return kUsage;
+    }
+    std::string error;
+    const Picture sheet = draw_gallery(shooter, app::scenes_folder(options), error);
+    if (sheet.rgba.empty() || !write_png(shot.out, sheet.width, sheet.height, sheet.rgba, error)) {
         std::cerr << "hunt: " << error << '\n';
         return kFailed;
     }
@@ -186,6 +220,7 @@ int shot(const app::GlobalOptions& options, const ShotOptions& shot) {
         std::cerr << "hunt: cannot draw a screenshot: " << error << '\n';
         return kUsage;
     }
+    if (shot.gallery) return gallery(options, shot, *shooter);
     if (!shot.script.empty()) return shot_of_script(options, shot, *shooter, width, height);
     return shot_of_game(options, shot, *shooter, width, height);
 }
@@ -208,6 +243,8 @@ const app::CommandRegistration shot_command(
         command.add_option("--size", o->size, "the picture's size in pixels (default 1280x720)")
             ->type_name("WxH");
         command.add_flag("--autopilot", o->autopilot, "let the bot play from the scene shown");
+        command.add_flag("--gallery", o->gallery,
+                         "draw every species from the side, near and at 50 m, with its name");
         command.callback([&options, &exit_status, o] { exit_status = shot(options, *o); });
     });
 

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <iomanip>
+#include <iostream>
 #include <string_view>
 
+#include "host/core/world.h"
 #include "window/controls/screen/person_at_window.h"
+#include "window/settings/settings.h"
+#include "window/sound/game_sound.h"
 
 namespace window {
 namespace {
@@ -19,6 +23,30 @@ using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// The bot's game heard as a person's would be: the driver's frames, then the sound follows
+// them, at the volume the player set.
+class HeardDriver final : public app::FrameDriver {
+public:
+    explicit HeardDriver(app::FrameDriver& inner) : inner_(inner) {}
+    void before_frame(host::World& world) override {
+        if (!opened_) {
+            opened_ = true;
+            sound_.open(frontend::load_settings(world.prefs()).volume, std::cerr);
+        }
+        inner_.before_frame(world);
+    }
+    bool after_frame(host::World& world) override {
+        const bool go_on = inner_.after_frame(world);
+        sound_.after_frame(world);
+        return go_on;
+    }
+
+private:
+    app::FrameDriver& inner_;
+    frontend::GameSound sound_;
+    bool opened_ = false;
+};
 
 }  // namespace
 
@@ -96,7 +124,10 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
 app::GameSession::End WindowFrontEnd::run(app::GameSession& session, app::FrameDriver& driver,
                                           const std::atomic<bool>* stop, bool& closed,
                                           app::FramePacer* paced) {
-    WindowLoop loop(*window_, &driver);
+    // A person's controls make the game heard; without them (the bot plays) the window does.
+    std::unique_ptr<HeardDriver> heard;
+    if (!person_) heard = std::make_unique<HeardDriver>(driver);
+    WindowLoop loop(*window_, heard ? static_cast<app::FrameDriver*>(heard.get()) : &driver);
     if (person_) {
         loop.add_listener(*person_);
         loop.set_overlay([person = person_](host::World& world, float width, float height) {

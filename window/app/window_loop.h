@@ -11,9 +11,9 @@
 
 #include "app/session/front_end.h"
 #include "app/session/game_session.h"
-#include "window/app/event_listener.h"
 #include "window/app/frame_renderer.h"
 #include "window/app/gl_window.h"
+#include "window/controls/event_listener.h"
 
 union SDL_Event;
 

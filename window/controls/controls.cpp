@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/weapon_table.h"
+#include "host/core/feed.h"
 #include "host/core/object.h"
 #include "host/core/world.h"
-#include "host/input/feed.h"
 #include "host/input/feed_call.h"
 #include "host/input/joystick.h"
+#include "host/kits/fps_player.h"
+#include "host/kits/fps_ports.h"
+#include "host/kits/fps_weapon.h"
+#include "host/kits/fps_weapon_manager.h"
+#include "host/kits/vehicle_ports.h"
 #include "host/ui/ui.h"
-#include "player/DrivingBridge.h"
-#include "player/PlayerInput.h"
+#include "window/controls/aim_view.h"
 #include "window/controls/game_buttons.h"
+#include "window/controls/scene_walk.h"
 
 namespace frontend {
 namespace {
@@ -28,7 +34,7 @@ constexpr const char* kLookPadY = "V1";
 constexpr const char* kLookStickX = "Joystick Look X";
 constexpr const char* kLookStickY = "Joystick Look Y";
 
-// The look stick deflection that gives `look` per frame through PlayerInput's dead zone and
+// The look stick deflection that gives `look` per frame through the game's look dead zone and
 // acceleration (quadratic, scaled to a 60 Hz step): the inverse of what the game does with it.
 host::Vec2 stick_for(host::Vec2 look, float deadzone, float frame_factor) {
     const float f = frame_factor > 0 ? frame_factor : 1;
@@ -41,19 +47,33 @@ host::Vec2 stick_for(host::Vec2 look, float deadzone, float frame_factor) {
 }
 
 host::Joystick* live_look_pad(const host::Scene& scene) {
-    for (host::Joystick* j : scene.find_all<host::Joystick>()) {
-        if (j->active_and_enabled() && j->horizontal_axis == kLookPadX) return j;
-    }
-    return nullptr;
+    // Asked every frame: a walk of the scene that makes no list.
+    host::Joystick* found = nullptr;
+    window::walk_scene(scene, [&found](host::GameObject& o) {
+        if (!o.active_in_hierarchy()) return true;
+        for (const auto& c : o.components()) {
+            auto* j = dynamic_cast<host::Joystick*>(c.get());
+            if (j && j->active_and_enabled() && j->horizontal_axis == kLookPadX) found = j;
+        }
+        return found == nullptr;
+    });
+    return found;
 }
 
 }  // namespace
 
 void Controls::hold(Action action, bool on, int source) {
-    if (on)
-        holds_[{action, source}] = true;
-    else
-        holds_.erase({action, source});
+    const std::pair<Action, int> key{action, source};
+    if (on) {
+        if (!holds_.count(key)) unfed_.insert(key);
+        holds_[key] = true;
+    } else if (unfed_.count(key)) {
+        // Pressed and let go between two frames (a touchpad's tap, a quick click): the frame
+        // still sees it held, and the next one sees it let go.
+        late_releases_.push_back(key);
+    } else {
+        holds_.erase(key);
+    }
 }
 
 void Controls::handle(const ControlEvent& event) {
@@ -61,12 +81,14 @@ void Controls::handle(const ControlEvent& event) {
         if (k->repeat || k->key == Key::other) return;
         if (!k->down) {
             // Whatever the key held, on foot or at the wheel, is let go.
-            for (auto it = holds_.begin(); it != holds_.end();) {
-                it = it->first.second == key_source(k->key) ? holds_.erase(it) : std::next(it);
+            std::vector<std::pair<Action, int>> held;
+            for (const auto& [key, on] : holds_) {
+                if (key.second == key_source(k->key)) held.push_back(key);
             }
+            for (const auto& [action, source] : held) hold(action, false, source);
             return;
         }
-        const std::optional<Action> action = action_of(k->key, DrivingBridge::driving);
+        const std::optional<Action> action = action_of(k->key, host::vehicle::at_the_wheel());
         if (!action) return;
         if (*action == Action::help) {
             help_ = !help_;
@@ -89,7 +111,11 @@ void Controls::handle(const ControlEvent& event) {
         else if (captured_)
             hold(*action, true, mouse_source(b->button));
     } else if (const auto* w = std::get_if<MouseWheel>(&event)) {
-        if (captured_ && w->dy != 0) taps_.push_back(Action::next_weapon);
+        // Looking through a zoom the wheel steps it; otherwise it changes weapon.
+        if (captured_ && w->dy != 0 && zoomed_ && zoom_steps_ > 1)
+            zoom_step_ = std::clamp(zoom_step_ + (w->dy > 0 ? 1 : -1), 0, zoom_steps_ - 1);
+        else if (captured_ && w->dy != 0)
+            taps_.push_back(Action::next_weapon);
     } else if (const auto* pb = std::get_if<PadButtonEvent>(&event)) {
         Pad& pad = pad_state_[pb->pad];
         pads_.insert(pb->pad);
@@ -128,6 +154,8 @@ void Controls::handle(const ControlEvent& event) {
     } else if (std::holds_alternative<FocusLost>(event)) {
         // As a phone pauses when its player switches apps; every key is up meanwhile.
         holds_.clear();
+        unfed_.clear();
+        late_releases_.clear();
         pause_on_focus_ = true;
     }
 }
@@ -135,6 +163,8 @@ void Controls::handle(const ControlEvent& event) {
 void Controls::feed_holds(host::World& world, bool driving) {
     std::set<Action> wanted;
     for (const auto& [key, on] : holds_) wanted.insert(key.first);
+    // Through a scope the sprint key holds the breath instead.
+    if (zoomed_) wanted.erase(Action::sprint);
     for (Action a :
          {Action::move_forward, Action::move_back, Action::move_left, Action::move_right}) {
         world.input().set_button(feed_of(a).button, !driving && wanted.count(a));
@@ -155,6 +185,9 @@ void Controls::feed_holds(host::World& world, bool driving) {
         host::Button* button = usable_button(world.scene(), f.op, f.steer);
         if (button && button->press()) pressed_[a] = button;
     }
+    unfed_.clear();
+    for (const auto& key : late_releases_) holds_.erase(key);
+    late_releases_.clear();
 }
 
 void Controls::feed_taps(host::World& world) {
@@ -186,6 +219,10 @@ void Controls::feed_taps(host::World& world) {
 
 void Controls::feed_look(host::World& world) {
     host::Input& in = world.input();
+    // The mouse is a rate: every pixel turns the view the same, however many come in a frame.
+    // The game's look input takes at most a full deflection a frame, so what a fast flick
+    // gives beyond that is carried into the frames after it, never lost.
+    if (!captured_) look_rest_ = host::Vec2(0);
     host::Vec2 look =
         captured_ ? mouse_ * (kLookPerPixel * settings_.mouse_sensitivity) : host::Vec2(0);
     mouse_ = host::Vec2(0);
@@ -201,13 +238,24 @@ void Controls::feed_look(host::World& world) {
         look.y = -look.y;
         stick.y = -stick.y;
     }
+    look += look_rest_;
+    look_rest_ = host::Vec2(0);
+    if (captured_) look += sway_look(world);
     if (live_look_pad(world.scene())) {
-        in.set_axis(kLookPadX, std::clamp(look.x, -1.f, 1.f));
-        in.set_axis(kLookPadY, std::clamp(look.y, -1.f, 1.f));
+        const host::Vec2 fed = glm::clamp(look, host::Vec2(-1), host::Vec2(1));
+        look_rest_ = look - fed;
+        in.set_axis(kLookPadX, fed.x);
+        in.set_axis(kLookPadY, fed.y);
     } else if (look != host::Vec2(0) && stick == host::Vec2(0)) {
-        const PlayerInput* control = world.scene().find_first<PlayerInput>();
-        const float deadzone = control ? control->deadzone : 0.25f;
-        stick = stick_for(look, deadzone, world.time().smooth_delta * 60);
+        const auto& dead_zone = host::fps::ports().look_dead_zone;
+        const float deadzone =
+            (dead_zone ? dead_zone(world.scene()) : std::nullopt).value_or(0.25f);
+        // A full stick turns by the frame factor a frame at most.
+        const float factor = world.time().smooth_delta * 60;
+        const float most = factor > 0 ? factor : 1;
+        const host::Vec2 fed = glm::clamp(look, host::Vec2(-most), host::Vec2(most));
+        look_rest_ = look - fed;
+        stick = stick_for(fed, deadzone, factor);
     }
     in.set_axis(kLookStickX, stick.x);
     in.set_axis(kLookStickY, stick.y);
@@ -242,8 +290,8 @@ void Controls::feed_pad_axes(host::World& world, bool driving) {
         return;
     }
     // At the wheel the stick steers and the triggers are the pedals, as the touch pedals are:
-    // through DrivingBridge's operations, and 0 once let go.
-    DrivingBridge* control = DrivingBridge::manager.get();
+    // through the game's driving operations, and 0 once let go.
+    host::Component* control = host::vehicle::pedals();
     if (!control) return;
     const float throttle = lead ? lead->axes[static_cast<int>(PadAxis::right_trigger)] : 0;
     const float reverse = lead ? -lead->axes[static_cast<int>(PadAxis::left_trigger)] : 0;
@@ -257,11 +305,63 @@ bool Controls::compute_captured(const host::World& world) const {
     if (overlay_ || help_ || touch_style_) return false;
     const host::Scene& scene = const_cast<host::World&>(world).scene();
     if (scene.name() != "GamePlay" || world.time().time_scale == 0) return false;
-    return DrivingBridge::driving || usable_button(scene, feed_of(Action::fire).op) != nullptr;
+    return host::vehicle::at_the_wheel() ||
+           usable_button(scene, feed_of(Action::fire).op) != nullptr;
+}
+
+void Controls::aim(host::World& world, bool driving) {
+    window::AimView& view = window::aim_view();
+    const host::fps::Player* player = world.scene().name() == "GamePlay"
+                                          ? world.scene().find_first<host::fps::Player>()
+                                          : nullptr;
+    const host::fps::WeaponManager* weapons = player ? player->weapons() : nullptr;
+    const host::fps::Weapon* weapon = weapons ? weapons->current() : nullptr;
+    const game::WeaponRow* row =
+        weapon ? game::weapon_of_kit_object(weapon->object().name()) : nullptr;
+    bool zoom_held = false, breath_held = view.breath_button;
+    for (const auto& [key, on] : holds_) {
+        zoom_held = zoom_held || key.first == Action::zoom;
+        breath_held = breath_held || key.first == Action::sprint;
+    }
+    if (weapon != zoom_weapon_) zoom_step_ = 0, zoom_weapon_ = weapon;
+    zoom_steps_ = row ? row->aim.zoom_steps : 0;
+    zoomed_ = !driving && captured_ && zoom_held && zoom_steps_ > 0 && !player->dead();
+    zoom_step_ = std::clamp(zoom_step_, 0, std::max(zoom_steps_ - 1, 0));
+    // The breath: held, it lasts four seconds and steadies the view; it comes back in three,
+    // and once it ran out it cannot be held again until half of it is back.
+    const float delta = world.time().unscaled_delta;
+    const bool holding = zoomed_ && breath_held && !gasping_ && breath_ > 0;
+    breath_ = std::clamp(breath_ + (holding ? -delta / 4 : delta / 3), 0.f, 1.f);
+    if (breath_ <= 0) gasping_ = true;
+    if (gasping_ && breath_ >= 0.5f) gasping_ = false;
+    view.zoomed = zoomed_;
+    view.step = zoom_step_;
+    view.zoom = zoomed_ ? row->aim.zoom[static_cast<std::size_t>(zoom_step_)] : 1.f;
+    view.breath_held = holding;
+    view.breath = breath_;
+}
+
+host::Vec2 Controls::sway_look(host::World& world) {
+    const window::AimView& view = window::aim_view();
+    const host::fps::Player* player = world.scene().find_first<host::fps::Player>();
+    const host::fps::Weapon* weapon =
+        player && player->weapons() ? player->weapons()->current() : nullptr;
+    const game::WeaponRow* row =
+        weapon ? game::weapon_of_kit_object(weapon->object().name()) : nullptr;
+    const float amount = view.zoomed && row && !view.breath_held ? row->aim.sway : 0.f;
+    // A slow figure of eight, in degrees; what it moved since the last frame is fed as look,
+    // so the aim itself wanders (a shot goes where the reticle is) and comes back when steadied.
+    const auto t = static_cast<float>(world.time().unscaled_time);
+    const host::Vec2 at = amount * host::Vec2{std::sin(t * 0.9f), 0.6f * std::sin(t * 1.7f + 1.f)};
+    const host::Vec2 moved = at - sway_at_;
+    sway_at_ = at;
+    const float degrees_per_look = player ? std::max(player->turn_speed, 0.01f) : 3.f;
+    return moved / degrees_per_look;
 }
 
 void Controls::before_frame(host::World& world) {
-    const bool driving = DrivingBridge::driving;
+    const bool driving = host::vehicle::at_the_wheel();
+    aim(world, driving);
     feed_pad_axes(world, driving);
     feed_holds(world, driving);
     feed_taps(world);

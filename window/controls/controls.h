@@ -11,7 +11,7 @@
 // - the mouse looks through the look pad ("H1"/"V1", as a thumb dragging it) or, where the
 //   screen shows none, through the look stick axes; the pad's right stick feeds the look stick
 //   axes, its left stick the move joystick, its D-pad the D-pad axes; at the wheel its stick
-//   steers and its triggers are the pedals, through DrivingBridge's operations.
+//   steers and its triggers are the pedals, through the game's driving operations.
 // An action the screen does not offer now (no such button) does nothing; one held while its
 // button appears is pressed then.
 //
@@ -36,6 +36,7 @@ class World;
 namespace frontend {
 
 inline constexpr float kLookPerPixel = 0.035f;  // look input per pixel of mouse motion at 1x
+// (not capped: a frame given more than the game takes passes the rest to the next ones)
 
 class Controls {
 public:
@@ -69,12 +70,25 @@ private:
     void feed_taps(host::World& world);
     void feed_look(host::World& world);
     void feed_pad_axes(host::World& world, bool driving);
+    // The zoom, its step, the breath and the sway of the weapon in hand (window::aim_view()).
+    void aim(host::World& world, bool driving);
+    host::Vec2 sway_look(host::World& world);
     bool compute_captured(const host::World& world) const;
 
     Settings settings_;
     // Held actions by what holds them (a key, a mouse button, a pad button): one release of two
     // keys with the same action does not let the other go.
     std::map<std::pair<Action, int>, bool> holds_;
+    std::set<std::pair<Action, int>> unfed_;             // held since the last frame's feed
+    std::vector<std::pair<Action, int>> late_releases_;  // let go before any frame saw them
+    host::Vec2 look_rest_{0};  // look input owed from earlier frames (a flick past full)
+    bool zoomed_ = false;      // the last frame looked through a zoom that has steps
+    int zoom_step_ = 0;
+    int zoom_steps_ = 0;
+    const void* zoom_weapon_ = nullptr;  // the weapon the step belongs to
+    float breath_ = 1;                   // share left, 0..1
+    bool gasping_ = false;               // ran out: no holding until half of it is back
+    host::Vec2 sway_at_{0};              // degrees the sway has turned the view so far
     std::map<Action, host::Ref<host::Button>> pressed_;  // held actions' buttons
     std::vector<Action> taps_;                           // to press before the next frame
     std::vector<host::Ref<host::Button>> tapped_;        // pressed last frame, to let go

@@ -18,8 +18,10 @@ bool calls(const std::vector<host::Binding>& bindings, std::string_view op, floa
 
 host::Button* search(const host::GameObject& object, std::string_view op, float steer) {
     if (!object.active_in_hierarchy()) return nullptr;
-    for (host::Button* b : object.get_all<host::Button>()) {
-        if (!b->accepts_input()) continue;
+    // Each frame asks: the components are walked in place, with no list made of them.
+    for (const auto& c : object.components()) {
+        auto* b = dynamic_cast<host::Button*>(c.get());
+        if (!b || !b->accepts_input()) continue;
         if (calls(b->on_press, op, steer) ||
             (steer == 0 && (calls(b->on_release, op, 0) || calls(b->on_click, op, 0))))
             return b;

@@ -48,20 +48,25 @@ std::vector<Vertex> box() {
     return out;
 }
 
-Vec3 on_sphere(int ring, int side) {
-    const float theta = kPi * static_cast<float>(ring) / kRings;  // from the top
-    const float phi = 2 * kPi * static_cast<float>(side) / kSides;
+struct Rounds {
+    int sides = kSides, rings = kRings;
+};
+
+Vec3 on_sphere(int ring, int side, Rounds r = {}) {
+    const float theta = kPi * static_cast<float>(ring) / static_cast<float>(r.rings);
+    const float phi = 2 * kPi * static_cast<float>(side) / static_cast<float>(r.sides);
     return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
 }
 
 // A sphere of diameter 1 whose upper half is raised by `lift` and lower half lowered by it:
 // lift 0 is a sphere, a capsule's caps are the halves of one.
-std::vector<Vertex> rounded(float radius, float lift) {
+std::vector<Vertex> rounded(float radius, float lift, Rounds r = {}) {
     std::vector<Vertex> out;
+    const int kRings = r.rings, kSides = r.sides;
     for (int ring = 0; ring < kRings; ++ring) {
         for (int side = 0; side < kSides; ++side) {
-            const Vec3 n[4] = {on_sphere(ring, side), on_sphere(ring + 1, side),
-                               on_sphere(ring + 1, side + 1), on_sphere(ring, side + 1)};
+            const Vec3 n[4] = {on_sphere(ring, side, r), on_sphere(ring + 1, side, r),
+                               on_sphere(ring + 1, side + 1, r), on_sphere(ring, side + 1, r)};
             Vec3 p[4];
             for (int i = 0; i < 4; ++i) {
                 p[i] = n[i] * radius;
@@ -78,7 +83,7 @@ std::vector<Vertex> rounded(float radius, float lift) {
     if (lift > 0) {
         // The straight middle between the two caps.
         for (int side = 0; side < kSides; ++side) {
-            const Vec3 a = on_sphere(kRings / 2, side), b = on_sphere(kRings / 2, side + 1);
+            const Vec3 a = on_sphere(kRings / 2, side, r), b = on_sphere(kRings / 2, side + 1, r);
             add_quad(out, a * radius + Vec3{0, -lift, 0}, b * radius + Vec3{0, -lift, 0},
                      b * radius + Vec3{0, lift, 0}, a * radius + Vec3{0, lift, 0}, a);
         }
@@ -87,7 +92,7 @@ std::vector<Vertex> rounded(float radius, float lift) {
 }
 
 // A cylinder (top radius 0.5) or cone (top radius 0) of height 1 standing on its centre.
-std::vector<Vertex> tapered(float top_radius) {
+std::vector<Vertex> tapered(float top_radius, int kSides = 12) {
     std::vector<Vertex> out;
     const float bottom = 0.5f;
     const float slope = bottom - top_radius;  // the side normal leans up by this much
@@ -119,22 +124,62 @@ std::vector<Vertex> plane() {
     return out;
 }
 
+std::vector<Vertex> capsule(Rounds r) {
+    // Round caps at a height of twice the diameter; other proportions stretch them.
+    std::vector<Vertex> out = rounded(0.5f, 0.5f, r);
+    for (Vertex& v : out) v.position[1] *= 0.5f;
+    return out;
+}
+
+constexpr Rounds kLow{6, 4}, kTiny{4, 2};
+
+}  // namespace
+
+host::Look::Shape coarser(host::Look::Shape shape, int level) {
+    if (level <= 0) return shape;
+    const int step = level >= 2 ? kSphereTiny - kSphereLow : 0;
+    switch (shape) {
+        case host::Look::sphere:
+            return static_cast<host::Look::Shape>(kSphereLow + step);
+        case host::Look::capsule:
+            return static_cast<host::Look::Shape>(kCapsuleLow + step);
+        case host::Look::cone:
+            return static_cast<host::Look::Shape>(kConeLow + step);
+        default:
+            return shape;
+    }
+}
+
+namespace {
+std::vector<Vertex> coarse_mesh(int shape) {
+    switch (shape) {
+        case kSphereLow:
+            return rounded(0.5f, 0, kLow);
+        case kCapsuleLow:
+            return capsule(kLow);
+        case kConeLow:
+            return tapered(0, kLow.sides);
+        case kSphereTiny:
+            return rounded(0.5f, 0, kTiny);
+        case kCapsuleTiny:
+            return capsule(kTiny);
+        case kConeTiny:
+            return tapered(0, kTiny.sides);
+        default:
+            return {};
+    }
+}
 }  // namespace
 
 std::vector<Vertex> unit_mesh(host::Look::Shape shape) {
+    if (static_cast<int>(shape) >= kLookShapeCount) return coarse_mesh(shape);
     switch (shape) {
         case host::Look::box:
             return box();
         case host::Look::sphere:
             return rounded(0.5f, 0);
-        case host::Look::capsule: {
-            // Round caps at a height of twice the diameter; other proportions stretch them.
-            std::vector<Vertex> out = rounded(0.5f, 0.5f);
-            for (Vertex& v : out) {
-                v.position[1] *= 0.5f;
-            }
-            return out;
-        }
+        case host::Look::capsule:
+            return capsule({});
         case host::Look::cylinder:
             return tapered(0.5f);
         case host::Look::cone:

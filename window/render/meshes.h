@@ -14,7 +14,22 @@ struct Vertex {
     float normal[3];
 };
 
-constexpr int kShapeCount = 6;
+constexpr int kLookShapeCount = 6;
+// After the look shapes, coarser rounds of the curved ones for figures far away: a software
+// rasteriser pays for every triangle, and a leg a few pixels long needs few.
+enum CoarseShape : int {
+    kSphereLow = kLookShapeCount,
+    kCapsuleLow,
+    kConeLow,
+    kSphereTiny,
+    kCapsuleTiny,
+    kConeTiny,
+};
+constexpr int kShapeCount = kConeTiny + 1;
+
+// `shape` with fewer triangles: `level` 1 a few dozen, 2 a handful; shapes without coarser
+// rounds come back as they are.
+host::Look::Shape coarser(host::Look::Shape shape, int level);
 
 // Triangles (three vertices each) of one shape at unit size.
 std::vector<Vertex> unit_mesh(host::Look::Shape shape);

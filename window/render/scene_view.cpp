@@ -3,17 +3,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/core/kinds.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/kits/fps_arrow.h"
 #include "host/kits/fps_weapon.h"
+#include "host/looks/figure.h"
 #include "host/looks/scatter.h"
 #include "host/ui/camera.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
-#include "wildlife/AnimalHealth.h"
+#include "window/controls/aim_view.h"
 
 namespace window {
 namespace {
@@ -157,121 +159,164 @@ void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color
     std::memcpy(out.normal, glm::value_ptr(m), sizeof out.normal);
 }
 
+SceneView::Seen SceneView::seen(const host::Component& c) {
+    const std::uint16_t kind = c.kind();
+    if (kind > 0 && kind < kinds_.size() && kinds_[kind] != Seen::unknown) return kinds_[kind];
+    // One look at the component's exact type per class, kept by its kind: a figure carries
+    // dozens of parts, and comparing types costs a string comparison each time.
+    const std::type_info& type = typeid(c);
+    Seen found = Seen::other;
+    if (type == typeid(host::Look)) {
+        found = Seen::look;
+    } else if (type == typeid(host::Figure)) {
+        found = Seen::figure;
+    } else if (type == typeid(host::Scatter)) {
+        found = Seen::scatter;
+    } else if (type == typeid(host::fps::Arrow)) {
+        found = Seen::arrow;
+    } else if (type == typeid(host::fps::Weapon)) {
+        found = Seen::weapon;
+    } else if (type == typeid(host::Canvas)) {
+        found = Seen::canvas;
+    } else if (type == typeid(host::Minimap)) {
+        found = Seen::minimap;
+    } else if (type == typeid(host::MinimapMarker)) {
+        found = Seen::marker;
+    } else if (type == typeid(host::Image)) {
+        found = Seen::image;
+    } else if (type == typeid(host::Text) || type == typeid(host::Button) ||
+               type == typeid(host::Slider) || type == typeid(host::UiRect)) {
+        found = Seen::widget;
+    }
+    if (kind > 0 && kind < kinds_.size()) kinds_[kind] = found;
+    return found;
+}
+
+SceneView::Found SceneView::gather(host::GameObject& object, bool under_canvas) {
+    // One look at each component: this walk is the only one a frame makes.
+    looks_scratch_.clear();
+    Found found;
+    for (const auto& c : object.components()) {
+        if (c->destroying()) continue;
+        switch (seen(*c)) {
+            case Seen::look:
+                looks_scratch_.push_back(static_cast<const host::Look*>(c.get()));
+                if (static_cast<const host::Look*>(c.get())->size.y < 0.5f)
+                    flat_looks_.push_back(c.get());
+                break;
+            case Seen::figure:
+                found.figure = static_cast<const host::Figure*>(c.get());
+                break;
+            case Seen::scatter:
+                scatters_found_.push_back(c.get());
+                break;
+            case Seen::arrow:
+                arrows_found_.push_back(c.get());
+                break;
+            case Seen::weapon:
+                weapons_found_.push_back(c.get());
+                break;
+            case Seen::canvas:
+                found.canvas = true;
+                break;
+            case Seen::minimap:
+                minimaps_.push_back(c.get());
+                break;
+            case Seen::marker:
+                map_markers_.push_back(c.get());
+                break;
+            case Seen::image:
+                found.image = true;
+                if (!under_canvas && object.parent()) world_pictures_.push_back(c.get());
+                break;
+            case Seen::widget:
+                if (!under_canvas) root_has_widgets_ = true;
+                break;
+            case Seen::unknown:
+            case Seen::other:
+                break;
+        }
+    }
+    return found;
+}
+
+bool SceneView::looks_out_of_view(const glm::mat4& matrix) const {
+    if (!culling_) return false;
+    float reach = 0;
+    for (const host::Look* look : looks_scratch_) {
+        reach = std::max(reach, glm::length(look->offset) + glm::length(look->size) * 0.5f);
+    }
+    float scale = 0;
+    for (int c = 0; c < 3; ++c) scale = std::max(scale, glm::length(Vec3(matrix[c])));
+    return !sphere_visible(Vec3(matrix[3]), reach * scale + kMotionReach);
+}
+
+void SceneView::add_looks(host::GameObject& object, const glm::mat4& matrix) {
+    Motion& motion = motion_[&object];
+    const Vec3 where{matrix[3]};
+    // Out of view for a while, an animal starts its stride afresh instead of leaping.
+    if (motion.seen_frame == frame_ - 1 && delta_ > 0) {
+        const float moved = glm::length(where - motion.last);
+        motion.walked += moved;
+        motion.speed = motion.speed * 0.8f + 0.2f * (moved / delta_);
+    }
+    motion.last = where;
+    motion.seen_frame = frame_;
+    const bool walking = motion.speed > kWalkingSpeed;
+    const float phase = motion.walked / kStrideLength * 6.2831853f;
+    const float swing = walking ? std::sin(phase) * kLegSwingDegrees : 0;
+    const float bob = walking ? std::abs(std::sin(phase)) * kBobHeight : 0;
+
+    for (const host::Look* look : looks_scratch_) {
+        if (!look->enabled()) continue;
+        glm::mat4 part = glm::translate(matrix, look->offset);
+        if (look->rotation != Vec3{0}) part *= glm::mat4_cast(host::from_euler(look->rotation));
+        switch (look->motion) {
+            case host::Look::leg:
+            case host::Look::leg_other: {
+                // Legs swing about their top.
+                const float angle = look->motion == host::Look::leg ? swing : -swing;
+                const Vec3 top{0, look->size.y / 2, 0};
+                part = part * glm::translate(glm::mat4(1), top) *
+                       glm::rotate(glm::mat4(1), glm::radians(angle), Vec3{1, 0, 0}) *
+                       glm::translate(glm::mat4(1), -top);
+                break;
+            }
+            case host::Look::bob:
+                part = glm::translate(glm::mat4(1), Vec3{0, bob, 0}) * part;
+                break;
+            case host::Look::still:
+                break;
+        }
+        add(look->shape, glm::scale(part, look->size), look->color);
+    }
+}
+
 void SceneView::add_object(host::GameObject& object, const glm::mat4& parent, bool under_canvas) {
     if (!object.active_self()) return;
     glm::mat4 matrix = parent * local_matrix(object.transform());
-
-    // One look at each component, by its exact type: this walk is the only one a frame makes.
-    std::vector<const host::Look*> looks;
-    looks.swap(looks_scratch_);
-    looks.clear();
-    AnimalHealth* health = nullptr;
-    bool canvas = false, image = false;
-    for (const auto& c : object.components()) {
-        if (c->destroying()) continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(host::Look)) {
-            looks.push_back(static_cast<const host::Look*>(c.get()));
-            if (static_cast<const host::Look*>(c.get())->size.y < 0.5f)
-                flat_looks_.push_back(c.get());
-        } else if (type == typeid(host::Scatter)) {
-            scatters_found_.push_back(c.get());
-        } else if (type == typeid(host::fps::Arrow)) {
-            arrows_found_.push_back(c.get());
-        } else if (type == typeid(host::fps::Weapon)) {
-            weapons_found_.push_back(c.get());
-        } else if (type == typeid(AnimalHealth)) {
-            health = static_cast<AnimalHealth*>(c.get());
-        } else if (type == typeid(host::Canvas)) {
-            canvas = true;
-        } else if (type == typeid(host::Minimap)) {
-            minimaps_.push_back(c.get());
-        } else if (type == typeid(host::MinimapMarker)) {
-            map_markers_.push_back(c.get());
-        } else if (type == typeid(host::Image)) {
-            image = true;
-            if (!under_canvas && object.parent()) world_pictures_.push_back(c.get());
-        } else if (type == typeid(host::Text) || type == typeid(host::Button) ||
-                   type == typeid(host::Slider) || type == typeid(host::UiRect)) {
-            if (!under_canvas) root_has_widgets_ = true;
-        }
+    if (const ReplayView& replay = replay_view(); replay.active && &object == replay.animal) {
+        // A kill replay shows the animal where the record has it.
+        matrix =
+            trs(replay.animal_position, replay.animal_rotation, object.transform().world_scale());
     }
-    if (image && !under_canvas) root_has_widgets_ = true;
-    if (canvas && object.parent()) {
+    const Found found = gather(object, under_canvas);
+    if (found.image && !under_canvas) root_has_widgets_ = true;
+    const bool world_canvas = found.canvas && object.parent();
+    if (world_canvas) {
         world_canvases_.push_back(&object);
         root_has_world_ = true;
     }
-    if (!looks.empty()) root_has_world_ = true;
-    const bool children_under_canvas = under_canvas || (canvas && object.parent());
-    if (!looks.empty() && culling_) {
-        // One test for the whole object before any of its parts: most of a herd is out of view.
-        float reach = 0;
-        for (const host::Look* look : looks) {
-            reach = std::max(reach, glm::length(look->offset) + glm::length(look->size) * 0.5f);
-        }
-        float scale = 0;
-        for (int c = 0; c < 3; ++c) scale = std::max(scale, glm::length(Vec3(matrix[c])));
-        if (!sphere_visible(Vec3(matrix[3]), reach * scale + kMotionReach)) {
-            culled_ += looks.size();
-            looks.swap(looks_scratch_);
-            for (const auto& child : object.children()) {
-                add_object(*child, matrix, children_under_canvas);
-            }
-            return;
+    if (!looks_scratch_.empty() || found.figure) root_has_world_ = true;
+    if (!looks_scratch_.empty()) {
+        if (looks_out_of_view(matrix)) {
+            culled_ += looks_scratch_.size();
+        } else {
+            add_looks(object, matrix);
         }
     }
-    if (!looks.empty()) {
-        // An animal's state shows on its whole body: on its side once dead, a jolt when hit.
-        if (health) {
-            if (health->dead()) {
-                matrix = matrix * glm::translate(glm::mat4(1), Vec3{0, 0.4f, 0}) *
-                         glm::rotate(glm::mat4(1), glm::radians(85.f), Vec3{0, 0, 1});
-            } else if (!health->get_hit_ready()) {
-                const float shake = std::sin(static_cast<float>(frame_) * 1.7f) * 6.f;
-                matrix =
-                    matrix * glm::rotate(glm::mat4(1), glm::radians(-8.f + shake), Vec3{1, 0, 0});
-            }
-        }
-        Motion& motion = motion_[&object];
-        const Vec3 where{matrix[3]};
-        // Out of view for a while, an animal starts its stride afresh instead of leaping.
-        if (motion.seen_frame == frame_ - 1 && delta_ > 0) {
-            const float moved = glm::length(where - motion.last);
-            motion.walked += moved;
-            motion.speed = motion.speed * 0.8f + 0.2f * (moved / delta_);
-        }
-        motion.last = where;
-        motion.seen_frame = frame_;
-        const bool walking = motion.speed > kWalkingSpeed;
-        const float phase = motion.walked / kStrideLength * 6.2831853f;
-        const float swing = walking ? std::sin(phase) * kLegSwingDegrees : 0;
-        const float bob = walking ? std::abs(std::sin(phase)) * kBobHeight : 0;
-
-        for (const host::Look* look : looks) {
-            if (!look->enabled()) continue;
-            glm::mat4 part = glm::translate(matrix, look->offset);
-            if (look->rotation != Vec3{0}) part *= glm::mat4_cast(host::from_euler(look->rotation));
-            switch (look->motion) {
-                case host::Look::leg:
-                case host::Look::leg_other: {
-                    // Legs swing about their top.
-                    const float angle = look->motion == host::Look::leg ? swing : -swing;
-                    const Vec3 top{0, look->size.y / 2, 0};
-                    part = part * glm::translate(glm::mat4(1), top) *
-                           glm::rotate(glm::mat4(1), glm::radians(angle), Vec3{1, 0, 0}) *
-                           glm::translate(glm::mat4(1), -top);
-                    break;
-                }
-                case host::Look::bob:
-                    part = glm::translate(glm::mat4(1), Vec3{0, bob, 0}) * part;
-                    break;
-                case host::Look::still:
-                    break;
-            }
-            add(look->shape, glm::scale(part, look->size), look->color);
-        }
-    }
-    looks.swap(looks_scratch_);
+    if (found.figure) add_figure(*found.figure, object, matrix);
+    const bool children_under_canvas = under_canvas || world_canvas;
     for (const auto& child : object.children()) add_object(*child, matrix, children_under_canvas);
 }
 
@@ -364,6 +409,8 @@ void SceneView::build(host::World& world, float aspect) {
     host::Scene& scene = world.scene();
     if (scene_ != &scene) {
         motion_.clear();
+        figure_memory_.clear();
+        figure_shapes_.clear();
         rounds_.clear();
         scatters_.clear();
         scene_ = &scene;
@@ -391,12 +438,18 @@ void SceneView::build(host::World& world, float aspect) {
         const host::Camera& camera = *eye->get<host::Camera>();
         const host::Transform& t = eye->transform();
         s.has_camera = true;
-        s.eye = t.position();
+        const ReplayView& replay = replay_view();
+        s.eye = replay.active ? replay.eye : t.position();
         s.near_clip = std::max(camera.near_clip, 0.01f);
         s.far_clip = std::max(camera.far_clip, s.near_clip * 1.01f);
-        s.view = kFlipZ * glm::inverse(trs(t.position(), t.rotation(), Vec3{1}));
-        s.projection = glm::perspective(glm::radians(std::clamp(camera.field_of_view, 1.f, 170.f)),
-                                        std::max(aspect, 0.01f), s.near_clip, s.far_clip);
+        s.view = kFlipZ * glm::inverse(trs(
+                              s.eye, replay.active ? replay.eye_rotation : t.rotation(), Vec3{1}));
+        // The person's zoom narrows the camera's view (a scope's steps, a rifle's sights).
+        const float fov = glm::degrees(
+            2 * std::atan(std::tan(glm::radians(std::clamp(camera.field_of_view, 1.f, 170.f)) / 2) /
+                          std::max(aim_view().zoom, 1.f)));
+        s.projection =
+            glm::perspective(glm::radians(fov), std::max(aspect, 0.01f), s.near_clip, s.far_clip);
         // Fog never reaches past the far clip's view: a short clip keeps its edge sharp.
         s.fog_end = std::min(s.fog_end, s.far_clip * 1.5f);
         s.fog_start = std::min(s.fog_start, s.fog_end * 0.5f);
@@ -433,6 +486,9 @@ bool SceneView::project(Vec3 world, float width, float height, host::Vec2& pixel
     if (clip.w <= 0) return false;
     const Vec3 ndc = Vec3(clip) / clip.w;
     if (ndc.z < -1 || ndc.z > 1) return false;
+    // Far off the screen (a point beside the eye): nothing to draw there, and pixels that large
+    // would overflow what is drawn from them.
+    if (!(std::abs(ndc.x) < 8 && std::abs(ndc.y) < 8)) return false;
     pixel = {(ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height};
     return true;
 }

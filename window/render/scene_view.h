@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "host/core/math.h"
+#include "host/looks/figure_pose.h"
 #include "host/looks/look.h"
 #include "window/render/meshes.h"
 
 namespace host {
+class Figure;
+class StateMachine;
 class Scatter;
 class World;
 class GameObject;
@@ -48,6 +51,10 @@ class SceneView {
 public:
     // Works out the frame for a viewport of `aspect` (width over height).
     void build(host::World& world, float aspect);
+
+    // Only the figure, at rest, seen from its right side filling the view, against a plain
+    // backdrop: the species' picture (species_pictures.h).
+    void build_portrait(const host::Figure& figure, float aspect);
 
     const ViewSettings& settings() const { return settings_; }
     const std::vector<Instance>& instances(host::Look::Shape shape) const {
@@ -84,9 +91,39 @@ private:
         int seen_frame = -1;
     };
 
+    // What one object carries that the view draws or hands to the screens.
+    struct Found {
+        const host::Figure* figure = nullptr;
+        bool canvas = false;
+        bool image = false;
+    };
     // Walks an active object and its active children, gathering its looks and what the screens
     // need; `under_canvas` is set below a canvas placed in the world (its widgets follow it).
     void add_object(host::GameObject& object, const glm::mat4& object_matrix, bool under_canvas);
+    enum class Seen : unsigned char {
+        unknown,
+        look,
+        figure,
+        scatter,
+        arrow,
+        weapon,
+        canvas,
+        minimap,
+        marker,
+        image,
+        widget,
+        other
+    };
+    Seen seen(const host::Component& component);
+    // Files the object's components: looks into looks_scratch_, the rest into the lists the
+    // screens and the later passes read.
+    Found gather(host::GameObject& object, bool under_canvas);
+    // One test for the whole object before any of its parts: most of a herd is out of view.
+    bool looks_out_of_view(const glm::mat4& matrix) const;
+    // The looks of one object, moved as its walk says (an animal's state shows on its figure).
+    void add_looks(host::GameObject& object, const glm::mat4& matrix);
+    // A figure posed from what its animal does (figure_view.cpp).
+    void add_figure(const host::Figure& figure, host::GameObject& object, const glm::mat4& matrix);
     void add(host::Look::Shape shape, const glm::mat4& model, host::Color color);
     void add_instance(host::Look::Shape shape, const Instance& instance);
     // In view and worth drawing: not culled, not a speck, not wholly in the fog, and not a
@@ -101,8 +138,34 @@ private:
     void add_arrows();
     void watch_weapons();
 
+    // What the view follows of each figure between frames.
+    struct FigureMemory {
+        host::Vec3 last{0};
+        float speed = 0;                                  // metres a second, smoothed
+        float phase = 0;                                  // the gait's cycle
+        float hit_at = -1, dead_at = -1, attack_at = -1;  // game time, seconds; -1: not so
+        bool was_hit = false;
+        float seed = -1;  // 0 to 1 once seen
+        std::size_t triggers_read = 0;
+        int seen_frame = -1;
+    };
+    // What a figure's data gives once: its coat and how far it reaches from its object.
+    struct FigureShape {
+        std::vector<host::CoatMark> marks;
+        std::vector<host::PartPose> rest;  // standing still, alive
+        float reach = 0;
+        std::size_t joints = 0;
+    };
+    const FigureShape& figure_shape(const host::Figure& figure);
+    void follow(FigureMemory& memory, const host::Figure& figure, host::GameObject& object,
+                host::Vec3 where, host::FigureMotion& motion);
+
+    std::array<Seen, 1024> kinds_{};  // by component kind (host/core/kinds.h)
     ViewSettings settings_;
     std::array<std::vector<Instance>, kShapeCount> by_shape_;
+    std::unordered_map<const host::GameObject*, FigureMemory> figure_memory_;
+    std::unordered_map<const host::Figure*, FigureShape> figure_shapes_;
+    std::vector<host::PartPose> poses_scratch_;
     std::unordered_map<const host::GameObject*, Motion> motion_;
     std::unordered_map<const host::Component*, int> rounds_;
     // Scenery does not move: each scatter's pieces are worked out once, and again only when its

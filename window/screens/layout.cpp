@@ -155,9 +155,55 @@ std::vector<Vec2> Layout::stack(host::GameObject& parent, int depth) const {
     return at;
 }
 
+namespace {
+
+// Buttons the scene sets in a row (one height, evenly apart) stay centred as a row when some
+// of them are hidden: the failure view's two under a screen laid out for three. The x each
+// shown one moves to, by child.
+std::vector<std::pair<const host::GameObject*, float>> recentred_rows(
+    const host::GameObject& parent) {
+    std::vector<std::pair<const host::GameObject*, float>> out;
+    std::vector<const host::GameObject*> row;
+    std::vector<bool> done(parent.children().size(), false);
+    for (std::size_t i = 0; i < parent.children().size(); ++i) {
+        const host::GameObject& first = *parent.children()[i];
+        if (done[i] || !first.get<host::Button>() || first.get<host::UiRect>() == nullptr ||
+            first.get<host::UiRect>()->anchored_position != Vec2{0})
+            continue;
+        const float y = first.transform().local_position().y;
+        row.clear();
+        for (std::size_t j = i; j < parent.children().size(); ++j) {
+            const host::GameObject& o = *parent.children()[j];
+            if (!o.get<host::Button>() || o.transform().local_position().y != y) continue;
+            done[j] = true;
+            row.push_back(&o);
+        }
+        std::size_t shown = 0;
+        for (const host::GameObject* o : row) shown += o->active_self();
+        if (row.size() < 2 || shown == row.size() || shown == 0) continue;
+        std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
+            return a->transform().local_position().x < b->transform().local_position().x;
+        });
+        const float left = row.front()->transform().local_position().x;
+        const float right = row.back()->transform().local_position().x;
+        const float step = (right - left) / static_cast<float>(row.size() - 1);
+        const float centre = (left + right) / 2;
+        float at = centre - step * static_cast<float>(shown - 1) / 2;
+        for (const host::GameObject* o : row) {
+            if (!o->active_self()) continue;
+            out.emplace_back(o, at);
+            at += step;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void Layout::place_children(host::GameObject& parent, Vec2 origin, int depth,
                             std::vector<PlacedWidget>& out) const {
     const std::vector<Vec2> stacked = stack(parent, depth);
+    const auto moved = recentred_rows(parent);
     std::size_t next = 0;
     for (const auto& child_ptr : parent.children()) {
         host::GameObject& child = *child_ptr;
@@ -169,6 +215,9 @@ void Layout::place_children(host::GameObject& parent, Vec2 origin, int depth,
 
         Vec2 at = origin + Vec2{child.transform().local_position()};
         if (const auto* rect = child.get<host::UiRect>()) at += rect->anchored_position;
+        for (const auto& [object, x] : moved) {
+            if (object == &child) at.x = origin.x + x;
+        }
         WidgetKind parent_kind;
         if (!placed_by_scene(child) && widget_kind(parent, parent_kind)) {
             // A badge on a widget (a level tile's lock) sits on its middle.

@@ -3,19 +3,29 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "game/species_catalogue.h"
 #include "game/weapon_table.h"
 #include "host/animation/animation.h"
 #include "host/core/object.h"
+#include "host/core/reflect.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
+#include "host/input/joystick.h"
 #include "host/looks/look.h"
 #include "host/ui/minimap.h"
 #include "host/ui/minimap_marker.h"
 #include "host/ui/ui.h"
+#include "window/controls/aim_view.h"
+#include "window/controls/scene_walk.h"
 #include "window/render/scene_view.h"
+#include "window/render/species_pictures.h"
+#include "window/screens/hud.h"
+#include "window/screens/hunt_summary.h"
 #include "window/screens/layout.h"
 
 namespace window {
@@ -181,6 +191,16 @@ void draw_icon(ImDrawList* list, Icon icon, Rect r, Color colour, const std::str
             list->AddCircleFilled(im(c + Vec2{s * 0.4f, 0}), s * 0.38f, col);
             break;
         case Icon::letter: {
+            // A species' own picture, drawn from its model, where its figure names this icon.
+            const SpeciesPictures* pictures = shown_species_pictures();
+            if (const unsigned texture = pictures ? pictures->texture(sprite) : 0) {
+                const float w = s * 2 * SpeciesPictures::kWidth / SpeciesPictures::kHeight;
+                const Vec2 a = c - Vec2{w / 2, s}, b = c + Vec2{w / 2, s};
+                list->AddImageRounded(
+                    reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), im(a),
+                    im(b), ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE, s * 0.35f);
+                break;
+            }
             list->AddCircleFilled(im(c), s, col);
             const std::string letter =
                 sprite.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(sprite[0])));
@@ -329,12 +349,21 @@ void draw_widget(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w,
     }
 }
 
+// A dialogue's frame picture given no place of its own is the dialogue's background, which
+// its backdrop already draws; stacked among its texts it would be an empty frame.
+bool frames_the_dialogue(const PlacedWidget& w) {
+    if (w.kind != WidgetKind::image || w.object->get<host::UiRect>()) return false;
+    const auto* image = w.object->get<host::Image>();
+    return image && image->sprite && sprite_look(image->sprite.name).icon == Icon::frame;
+}
+
 // A dialogue object without a canvas of its own: dim the game and draw its panel.
 void draw_dialogue_backdrop(ImDrawList* list, const std::vector<PlacedWidget>& widgets, float width,
                             float height, float scale) {
     list->AddRectFilled({0, 0}, {width, height}, IM_COL32(0, 0, 0, 110));
     Rect box{{width, height}, {0, 0}};
     for (const PlacedWidget& w : widgets) {
+        if (frames_the_dialogue(w)) continue;
         box.min = glm::min(box.min, w.rect.min);
         box.max = glm::max(box.max, w.rect.max);
     }
@@ -357,6 +386,20 @@ void draw_menu_backdrop(ImDrawList* list, float width, float height) {
 }
 
 bool scene_shows_3d(const SceneView& view) { return view.instance_count() > 0; }
+
+// A camera that sees no farther than this shows nothing of the world (the play scene's, behind
+// its tutorial and briefing): the sky's colours fill the screen instead of the bare clear.
+constexpr float kShortSight = 5;
+
+void draw_sky_backdrop(ImDrawList* list, Color sky, float width, float height) {
+    const Color horizon{std::min(sky.r * 1.25f + 0.1f, 1.f), std::min(sky.g * 1.15f + 0.08f, 1.f),
+                        std::min(sky.b * 1.05f + 0.04f, 1.f), 1};
+    list->AddRectFilledMultiColor({0, 0}, {width, height * 0.7f}, rgba(shade(sky, 0.85f)),
+                                  rgba(shade(sky, 0.85f)), rgba(horizon), rgba(horizon));
+    const Color land{0.62f, 0.56f, 0.32f, 1};
+    list->AddRectFilledMultiColor({0, height * 0.7f}, {width, height}, rgba(horizon), rgba(horizon),
+                                  rgba(land), rgba(land));
+}
 
 void draw_world_canvas(ImDrawList* list, host::GameObject& canvas, const SceneView& view,
                        float width, float height, float scale) {
@@ -387,6 +430,20 @@ void draw_world_picture(ImDrawList* list, const host::Image& image, const SceneV
 }
 
 constexpr const char* kMinimapFrame = "MiniMapFrame";  // the HUD image the map is drawn in
+constexpr const char* kPlayerMarker = "map_player";    // the player's own marker's icon
+
+// An arrow at `at` pointing where `forward` looks, seen from above (north up).
+void draw_heading(ImDrawList* list, Vec2 at, host::Vec3 forward, Color colour) {
+    Vec2 ahead{forward.x, -forward.z};
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec2{0, -1};
+    const Vec2 side{-ahead.y, ahead.x};
+    const Vec2 tip = at + ahead * 11.f, back = at - ahead * 6.f;
+    const Vec2 l = back + side * 7.f, r = back - side * 7.f, notch = at - ahead * 2.f;
+    list->AddTriangleFilled(im(tip), im(l), im(notch), rgba(colour));
+    list->AddTriangleFilled(im(tip), im(notch), im(r), rgba(colour));
+    list->AddTriangle(im(tip), im(l), im(notch), IM_COL32_WHITE, 1.5f);
+    list->AddTriangle(im(tip), im(notch), im(r), IM_COL32_WHITE, 1.5f);
+}
 
 void draw_minimap(ImDrawList* list, const SceneView& view, const host::Minimap& map, Rect frame) {
     const host::GameObject* centre = map.followed();
@@ -411,14 +468,223 @@ void draw_minimap(ImDrawList* list, const SceneView& view, const host::Minimap& 
         const host::Vec3 p = marker->object().transform().position() - middle;
         const Vec2 at = frame.centre() + Vec2{p.x, -p.z} * per_metre;
         const SpriteLook look = sprite_look(marker->icon.name);
+        if (marker->icon.name == kPlayerMarker) {
+            draw_heading(list, at, marker->object().transform().forward(), look.color);
+            continue;
+        }
         list->AddCircleFilled(im(at), 5, rgba(look.color));
         list->AddCircle(im(at), 5, IM_COL32_WHITE, 12, 1.5f);
     }
+    // The one the map follows (the player on foot, the jeep) is its middle: an arrow that
+    // turns with the view, whether or not it carries a marker of its own.
+    if (centre)
+        draw_heading(list, frame.centre(), centre->transform().forward(),
+                     sprite_look(kPlayerMarker).color);
     list->PopClipRect();
     list->AddRect(im(frame.min), im(frame.max), rgba(0.96f, 0.78f, 0.35f, 0.9f), 10, 0, 3);
 }
 
 }  // namespace
+
+namespace {
+
+bool touch_shown = true;
+
+// The operations the thumb controls call; the pause button and the jeep's get-in prompt are
+// not among them: a desktop player clicks or reads those too.
+constexpr std::string_view kThumbOps[] = {
+    "Fire_Btn",
+    "Zoom_Btn",
+    "Select_NExt_Weap",
+    "NextWeapon",
+    "PickUP_",
+    "Sprint_",
+    "Jumping",
+    "SwitchControls",
+    "VehicleSteer",
+    "CameraSwitch",
+    "VehicleAccelForward",
+    "VehicleAccelBack",
+    "VehicleHandBrake",
+};
+
+bool calls_thumb_op(const std::vector<host::Binding>& bindings) {
+    for (const host::Binding& b : bindings) {
+        if (!b.op) continue;
+        for (std::string_view op : kThumbOps) {
+            if (b.op->name == op) return true;
+        }
+    }
+    return false;
+}
+
+bool thumb_control(const host::GameObject& object) {
+    if (object.get<host::Joystick>()) return true;
+    const auto* button = object.get<host::Button>();
+    return button && (calls_thumb_op(button->on_press) || calls_thumb_op(button->on_release) ||
+                      calls_thumb_op(button->on_click));
+}
+
+// The HUD canvas's places for the weapon in hand: its picture (drawn as "gun_icon" by the
+// scene), and the rounds under it (a text the scene leaves at "Ammo").
+constexpr const char* kWeaponPicture = "gun_icon";
+constexpr const char* kAmmoPlace = "AmmoPanel";
+
+// Draws what the HUD shows in `w`'s place instead of the scene's stand-in; false when `w` is
+// not such a place.
+bool draw_in_hand(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w, const InHand* hand) {
+    if (!hand) return false;
+    const auto* image = w.object->get<host::Image>();
+    if (w.kind == WidgetKind::image && image && image->sprite.name == kWeaponPicture) {
+        const Color metal{0.92f, 0.92f, 0.95f, 1};
+        list->AddCircleFilled(im(w.rect.centre()), w.rect.size().y * 0.5f,
+                              rgba(0.1f, 0.12f, 0.1f, 0.75f), 32);
+        Rect icon = w.rect;
+        icon.min += w.rect.size() * 0.12f;
+        icon.max -= w.rect.size() * 0.12f;
+        if (hand->row) {
+            draw_weapon(list, icon, metal, hand->row->tile_shape);
+            // Its name under the picture.
+            ImFont* font = fonts.body ? fonts.body : ImGui::GetFont();
+            const float size = font->FontSize * 0.85f;
+            const char* title = hand->row->title.data();
+            const char* end = title + hand->row->title.size();
+            const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, title, end);
+            const Vec2 at{w.rect.centre().x - extent.x / 2, w.rect.max.y + 2};
+            list->AddText(font, size, {at.x + 1, at.y + 1}, IM_COL32(0, 0, 0, 170), title, end);
+            list->AddText(font, size, im(at), IM_COL32_WHITE, title, end);
+        }
+        return true;
+    }
+    if (w.object->name() == kAmmoPlace && w.object->get<host::Text>()) {
+        char line[32];
+        if (!hand->uses_magazine)
+            std::snprintf(line, sizeof line, "-");
+        else if (hand->reloading)
+            std::snprintf(line, sizeof line, "Reloading");
+        else
+            std::snprintf(line, sizeof line, "%d / %d", hand->rounds, hand->magazine);
+        const Rect r = w.rect;
+        list->AddRectFilled(im(r.min), im(r.max), rgba(0, 0, 0, 0.45f), 8);
+        if (hand->reloading) {
+            list->AddRectFilled(im(r.min),
+                                im(Vec2{r.min.x + r.size().x * hand->reload_share, r.max.y}),
+                                rgba(0.96f, 0.58f, 0.13f, 0.8f), 8);
+        } else if (hand->uses_magazine && hand->magazine > 0) {
+            // A pip per round, under the count.
+            const float pip = std::min(6.f, (r.size().x - 12) / static_cast<float>(hand->magazine));
+            for (int k = 0; k < hand->magazine && pip >= 1.5f; ++k) {
+                const float x = r.min.x + 6 + pip * static_cast<float>(k);
+                list->AddRectFilled(
+                    {x, r.max.y - 7}, {x + pip * 0.7f, r.max.y - 3},
+                    k < hand->rounds ? IM_COL32(255, 210, 90, 255) : IM_COL32(90, 90, 90, 200));
+            }
+        }
+        ImFont* font = fonts.large ? fonts.large : ImGui::GetFont();
+        const float size = std::min(font->FontSize, r.size().y * 0.7f);
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, line);
+        const Vec2 at = r.centre() - Vec2{extent.x / 2, extent.y / 2 + 2};
+        list->AddText(font, size, im(at + Vec2{1, 1}), IM_COL32(0, 0, 0, 170), line);
+        list->AddText(font, size, im(at), IM_COL32_WHITE, line);
+        return true;
+    }
+    return false;
+}
+
+// A bar of the screen's HUD (not over an animal) says what it measures: its name, or its
+// parent's when it is only the "Bar" of a group, with the words of a joined name set apart.
+void label_bar(ImDrawList* list, const Fonts& fonts, const PlacedWidget& w) {
+    const host::GameObject* named = w.object;
+    if (named->name() == "Bar" && named->parent()) named = named->parent();
+    char label[40];
+    std::size_t n = 0;
+    const std::string& name = named->name();
+    for (std::size_t i = 0; i < name.size() && n + 2 < sizeof label; ++i) {
+        const char c = name[i];
+        if (i > 0 && c >= 'A' && c <= 'Z') {
+            label[n++] = ' ';
+            label[n++] = static_cast<char>(c - 'A' + 'a');
+        } else {
+            label[n++] = c;
+        }
+    }
+    label[n] = 0;
+    ImFont* font = fonts.body ? fonts.body : ImGui::GetFont();
+    const float size = std::min(font->FontSize * 0.8f, w.rect.size().y * 0.8f);
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, label);
+    const Vec2 at{w.rect.min.x + 8, w.rect.centre().y - extent.y / 2};
+    list->AddText(font, size, im(at + Vec2{1, 1}), IM_COL32(0, 0, 0, 200), label);
+    list->AddText(font, size, im(at), IM_COL32_WHITE, label);
+}
+
+// The sidearm screen's list: the component registered under this name lists its entries (one
+// object each, the one shown active) in this field.
+constexpr const char* kSidearmList = "CarSelectionScript1";
+constexpr const char* kSidearmEntries = "CarSelectionCamra";
+
+// The sidearm chosen now, drawn as its picture and name under the screen's title.
+void draw_chosen_sidearm(ImDrawList* list, host::World& world, const Fonts& fonts, float width,
+                         float height) {
+    static const host::Scene* scene = nullptr;
+    static std::vector<host::Ref<host::GameObject>> entries;
+    if (&world.scene() != scene) {
+        scene = &world.scene();
+        entries.clear();
+        const host::ComponentType* type = host::Registry::instance().find(kSidearmList);
+        const host::FieldInfo* field = type ? type->field(kSidearmEntries) : nullptr;
+        if (field && type->is_instance) {
+            window::walk_scene(world.scene(), [&](host::GameObject& o) {
+                for (const auto& c : o.components()) {
+                    if (!type->is_instance(*c)) continue;
+                    const host::FieldValue v = field->get(*c);
+                    if (const auto* items = std::get_if<host::FieldList>(&v.value)) {
+                        for (const host::FieldValue& item : *items) {
+                            if (const auto* e = std::get_if<host::GameObject*>(&item.value);
+                                e && *e)
+                                entries.emplace_back(*e);
+                        }
+                    }
+                }
+                return entries.empty();
+            });
+        }
+    }
+    const host::GameObject* chosen = nullptr;
+    for (const auto& e : entries) {
+        if (e && e->active_in_hierarchy()) chosen = e.get();
+    }
+    if (!chosen) return;
+    // An entry is named after its item ("BOW") or its first-person weapon ("M19").
+    const game::WeaponRow* row = game::weapon_named(chosen->name());
+    if (!row) return;
+    const float u = height / 720.f;
+    const Vec2 c{width / 2, height * 0.255f};
+    const Rect card{c - Vec2{170, 34} * u, c + Vec2{170, 34} * u};
+    list->AddRectFilled(im(card.min), im(card.max), rgba(kPanel), 12 * u);
+    list->AddRect(im(card.min), im(card.max), rgba(0.96f, 0.78f, 0.35f, 0.9f), 12 * u, 0, 2);
+    const Rect picture{card.min + Vec2{14, 8} * u, {card.min.x + 130 * u, card.max.y - 8 * u}};
+    draw_weapon(list, picture, {0.85f, 0.86f, 0.9f, 1}, row->tile_shape);
+    ImFont* font = fonts.large ? fonts.large : ImGui::GetFont();
+    const float size = std::min(font->FontSize, 34 * u);
+    const char* title = row->title.data();
+    const char* end = title + row->title.size();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, title, end);
+    const Vec2 at{picture.max.x + 16 * u, c.y - extent.y / 2};
+    list->AddText(font, size, im(at), IM_COL32_WHITE, title, end);
+}
+
+}  // namespace
+
+void show_touch_controls(bool shown) { touch_shown = shown; }
+bool touch_controls_shown() { return touch_shown; }
+
+bool is_touch_control(const host::GameObject& object) {
+    for (const host::GameObject* o = &object; o; o = o->parent()) {
+        if (o->get<host::Canvas>()) return false;
+        if (thumb_control(*o)) return true;
+    }
+    return false;
+}
 
 SpriteLook sprite_look(const std::string& sprite) {
     for (const SpriteEntry& e : kSprites) {
@@ -463,12 +729,25 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
         }
     }
     bool backdrop_drawn = scene_shows_3d(view);
+    bool dialogue = false;  // a dialogue over the play: no aim drawn under it
+    // The hunt's HUD (the aim, the marks of hits) lies over the view and under the screens'
+    // widgets, so the scope's black never hides a button; it is drawn last, once it is known
+    // whether a dialogue covers the play, into the lower of two layers.
+    if (const ViewSettings& seen = view.settings(); seen.has_camera && seen.far_clip < kShortSight)
+        draw_sky_backdrop(list, seen.sky, width, height);
+    list->ChannelsSplit(2);
+    list->ChannelsSetCurrent(1);
+    InHand hand;
+    const bool holding = weapon_in_hand(world, hand);
     const host::GameObject* frame_object = nullptr;
     for (host::Component* map : view.minimaps()) {
         (void)map;
         frame_object = world.scene().find(kMinimapFrame);
     }
+    // A kill replay fills the screen alone (the view was built looking from its camera).
+    const bool replaying = replay_view().active;
     for (host::GameObject* root : view.screen_roots()) {
+        if (replaying) break;
         const bool canvas = root->get<host::Canvas>() != nullptr;
         const std::vector<PlacedWidget> widgets = layout.place(*root);
         if (widgets.empty()) continue;
@@ -476,9 +755,36 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
             draw_menu_backdrop(list, width, height);
             backdrop_drawn = true;
         }
-        if (!canvas) draw_dialogue_backdrop(list, widgets, width, height, layout.scale());
-        for (const PlacedWidget& w : widgets) {
+        if (!canvas) {
+            draw_dialogue_backdrop(list, widgets, width, height, layout.scale());
+            dialogue = true;
+        }
+        std::array<Rect, 32> texts{};  // the captions drawn so far on this screen
+        std::size_t text_count = 0;
+        for (const PlacedWidget& placed : widgets) {
+            if (!touch_shown && is_touch_control(*placed.object)) continue;
+            if (draw_in_hand(list, fonts, placed, holding ? &hand : nullptr)) continue;
+            if (!canvas && frames_the_dialogue(placed)) continue;
+            PlacedWidget w = placed;
+            if (w.kind == WidgetKind::text && w.object->get<host::Text>() &&
+                !w.object->get<host::Text>()->text.empty()) {
+                // A caption that moves onto another (coins floating up onto the balance) passes
+                // under it instead of over it.
+                for (std::size_t i = 0; i < text_count; ++i) {
+                    const Rect& other = texts[i];
+                    const float overlap =
+                        std::min(w.rect.max.y, other.max.y) - std::max(w.rect.min.y, other.min.y);
+                    const bool across = w.rect.min.x < other.max.x && other.min.x < w.rect.max.x;
+                    if (across && overlap > 0) {
+                        const float shift = other.max.y - w.rect.min.y;
+                        w.rect.min.y += shift;
+                        w.rect.max.y += shift;
+                    }
+                }
+                if (text_count < texts.size()) texts[text_count++] = w.rect;
+            }
             draw_widget(list, fonts, w, pointer, width, height);
+            if (canvas && w.kind == WidgetKind::slider) label_bar(list, fonts, w);
             if (w.object == frame_object) {
                 for (host::Component* map : view.minimaps()) {
                     draw_minimap(list, view, static_cast<host::Minimap&>(*map), w.rect);
@@ -486,6 +792,12 @@ void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts,
             }
         }
     }
+    list->ChannelsSetCurrent(0);
+    draw_hud(list, world, view, fonts, width, height, !dialogue && world.time().time_scale > 0);
+    list->ChannelsMerge();
+    follow_hunt(world);
+    if (!dialogue) draw_chosen_sidearm(list, world, fonts, width, height);
+    if (!dialogue) draw_hunt_summary(list, world, fonts, width, height);
 }
 
 }  // namespace window

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "host/core/math.h"
-#include "window/app/gl_window.h"
+#include "window/screens/fonts.h"
 
 namespace host {
+class GameObject;
 class World;
-}
+}  // namespace host
 
 namespace window {
 
@@ -27,6 +28,14 @@ struct ScreenPointer {
 // Draws into the current ImGui frame's background list, for a `width` x `height` window.
 void draw_screens(host::World& world, const SceneView& view, const Fonts& fonts, float width,
                   float height, const ScreenPointer& pointer);
+
+// The game's on-screen thumb controls (the sticks, fire, zoom, jump, the pedals ...): a person
+// at a desktop plays with keys and the mouse, and sees them only once a finger touches the
+// screen or T asks for them. Shown unless the person's controls say otherwise.
+void show_touch_controls(bool shown);
+bool touch_controls_shown();
+// Whether the object is one of those controls, or drawn on one.
+bool is_touch_control(const host::GameObject& object);
 
 // What a sprite name shows: a colour, and an icon drawn in it.
 enum class Icon { none, lock, arrow_down, paw, frame, person, gun, binoculars, letter, weapon };

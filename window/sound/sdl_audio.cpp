@@ -10,7 +10,7 @@ namespace {
 
 void pull(void* mixer, Uint8* stream, int bytes) {
     static_cast<Mixer*>(mixer)->mix(reinterpret_cast<float*>(stream),
-                                    bytes / static_cast<int>(sizeof(float)));
+                                    bytes / static_cast<int>(sizeof(float) * kChannels));
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ bool SdlAudio::open(Mixer& mixer, std::string& why) {
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_F32SYS;
-    want.channels = 1;
+    want.channels = kChannels;
     want.samples = 1024;
     want.callback = &pull;
     want.userdata = &mixer;

@@ -1,5 +1,5 @@
 #pragma once
-// The mixer through SDL's audio device: 44.1 kHz mono floats, pulled by SDL's thread. Without a
+// The mixer through SDL's audio device: 44.1 kHz stereo floats, pulled by SDL's thread. Without a
 // device (a machine with no sound card, a container) opening says so in one sentence and the
 // game plays silently; nothing else changes.
 

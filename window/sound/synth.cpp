@@ -76,7 +76,7 @@ const std::pair<std::string_view, Recipe> kRecipes[] = {
     {"typing", {"typing", 2200, 2200, 0.2f, 0.6f, 0.001f, 0.9f, 0, 5000, 10, false}},
     {"click", {"click", 1800, 1200, 0.2f, 0.3f, 0.001f, 0.9f, 0, 5000, 1, false}},
     {"coin", {"coin", 1320, 1760, 0, 0, 0.002f, 0.7f, 0, 6000, 2, false}},
-    {"engine", {"engine", 55, 55, 0.9f, 0.1f, 0, 0, 0, 500, 1, true}},
+    {"engine", {"engine", 62, 62, 0.9f, 0.12f, 0, 0, 0, 1400, 1, true}},
     {"carstart", {"engine", 40, 70, 0.9f, 0.25f, 0.05f, 0.3f, 0, 700, 1, false}},
     {"ambience", {"ambience", 0, 0, 0, 1, 0, 0, 0, 700, 1, true}},
     {"music", {"music", 262, 262, 0.1f, 0, 0, 0, 0, 2000, 1, true}},
@@ -144,7 +144,12 @@ Clip render(const Recipe& base, std::string_view name, float seconds) {
             const float sine = std::sin(2 * kPi * phase);
             const float saw = 2 * phase - 1;
             float voice = (1 - r.saw) * sine + r.saw * saw;
-            if (r.kind == "engine") voice += 0.5f * std::sin(4 * kPi * phase);  // its rumble
+            if (r.kind == "engine") {
+                // Its rumble, and the growl of the cylinders that small speakers can play.
+                voice += 0.5f * std::sin(4 * kPi * phase) + 0.35f * std::sin(6 * kPi * phase) +
+                         0.25f * std::sin(8 * kPi * phase);
+                voice *= 0.75f + 0.25f * std::sin(2 * kPi * std::fmod(phase * 0.25f, 1.f));
+            }
             float x = (1 - r.noise) * voice + r.noise * noise.next();
             // Envelope: attack, hold, release; pulses cut it into bursts.
             float env = r.attack > 0 ? std::min(t / r.attack, 1.f) : 1.f;
@@ -168,6 +173,32 @@ Clip render(const Recipe& base, std::string_view name, float seconds) {
     }
     return clip;
 }
+
+// Each species' own voice, by a fragment of its name; the rest call.
+const std::pair<std::string_view, Recipe> kVoices[] = {
+    {"lioness", {"roar", 150, 100, 0.85f, 0.3f, 0.06f, 0.5f, 5, 1500, 1, false}},
+    {"lion", {"roar", 105, 75, 0.9f, 0.35f, 0.08f, 0.5f, 4, 1200, 1, false}},
+    {"tiger", {"roar", 120, 85, 0.9f, 0.35f, 0.06f, 0.5f, 5, 1300, 1, false}},
+    {"bear", {"roar", 95, 70, 0.9f, 0.4f, 0.08f, 0.5f, 3, 1000, 1, false}},
+    {"jaguar", {"roar", 140, 110, 0.8f, 0.4f, 0.02f, 0.5f, 0, 1400, 3, false}},
+    {"leopard", {"roar", 140, 110, 0.8f, 0.4f, 0.02f, 0.5f, 0, 1400, 3, false}},
+    {"gorilla", {"call", 110, 90, 0.7f, 0.3f, 0.01f, 0.4f, 0, 900, 5, false}},
+    {"cheetah", {"call", 380, 320, 0.4f, 0.3f, 0.01f, 0.5f, 0, 2200, 3, false}},
+    {"hyena", {"call", 520, 460, 0.5f, 0.2f, 0.01f, 0.3f, 0, 2400, 6, false}},
+    {"zebra", {"call", 520, 380, 0.6f, 0.25f, 0.01f, 0.3f, 8, 2600, 4, false}},
+    {"giraffe", {"call", 75, 68, 0.5f, 0.1f, 0.2f, 0.4f, 2, 700, 1, false}},
+    {"stag", {"call", 230, 160, 0.8f, 0.2f, 0.08f, 0.4f, 3, 1800, 1, false}},
+    {"deer", {"call", 700, 520, 0.3f, 0.05f, 0.02f, 0.5f, 5, 2800, 2, false}},
+    {"gazelle", {"call", 820, 640, 0.3f, 0.1f, 0.01f, 0.5f, 6, 3000, 3, false}},
+    {"elephant", {"call", 380, 540, 0.8f, 0.1f, 0.05f, 0.4f, 5, 2600, 1, false}},
+    {"buffalo", {"call", 90, 80, 0.8f, 0.3f, 0.02f, 0.5f, 3, 900, 2, false}},
+    {"hippo", {"call", 80, 65, 0.8f, 0.3f, 0.02f, 0.5f, 3, 800, 3, false}},
+    {"croco", {"hiss", 0, 0, 0, 1, 0.05f, 0.5f, 0, 4000, 1, false}},
+    {"shark", {"call", 60, 50, 0.2f, 0.6f, 0.1f, 0.5f, 1, 500, 1, false}},
+    {"whale", {"call", 300, 600, 0.1f, 0.05f, 0.2f, 0.4f, 2, 2000, 1, false}},
+    {"dino", {"call", 900, 1300, 0.5f, 0.1f, 0.02f, 0.5f, 9, 3500, 1, false}},
+};
+const Recipe kCall = {"call", 300, 420, 0.5f, 0.1f, 0.04f, 0.4f, 5, 2400, 2, false};
 
 }  // namespace
 
@@ -200,6 +231,28 @@ Clip synthesize_shot(std::string_view weapon) {
             break;
     }
     return render(r, weapon, seconds);
+}
+
+Clip synthesize_call(std::string_view species, bool alarmed) {
+    const std::string l = lower(species);
+    Recipe r = kCall;
+    for (const auto& [fragment, recipe] : kVoices) {
+        if (l.find(fragment) != std::string::npos) {
+            r = recipe;
+            break;
+        }
+    }
+    float seconds = 1.4f;
+    if (alarmed) {
+        // Higher, harsher and quicker: the herd hears it at once.
+        r.f0 *= 1.3f;
+        r.f1 *= 1.2f;
+        r.noise = std::min(r.noise + 0.15f, 1.f);
+        r.pulses = r.pulses > 1 ? r.pulses + 1 : 1;
+        r.cutoff *= 1.4f;
+        seconds = 1.f;
+    }
+    return render(r, std::string(alarmed ? "alarm " : "call ") + std::string(species), seconds);
 }
 
 }  // namespace frontend

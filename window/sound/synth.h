@@ -23,6 +23,9 @@ Clip synthesize(std::string_view name, float seconds = 0);
 // The sound of a shot of the weapon named (an item or first-person object name: "M4",
 // "Pickup_Sniper"), by its row of the weapon table.
 Clip synthesize_shot(std::string_view weapon);
+// An animal's call now and then, by its species' name ("Zebra", "Lion"); `alarmed` is the
+// wounded, fleeing or charging animal's: higher, harsher, shorter.
+Clip synthesize_call(std::string_view species, bool alarmed);
 
 // Which recipe a name takes, for tests and the journal: "roar", "call", "death", "shot",
 // "click", "typing", "coin", "engine", "ambience", "scream", "music", "thud", "splash",

@@ -71,6 +71,17 @@ TEST_F(PlayCommand, WithoutADisplayTheBotPlaysHeadlessInstead) {
     ASSERT_EQ(out.size(), 2u) << o.out;
     EXPECT_TRUE(out[0].starts_with("level 1 complete in ")) << out[0];
 
+    // Without a store named, the bot's levels go to a throwaway store, not the player's.
+    const Outcome unnamed = test_support::run_program(
+        HUNT_BINARY, {"--scenes", kScenes, "play", "--levels", "1"}, dir.path(), options);
+    EXPECT_EQ(unnamed.status, 0) << unnamed.out << unnamed.err;
+    EXPECT_NE(unnamed.err.find("the bot plays headless instead, on a throwaway store"),
+              std::string::npos)
+        << unnamed.err;
+    EXPECT_TRUE(lines(unnamed.out).front().starts_with("level 1 complete in ")) << unnamed.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "hunt" / "progress.db"))
+        << "the player's own progress was played into";
+
     // Asking for the window there is a usage error, said in one line.
     options.environment.push_back({"XDG_RUNTIME_DIR", dir.path().string()});
     const Outcome window = test_support::run_program(

@@ -1,8 +1,11 @@
 // `hunt prefs`, run as the real program.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,15 +175,96 @@ TEST_F(PrefsCommand, ASaveThatFailsGivesStatus1AndSaysTheChangeIsLost) {
     EXPECT_EQ(hunt({"prefs", "list"}).out, "Level\tint\t5\n");
 }
 
-TEST_F(PrefsCommand, ADamagedStoreIsReportedAndSetAside) {
-    test_support::write_file(store_, "not a database at all");
-    const Outcome run = hunt({"prefs", "list"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("hunt: the saved progress at " + store_.string() + " is damaged"),
-              std::string::npos)
-        << run.err;
-    EXPECT_EQ(hunt({"prefs", "list"}).err, "") << "reported once, not at every start";
+// Sets the schema version a store says it has, as a newer game would have left it.
+void mark_as_newer(const std::filesystem::path& store) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A reading command never writes: whatever is at the store's path (a text file, a link to one,
+// a newer game's store, a folder, a store a crash left with its log), the folder holds the same
+// files, of the same sizes and times, afterwards; what it cannot read it says, with status 1.
+TEST_F(PrefsCommand, ReadingCommandsChangeNoFileWhateverTheStoreIs) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int status;
+        const char* said;  // a piece of the message, or "" for none
+        const char* out;
+    };
+    const auto set_level = [this] {
+        ASSERT_EQ(hunt({"prefs", "set", "Level", "int", "4"}).status, 0);
+    };
+    const Case cases[] = {
+        {"a text file", [this] { test_support::write_file(store_, "hi\n"); }, 1,
+         "(it is not a database file); it was left as it is", ""},
+        {"a link to a text file",
+         [this] {
+             test_support::write_file(store_.parent_path() / "notes.txt", "hi\n");
+             std::filesystem::create_symlink(store_.parent_path() / "notes.txt", store_);
+         },
+         1, "it was left as it is", ""},
+        {"a newer game's store",
+         [&] {
+             set_level();
+             mark_as_newer(store_);
+         },
+         1, "was made by a newer version of the game", ""},
+        {"a folder", [this] { std::filesystem::create_directory(store_); }, 1, "it is a folder",
+         ""},
+        {"an empty file", [this] { test_support::write_file(store_, ""); }, 0, "", ""},
+        {"a store closed cleanly", set_level, 0, "", "Level\tint\t4\n"},
+        {"a store a crash left with its log",
+         [this] {
+             ASSERT_EQ(
+                 hunt({"prefs", "set", "Level", "int", "4"}, true, {{"HUNT_KILL_AT_COMMIT", "1"}})
+                     .status,
+                 128 + SIGKILL);
+             ASSERT_TRUE(std::filesystem::exists(store_.string() + "-wal"));
+         },
+         0, "", "Level\tint\t4\n"},
+    };
+    const std::filesystem::path place = dir_ / "place";  // apart from the runs' own output
+    store_ = place / "progress.db";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(place);
+        std::filesystem::create_directory(place);
+        c.make();
+        const std::string before = test_support::folder_listing(place);
+        const Outcome list = hunt({"prefs", "list"});
+        const Outcome get = hunt({"prefs", "get", "Level", "int"});
+        EXPECT_EQ(test_support::folder_listing(place), before);
+        EXPECT_EQ(list.status, c.status) << list.err;
+        EXPECT_EQ(list.out, c.out);
+        if (*c.said) {
+            EXPECT_NE(list.err.find(c.said), std::string::npos) << list.err;
+            EXPECT_EQ(get.err, list.err);
+        } else {
+            EXPECT_EQ(list.err, "");
+        }
+    }
+}
+
+// An older copy of the game must not throw a newer one's progress away: even the commands that
+// write refuse the store and leave it as it is.
+TEST_F(PrefsCommand, AStoreOfANewerVersionIsNeverSetAside) {
+    const std::filesystem::path place = dir_ / "place";
+    store_ = place / "progress.db";
+    ASSERT_EQ(hunt({"prefs", "set", "Level", "int", "9"}).status, 0);
+    mark_as_newer(store_);
+    const std::string before = test_support::folder_listing(place);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"prefs", "set", "Level", "int", "1"},
+          std::vector<std::string>{"play", "--autopilot", "--levels", "1"}}) {
+        const Outcome run = hunt(args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(run.err.find("made by a newer version of the game"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(test_support::folder_listing(place), before);
 }
 
 }  // namespace

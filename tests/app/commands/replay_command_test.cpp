@@ -78,7 +78,8 @@ TEST_F(ReplayCommand, ABadRecordIsRefusedInOneLineAndNothingIsWritten) {
     }
     const Outcome missing = hunt({"replay", (dir / "none.rec").string()});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "hunt: " + (dir / "none.rec").string() + ": cannot be read\n");
+    EXPECT_EQ(missing.err, "hunt: " + (dir / "none.rec").string() +
+                               ": cannot be read: No such file or directory\n");
 }
 
 TEST_F(ReplayCommand, ARunOnOtherScenesIsCaught) {

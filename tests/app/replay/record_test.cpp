@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <string>
 
+#include "app/replay/digest.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -157,6 +160,68 @@ TEST(RecordFile, ADamagedFramesSectionNamesItsFramesAndWhereItBegins) {
                          "does not match)");
 }
 
+// A section's bytes as the file lays them out, with a true check sum: what reaches the payload's
+// parsers past every outer check.
+std::string section(char tag, const std::string& payload) {
+    std::string out(1, tag);
+    for (std::uint64_t n = payload.size();; n >>= 7) {
+        out += static_cast<char>((n & 0x7f) | (n >= 0x80 ? 0x80 : 0));
+        if (n < 0x80) break;
+    }
+    out += payload;
+    const std::uint32_t crc = app::replay::crc32(payload);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((crc >> (8 * i)) & 0xff);
+    return out;
+}
+
+std::string f32_bytes(float v) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xff);
+    return out;
+}
+
+TEST(RecordFile, AFrameLengthThatIsNegativeOrNotANumberIsNamedWithItsFrame) {
+    const std::string good = app::replay::encode(sample());
+    const std::vector<std::size_t> sections = section_offsets(good);
+    const std::string head = good.substr(0, sections[1]);  // mark, version, start
+    struct Case {
+        float length;
+        const char* says;
+    };
+    const Case cases[] = {
+        {-0.5f, "frame 2 has a length of -0.500000 s in frames 0 to 2"},
+        {std::nanf(""), "frame 2 has a length of nan s"},
+    };
+    for (const Case& c : cases) {
+        // Three frames: a length, the same again, then the bad one.
+        const std::string frames = std::string("\x00\x03", 2) + "\x01" + f32_bytes(1.f / 60) +
+                                   std::string(1, '\0') + "\x01" + f32_bytes(c.length);
+        std::string error;
+        EXPECT_FALSE(app::replay::decode(head + section('F', frames), error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find("the first frame has no length"), std::string::npos) << error;
+    }
+}
+
+// A length near 2^64 must not wrap round the check of what is left and reach the payload.
+TEST(RecordFile, ASectionLengthNearTheTopOfItsRangeIsCutShort) {
+    const std::string good = app::replay::encode(sample());
+    const std::string head = good.substr(0, section_offsets(good)[1]);
+    for (const std::uint64_t length :
+         {~std::uint64_t{0} - 3, ~std::uint64_t{0}, std::uint64_t{1} << 63}) {
+        std::string bad = head + "F";
+        for (std::uint64_t n = length;; n >>= 7) {
+            bad += static_cast<char>((n & 0x7f) | (n >= 0x80 ? 0x80 : 0));
+            if (n < 0x80) break;
+        }
+        bad += std::string(8, '\0');
+        std::string error;
+        EXPECT_FALSE(app::replay::decode(bad, error)) << length;
+        EXPECT_NE(error.find("cut short: the section needs "), std::string::npos) << error;
+    }
+}
+
 TEST(RecordFile, EveryCutIsRefusedAndNoneCrashes) {
     const std::string good = app::replay::encode(sample());
     for (std::size_t n = 0; n < good.size(); n += 7) {
@@ -170,15 +235,15 @@ TEST(RecordFile, TheFileIsNamedInEveryRefusal) {
     test_support::TempDir dir;
     std::string error;
     EXPECT_FALSE(app::replay::read_record_file(dir / "none.rec", error));
-    EXPECT_EQ(error, (dir / "none.rec").string() + ": cannot be read");
+    EXPECT_EQ(error, (dir / "none.rec").string() + ": cannot be read: No such file or directory");
     test_support::write_file(dir / "cut.rec", app::replay::encode(sample()).substr(0, 100));
     EXPECT_FALSE(app::replay::read_record_file(dir / "cut.rec", error));
     EXPECT_TRUE(error.starts_with((dir / "cut.rec").string() + ": at byte ")) << error;
 
     ASSERT_TRUE(app::replay::write_record_file(dir / "good.rec", sample(), error)) << error;
-    const auto back = app::replay::read_record_file(dir / "good.rec", error);
+    auto back = app::replay::read_record_file(dir / "good.rec", error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(*back, sample());
+    EXPECT_EQ(back->whole(), sample());
     EXPECT_FALSE(std::filesystem::exists(dir / "good.rec.part"));
 }
 

@@ -373,12 +373,21 @@ TEST_F(ScriptRunner, AFailingExpectEndsTheFileAndTheNextFileStillRuns) {
     EXPECT_NE(text.find("a.hunt:2: expected scene \"Other\", got \"Runner\"\n"), std::string::npos)
         << text;
     EXPECT_EQ(text.find("a.hunt:3"), std::string::npos) << text;
-    EXPECT_NE(text.find("c.hunt:0: cannot be read\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("c.hunt:0: cannot be read: No such file or directory\n"), std::string::npos)
+        << text;
     EXPECT_TRUE(text.ends_with("1 passed, 2 failed\n")) << text;
 
     std::ostringstream quiet;
     EXPECT_EQ(app::run_scripts({temp / "b.hunt"}, options, quiet), 0);
     EXPECT_EQ(quiet.str(), "1 passed, 0 failed\n");
+}
+
+// A text editor may begin the file with a byte-order mark; the first command is still a command.
+TEST_F(ScriptRunner, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    test_support::write_file(temp / "marked.hunt",
+                             "\xEF\xBB\xBFload Runner\nexpect scene Runner\n");
+    std::ostringstream out;
+    EXPECT_EQ(app::run_scripts({temp / "marked.hunt"}, options, out), 0) << out.str();
 }
 
 TEST_F(ScriptRunner, EachFileStartsWithAFreshWorldStoreAndProcessValues) {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/core/input.h"
 #include "host/core/log.h"
 #include "host/core/reflect.h"
-#include "host/input/input.h"
 #include "host/input/input_setup.h"
 #include "host/test_world.h"
 

@@ -94,6 +94,23 @@ const auto reflect_needy = host::Reflect<Needy>("TestNeedy")
                                    }
                                });
 
+// An interface a reference may name, and the registered type that answers for it.
+class Face : public host::Component {
+public:
+    virtual int answer() const = 0;
+};
+class FaceMaker : public Face {
+public:
+    int answer() const override { return 42; }
+};
+const auto reflect_face_maker = host::Reflect<FaceMaker>("TestFaceMaker").answers_for<Face>();
+class FaceReader : public host::Component {
+public:
+    host::Ref<Face> face;
+};
+const auto reflect_face_reader =
+    host::Reflect<FaceReader>("TestFaceReader").field("face", &FaceReader::face);
+
 class Pad : public host::Component {
 public:
     std::vector<host::Binding> on_press;
@@ -268,6 +285,14 @@ const BadCase kBadCases[] = {
      "/A: layer: expects a layer number from 0 to 31"},
     {"bad position", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
      "/A: transform.position: expects [x, y, z]"},
+    {"position out of range",
+     R"({"objects": [{"name": "A", "transform": {"position": [1e308, 0, 0]}}]})",
+     "/A: transform.position: expects [x, y, z], got a list whose x (the number 1e+308) does not "
+     "fit a float"},
+    {"rotation with a text",
+     R"({"objects": [{"name": "A", "transform": {"rotation": [0, "a", 0]}}]})",
+     "/A: transform.rotation: expects Euler angles in degrees [pitch, yaw, roll], got a list "
+     "whose yaw (the text \"a\") is not a number"},
     {"unknown type", OBJ(R"({"type": "TestProbee"})"),
      "/A: TestProbee: unknown component type (did you mean \"TestProbe\"?)"},
     {"unknown field", OBJ(R"({"type": "TestProbe", "fields": {"cont": 1}})"),
@@ -284,6 +309,9 @@ const BadCase kBadCases[] = {
      "TestProbe.speed: expects a number that fits a float"},
     {"short vector", OBJ(R"({"type": "TestProbe", "fields": {"offset": [1, 2]}})"),
      "TestProbe.offset: expects [x, y, z], got a list"},
+    {"vector out of range", OBJ(R"({"type": "TestProbe", "fields": {"offset": [0, 0, -1e39]}})"),
+     "TestProbe.offset: expects [x, y, z], got a list whose z (the number -1e+39) does not fit a "
+     "float"},
     {"bad colour", OBJ(R"({"type": "TestProbe", "fields": {"tint": "#GG0000"}})"),
      "TestProbe.tint: expects a colour"},
     {"unknown enum name", OBJ(R"({"type": "TestProbe", "fields": {"kind": "wolf"}})"),
@@ -304,6 +332,12 @@ const BadCase kBadCases[] = {
      "TestProbe.target: expects a reference"},
     {"component missing on the object", OBJ(R"({"type": "TestNeedy", "fields": {"game": "A"}})"),
      "TestNeedy.game: /A has no TestProbe"},
+    {"interface missing on the object",
+     OBJ(R"({"type": "TestFaceReader", "fields": {"face": "A"}})"),
+     "TestFaceReader.face: /A has no TestFaceMaker"},
+    {"component that does not answer for the interface",
+     OBJ(R"({"type": "TestPad"}, {"type": "TestFaceReader", "fields": {"face": "A:TestPad"}})"),
+     "TestFaceReader.face: the TestPad on /A is not a TestFaceMaker"},
     {"component of another type",
      OBJ(R"({"type": "TestProbe"}, {"type": "TestPad"}, {"type": "TestProbe", "fields": {"partner": "A:TestPad"}})"),
      "TestProbe.partner: the TestPad on /A is not a TestProbe"},

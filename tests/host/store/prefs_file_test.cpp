@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,67 @@ TEST_F(PrefsFileTest, OpeningAnExistingStoreThatIsMissingCreatesNothing) {
     auto existing = host::PrefsFile::open(file_, {}, host::PrefsFile::Mode::existing);
     ASSERT_TRUE(existing.prefs) << existing.error;
     EXPECT_EQ(existing.prefs->get_int("Level"), 2);
+}
+
+// A store that is refused leaves the folder as it was: no lock file, no empty database, nothing
+// moved aside (a reader never sets a file aside, and nobody sets aside a newer game's store).
+TEST_F(PrefsFileTest, ARefusedStoreLeavesNothingBehind) {
+    const auto newer = [this] {
+        open()->set_int("Level", 9);
+        std::filesystem::remove(dir_ / "progress.db.lock");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        host::PrefsFile::Mode mode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder at the path", [this] { std::filesystem::create_directory(file_); },
+         host::PrefsFile::Mode::create, "it is a folder, not a file"},
+        {"a newer game's store", newer, host::PrefsFile::Mode::create,
+         "was made by a newer version of the game"},
+        {"a newer game's store, read", newer, host::PrefsFile::Mode::existing,
+         "was made by a newer version of the game"},
+        {"a text file, read", [this] { write_file(file_, "hi\n"); },
+         host::PrefsFile::Mode::existing, "it was left as it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directory(dir_.path());
+        c.make();
+        const std::string before = test_support::folder_listing(dir_.path());
+        auto opening = host::PrefsFile::open(file_, {}, c.mode);
+        EXPECT_FALSE(opening.prefs);
+        EXPECT_NE(opening.error.find(c.says), std::string::npos) << opening.error;
+        EXPECT_EQ(test_support::folder_listing(dir_.path()), before);
+    }
+}
+
+// A store in a folder that cannot be written (a read-only disk, another user's folder) can still
+// be read, and a game that needs to write it is told the real cause.
+TEST_F(PrefsFileTest, AStoreInAReadOnlyFolderIsReadAndAWriterToldWhyNot) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    open()->set_int("Level", 6);
+    std::filesystem::remove(dir_ / "progress.db.lock");
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const std::string before = test_support::folder_listing(dir_.path());
+    auto reading = host::PrefsFile::open(file_, {}, host::PrefsFile::Mode::existing);
+    ASSERT_TRUE(reading.prefs) << reading.error;
+    EXPECT_EQ(reading.prefs->get_int("Level"), 6);
+    reading.prefs.reset();
+    auto writing = host::PrefsFile::open(file_);
+    EXPECT_FALSE(writing.prefs);
+    EXPECT_NE(writing.error.find("Permission denied"), std::string::npos) << writing.error;
+    EXPECT_EQ(test_support::folder_listing(dir_.path()), before);
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 // What the file holds is told apart from what is only in memory, and each commit is heard.

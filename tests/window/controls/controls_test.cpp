@@ -180,6 +180,35 @@ TEST_F(ControlsTest, TheMouseLooksThroughTheLookPadAndInvertFlipsIt) {
     EXPECT_FLOAT_EQ(host::Joystick::axis_raw("V1"), 8 * kLookPerPixel);
 }
 
+TEST_F(ControlsTest, AClickBetweenTwoFramesFiresOnce) {
+    // A touchpad's tap: pressed and let go before the next frame.
+    controls.handle(MouseButtonEvent{MouseButton::left, true});
+    controls.handle(MouseButtonEvent{MouseButton::left, false});
+    frame();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"fire on"})) << "the frame sees it held";
+    frame();
+    EXPECT_EQ(take_calls(), (std::vector<std::string>{"fire off", "click"}));
+    frame();
+    EXPECT_TRUE(take_calls().empty()) << "once";
+}
+
+TEST_F(ControlsTest, AMouseFlickTurnsByAllItsPixelsHoweverTheFramesSplitIt) {
+    // The look the game is fed over some frames, for mouse moves handed in per frame.
+    auto fed = [&](const std::vector<float>& moves) {
+        float total = 0;
+        for (std::size_t i = 0; i < moves.size() + 10; ++i) {
+            if (i < moves.size()) controls.handle(MouseMotion{moves[i], 0});
+            frame();
+            total += host::Joystick::axis_raw("H1");
+        }
+        return total;
+    };
+    const float at_once = fed({155});
+    EXPECT_FLOAT_EQ(at_once, 155 * kLookPerPixel) << "nothing past the first frame's share is lost";
+    EXPECT_FLOAT_EQ(fed({31, 31, 31, 31, 31}), at_once);
+    EXPECT_LT(fed({40}), at_once) << "a shorter move turns less";
+}
+
 TEST_F(ControlsTest, APadMovesLooksAndLetsGoWhenUnplugged) {
     controls.handle(PadAdded{3});
     controls.handle(PadAxisEvent{3, PadAxis::left_x, 0.5f});
@@ -217,6 +246,27 @@ TEST_F(ControlsTest, AtTheWheelTheMovingKeysHoldThePedalsAndTheSteering) {
     controls.handle(KeyEvent{Key::a, false});
     frame();
     EXPECT_EQ(take_calls(), (std::vector<std::string>{"throttle 0", "steer 0"}));
+}
+
+// The window knows no game component: at the wheel it finds the game's driving controls through
+// the vehicle kit's ports, and a pad's stick and triggers reach them as the touch pedals do.
+TEST_F(ControlsTest, AtTheWheelAPadDrivesTheGamesDrivingControls) {
+    DrivingBridge& bridge = world.scene().create_object("GameControl").add<DrivingBridge>();
+    ASSERT_EQ(DrivingBridge::manager.get(), &bridge);
+    DrivingBridge::driving = true;
+    controls.handle(PadAdded{1});
+    controls.handle(PadAxisEvent{1, PadAxis::left_x, -0.5f});
+    controls.handle(PadAxisEvent{1, PadAxis::right_trigger, 0.75f});
+    controls.handle(PadAxisEvent{1, PadAxis::left_trigger, 0.25f});
+    frame();
+    EXPECT_EQ(DrivingBridge::steerAmount, -0.5f);
+    EXPECT_EQ(DrivingBridge::accelFwd, 0.75f);
+    EXPECT_EQ(DrivingBridge::accelBack, -0.25f);
+    EXPECT_TRUE(take_calls().empty()) << "the triggers are pedals at the wheel, not fire and zoom";
+    EXPECT_TRUE(controls.pointer_captured()) << "driving keeps the pointer";
+    controls.handle(PadRemoved{1});
+    frame();
+    DrivingBridge::reset_statics();
 }
 
 TEST_F(ControlsTest, APressThatLeavesTheButtonDoesNotClick) {

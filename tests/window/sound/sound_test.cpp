@@ -111,14 +111,15 @@ std::shared_ptr<const Clip> steady(float value, std::size_t n) {
 
 TEST(Mixer, SilenceWhenNothingSoundsAndEachVoiceAtItsGain) {
     Mixer mixer;
-    std::vector<float> out(64, 1.f);
+    std::vector<float> out(64 * kChannels, 1.f);
     mixer.mix(out.data(), 64);
     EXPECT_EQ(rms(out), 0.f);
     const Mixer::Voice a = mixer.start(steady(0.5f, 100), 0.5f, 1, false);
     mixer.start(steady(0.25f, 32), 1, 1, false);
     mixer.mix(out.data(), 64);
-    EXPECT_FLOAT_EQ(out[0], 0.5f);    // 0.25 + 0.25
-    EXPECT_FLOAT_EQ(out[40], 0.25f);  // the short one ended
+    EXPECT_FLOAT_EQ(out[0], 0.5f);        // 0.25 + 0.25, on the left
+    EXPECT_FLOAT_EQ(out[1], 0.5f);        // and on the right: in the middle both sides are full
+    EXPECT_FLOAT_EQ(out[2 * 40], 0.25f);  // the short one ended
     EXPECT_EQ(mixer.voices(), 1u);
     mixer.stop(a);
     mixer.mix(out.data(), 64);
@@ -127,16 +128,16 @@ TEST(Mixer, SilenceWhenNothingSoundsAndEachVoiceAtItsGain) {
 
 TEST(Mixer, PitchIsTheRateAndALoopGoesOn) {
     Mixer mixer;
-    std::vector<float> out(100);
+    std::vector<float> out(100 * kChannels);
     const Mixer::Voice fast = mixer.start(steady(0.5f, 100), 1, 2, false);
     mixer.mix(out.data(), 100);
-    EXPECT_GT(out[49], 0.f);
-    EXPECT_EQ(out[50], 0.f) << "twice the rate ends in half the samples";
+    EXPECT_GT(out[2 * 49], 0.f);
+    EXPECT_EQ(out[2 * 50], 0.f) << "twice the rate ends in half the samples";
     EXPECT_FALSE(mixer.sounding(fast));
     const Mixer::Voice looped = mixer.start(steady(0.5f, 30), 1, 1, true);
     mixer.set_master(0.5f);
     mixer.mix(out.data(), 100);
-    EXPECT_FLOAT_EQ(out[99], 0.25f);
+    EXPECT_FLOAT_EQ(out[2 * 99], 0.25f);
     EXPECT_TRUE(mixer.sounding(looped));
 }
 
@@ -164,7 +165,7 @@ TEST(SoundSystem, VoicesFollowTheGamesSources) {
     world.step();
     auto* near = world.scene().find("Near")->get<host::SoundSource>();
     auto* far = world.scene().find("Far")->get<host::SoundSource>();
-    std::vector<float> out(4096);
+    std::vector<float> out(4096 * kChannels);
 
     near->play();
     sounds.after_frame(world);
@@ -220,15 +221,16 @@ TEST(SdlAudio, AShotIsHeardAndNothingElse) {
     const std::string bytes = test_support::read_file(file);
     std::vector<float> heard(bytes.size() / sizeof(float));
     std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(float));
-    ASSERT_GT(heard.size(), static_cast<std::size_t>(kSampleRate / 2));
+    ASSERT_GT(heard.size(), static_cast<std::size_t>(kSampleRate / 2 * kChannels));
     // The first sound, how loud it is, and nothing once the shot's samples are over.
     std::size_t first = 0;
     while (first < heard.size() && heard[first] == 0) ++first;
     ASSERT_LT(first, heard.size()) << "the shot was not heard";
-    EXPECT_GE(first, static_cast<std::size_t>(kSampleRate / 20)) << "silence came before it";
-    const std::size_t end = first + shot.samples.size();
+    EXPECT_GE(first, static_cast<std::size_t>(kSampleRate / 20 * kChannels))
+        << "silence came before it";
+    const std::size_t end = first + shot.samples.size() * kChannels;
     ASSERT_LT(end, heard.size()) << "the output stopped before the shot rang out";
-    EXPECT_GT(rms(heard.data() + first, shot.samples.size()), 0.05f);
+    EXPECT_GT(rms(heard.data() + first, shot.samples.size() * kChannels), 0.05f);
     EXPECT_EQ(rms(heard.data() + end, heard.size() - end), 0.f) << "silence after it";
 }
 

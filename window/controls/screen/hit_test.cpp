@@ -6,6 +6,7 @@
 #include "host/input/joystick.h"
 #include "host/ui/ui.h"
 #include "window/screens/layout.h"
+#include "window/screens/screens.h"
 
 namespace frontend {
 
@@ -23,6 +24,12 @@ Target hit_test(host::World& world, float width, float height, host::Vec2 pointe
                 if (p->get<host::Canvas>()) in_world = true;
             }
             if (in_world) continue;
+            if (!window::touch_controls_shown() && window::is_touch_control(*w.object)) continue;
+            // A panel drawn over a control (a dialogue's backdrop) keeps the pointer off it.
+            if (w.kind == window::WidgetKind::panel) {
+                found = Target{};
+                continue;
+            }
             if (auto* stick = w.object->get<host::Joystick>(); stick && stick->active_and_enabled())
                 found = Target{stick, w.rect.centre(), w.rect.size().x * 0.5f};
             else if (auto* button = w.object->get<host::Button>();

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/session/game_session.h"
-#include "window/app/event_listener.h"
+#include "window/controls/event_listener.h"
 #include "window/controls/screen/player_controls.h"
 
 struct SDL_Window;

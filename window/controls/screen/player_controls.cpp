@@ -7,8 +7,12 @@
 #include "host/core/scene.h"
 #include "host/core/world.h"
 #include "host/store/prefs.h"
-#include "play/PlayController.h"
+#include "host/ui/play_state.h"
+#include "host/ui/ui.h"
+#include "window/controls/aim_view.h"
 #include "window/controls/screen/hit_test.h"
+#include "window/screens/hud.h"
+#include "window/screens/screens.h"
 
 namespace frontend {
 
@@ -17,24 +21,24 @@ PlayerControls::PlayerControls(host::Prefs& store, std::ostream& say) : store_(s
     settings_ = load_settings(store_, &reports);
     for (const std::string& r : reports) say_ << "hunt: " << r << '\n';
     controls_.set_settings(settings_);
-    mixer_.set_master(settings_.volume);
-    sound_ = std::make_unique<SoundSystem>(mixer_);
-    std::string why;
-    if (!audio_.open(mixer_, why)) say_ << "hunt: " << why << '\n';
+    sound_.open(settings_.volume, say_);
     if (!pads_.start()) say_ << "hunt: no game controllers: " << SDL_GetError() << '\n';
 }
 
-PlayerControls::~PlayerControls() {
-    audio_.close();
-    sound_.reset();
-}
+PlayerControls::~PlayerControls() { window::show_touch_controls(true); }
 
 void PlayerControls::apply(const Settings& settings) {
     settings_ = clamped(settings);
     controls_.set_settings(settings_);
-    mixer_.set_master(settings_.volume);
+    sound_.set_volume(settings_.volume);
     save_settings(store_, settings_);
     store_.save();
+}
+
+void PlayerControls::click_if_button(const Target& target) {
+    // The screens' buttons click under the pointer, as a menu's do; the sticks stay quiet.
+    const auto* button = dynamic_cast<const host::Button*>(target.control);
+    if (button && button->accepts_input()) sound_.click();
 }
 
 void PlayerControls::pointer_event(const SDL_Event& e, float width, float height) {
@@ -50,9 +54,11 @@ void PlayerControls::pointer_event(const SDL_Event& e, float width, float height
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
             const host::Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                mouse_.down(under(at), at);
-            else
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                const Target target = under(at);
+                click_if_button(target);
+                mouse_.down(target, at);
+            } else
                 mouse_.up(under(at));
             break;
         }
@@ -64,7 +70,9 @@ void PlayerControls::pointer_event(const SDL_Event& e, float width, float height
             PointerPress& finger = fingers_[static_cast<long long>(e.tfinger.fingerId)];
             if (e.type == SDL_FINGERDOWN) {
                 controls_.set_touch_style(true);
-                finger.down(under(at), at);
+                const Target target = under(at);
+                click_if_button(target);
+                finger.down(target, at);
             } else if (e.type == SDL_FINGERMOTION) {
                 finger.move(under(at), at);
             } else {
@@ -80,6 +88,13 @@ void PlayerControls::pointer_event(const SDL_Event& e, float width, float height
 
 void PlayerControls::on_event(const SDL_Event& e, float width, float height) {
     pads_.on_event(e);
+    // A key, a click, a finger or a pad's button ends a kill replay, and does nothing else.
+    if (window::kill_replay_showing() &&
+        (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+         e.type == SDL_CONTROLLERBUTTONDOWN)) {
+        window::skip_kill_replay();
+        return;
+    }
     const bool pointer = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
                          e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
                          e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
@@ -108,6 +123,7 @@ void PlayerControls::before_frame(host::World& world) {
     world_ = &world;
     controls_.set_overlay(settings_open_);
     controls_.before_frame(world);
+    window::show_touch_controls(controls_.touch_style());
     if (controls_.pointer_captured() != captured_) {
         captured_ = controls_.pointer_captured();
         SDL_SetRelativeMouseMode(captured_ ? SDL_TRUE : SDL_FALSE);
@@ -115,7 +131,7 @@ void PlayerControls::before_frame(host::World& world) {
 }
 
 bool PlayerControls::after_frame(host::World& world) {
-    sound_->after_frame(world);
+    sound_.after_frame(world);
     return true;
 }
 
@@ -138,6 +154,8 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         ImGui::SetNextWindowPos(ImVec2(width / 2, height / 2), ImGuiCond_Appearing,
                                 ImVec2(0.5f, 0.5f));
         bool open = true;
+        // Opaque: the level's screens behind it would show through its sliders.
+        ImGui::SetNextWindowBgAlpha(1.f);
         ImGui::Begin("Settings", &open, panel);
         Settings s = settings_;
         ImGui::SliderFloat("Volume", &s.volume, 0, 1);
@@ -152,11 +170,26 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         if (!open) settings_open_ = false;
     }
 
+    // Through a scope with the on-screen controls: a button to hold the breath, as a thumb
+    // would, beside the fire button.
+    window::AimView& aim = window::aim_view();
+    if (aim.zoomed && controls_.touch_style()) {
+        ImGui::SetNextWindowPos(ImVec2(width - 40, height * 0.55f), ImGuiCond_Always,
+                                ImVec2(1, 0.5f));
+        ImGui::Begin("##hold-breath", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoBackground);
+        ImGui::Button("Hold breath", ImVec2(150, 60));
+        aim.breath_button = ImGui::IsItemActive();
+        ImGui::End();
+    } else {
+        aim.breath_button = false;
+    }
+
     // The bindings beside the first briefing, and whenever F1 asks for them.
-    const PlayController* controller =
-        scene.name() == "GamePlay" ? scene.find_first<PlayController>() : nullptr;
-    const bool briefing = controller && controller->ObjectiveDialogue &&
-                          controller->ObjectiveDialogue->active_in_hierarchy();
+    const host::PlayState* play =
+        scene.name() == "GamePlay" ? scene.find_first<host::PlayState>() : nullptr;
+    const bool briefing = play && play->briefing_shown();
     if (briefing && !briefing_bindings_ && store_.get_int(frontend_keys::bindings_shown) != 1) {
         briefing_bindings_ = true;
         store_.set_int(frontend_keys::bindings_shown, 1);
@@ -176,20 +209,17 @@ void PlayerControls::draw_overlays(host::World& world, float width, float height
         ImGui::PopTextWrapPos();
         ImGui::End();
     } else if (briefing_bindings_) {
-        // Offered: a strip along the bottom, clear of the briefing the player is reading.
-        static const std::string strip = [] {
-            std::string joined;
-            for (const std::string& line : bindings)
-                joined += (joined.empty() ? "" : "   |   ") + line;
-            return joined;
-        }();
-        ImGui::SetNextWindowPos(ImVec2(width / 2, height - 8), ImGuiCond_Always, ImVec2(0.5f, 1));
-        ImGui::SetNextWindowSize(ImVec2(width - 40, 0), ImGuiCond_Always);
-        ImGui::SetNextWindowBgAlpha(0.8f);
+        // Offered: one short line along the bottom, clear of the briefing the player is
+        // reading: the few keys a first hunt needs, and where the rest are.
+        static constexpr const char* kStrip =
+            "W A S D  move     mouse  look     left button  fire     right button  zoom     "
+            "Q  next weapon     F1  for all";
+        ImGui::SetNextWindowPos(ImVec2(width / 2, height - 12), ImGuiCond_Always, ImVec2(0.5f, 1));
+        ImGui::SetNextWindowBgAlpha(0.75f);
         ImGui::Begin("##bindings-strip", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs);
-        ImGui::SetWindowFontScale(0.8f);
-        ImGui::TextWrapped("Controls (F1 shows them again): %s", strip.c_str());
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                         ImGuiWindowFlags_AlwaysAutoResize);
+        ImGui::TextUnformatted(kStrip);
         ImGui::End();
     }
 }

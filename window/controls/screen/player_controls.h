@@ -17,9 +17,7 @@
 #include "window/controls/pointer_press.h"
 #include "window/controls/sdl_events.h"
 #include "window/settings/settings.h"
-#include "window/sound/mixer.h"
-#include "window/sound/sdl_audio.h"
-#include "window/sound/sound_system.h"
+#include "window/sound/game_sound.h"
 
 union SDL_Event;
 
@@ -50,21 +48,21 @@ public:
     const Settings& settings() const { return settings_; }
     void apply(const Settings& settings);
     Controls& controls() { return controls_; }
+    SoundSystem& sound() { return sound_.system(); }
     // Whether the pointer should be captured now (SDL's relative mouse mode).
     bool pointer_captured() const { return controls_.pointer_captured(); }
     bool settings_open() const { return settings_open_; }
 
 private:
     void pointer_event(const SDL_Event& event, float width, float height);
+    void click_if_button(const Target& target);
 
     host::Prefs& store_;
     std::ostream& say_;
     Settings settings_;
     Controls controls_;
     Pads pads_;
-    Mixer mixer_;
-    std::unique_ptr<SoundSystem> sound_;
-    SdlAudio audio_;
+    GameSound sound_;
     host::World* world_ = nullptr;  // the world of the last frame, for hit tests
     PointerPress mouse_;
     std::map<long long, PointerPress> fingers_;

@@ -1,7 +1,7 @@
-#include "host/input/input.h"
+#include "host/core/input.h"
 
+#include "host/core/feed.h"
 #include "host/core/log.h"
-#include "host/input/feed.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/input/feed.h"
+#include "host/core/feed.h"
 
 namespace host {
 namespace {
