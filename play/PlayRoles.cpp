@@ -10,6 +10,7 @@
 #include "host/kits/fps_look.h"
 #include "host/navigation/route_walker.h"
 #include "host/store/prefs.h"
+#include "host/terrain/terrain.h"
 #include "host/ui/camera.h"
 #include "play/PlayController.h"
 
@@ -50,6 +51,21 @@ void place(host::GameObject* who, const host::GameObject* marker, bool world_rot
     t.set_local_euler_angles(marker->transform().local_euler_angles());
 }
 
+// A start marker stands on the terrain's base: what is put there is raised by the relief under
+// it. A marker beyond every terrain of a scene that has one is said so and left as it is.
+void place_on_ground(host::GameObject* who, const host::GameObject* marker) {
+    place(who, marker, false);
+    if (!who || !marker) return;
+    host::World& world = who->scene().world();
+    const host::Vec3 at = who->transform().position();
+    if (const host::Terrain* terrain = host::terrain_under(world, at.x, at.z)) {
+        who->transform().set_position(at + host::Vec3(0, terrain->relief_at(at.x, at.z), 0));
+    } else if (!host::terrains_of(world).empty()) {
+        host::log("play: the start \"", marker->name(), "\" lies outside the terrain (", at.x, ", ",
+                  at.z, "); \"", who->name(), "\" is left at its height");
+    }
+}
+
 }  // namespace
 
 PlayController& PlayRoles::hub() { return static_cast<PlayController&>(*this); }
@@ -59,9 +75,9 @@ void PlayRoles::LevelPositions() {
     if (!slot) return;
     HUNT_ASSERT(*slot < kStartSlots,
                 "a level's start slot lies past the slots fps_pos and jeep_pos register");
-    place(Fps_Player.get(), scene_ops::entry(fps_pos, *slot), false);
-    place(ThirdpersonPlayer_.get(), scene_ops::entry(fps_pos, *slot), false);
-    place(Jeep.get(), scene_ops::entry(jeep_pos, *slot), false);
+    place_on_ground(Fps_Player.get(), scene_ops::entry(fps_pos, *slot));
+    place_on_ground(ThirdpersonPlayer_.get(), scene_ops::entry(fps_pos, *slot));
+    place_on_ground(Jeep.get(), scene_ops::entry(jeep_pos, *slot));
 }
 
 void PlayRoles::Current_Role_Activator() {
@@ -87,7 +103,7 @@ void PlayRoles::Current_Role_Activator() {
         }
     } else {
         host::scene().set_sky(UnderWater_Sky.name);
-        place(player, Under_Water_Pos.get(), false);
+        place_on_ground(player, Under_Water_Pos.get());
     }
     scene_ops::show(hub.MAinCanvas, true);
     scene_ops::show(scene_ops::entry(hub.Fps_Objects, 5), false);

@@ -7,7 +7,8 @@
 //                                                  headless at a fixed 60 frames per second of
 //                                                  game time, as fast as the machine allows
 //   hunt play --window --autopilot [...]           the same in a window, at the wall clock's pace
-//   hunt level N [--weapon NAME] [--timing]         the bot plays level N once
+//   hunt level N [--weapon NAME] [--timing]         the bot plays level N once (--window: in a
+//                                                  window, at the wall clock's pace)
 //   any of them with --record FILE                 the run is written to FILE for `hunt replay`
 //
 // --window without a display or GL context says so in one line and exits with status 2; plain
@@ -286,10 +287,19 @@ int level(const GlobalOptions& options, const PlayOptions& play) {
         std::cerr << "hunt: cannot save to " << store->path().string() << '\n';
         return kFailed;
     }
+    std::unique_ptr<FrontEnd> front;
+    if (play.window) {
+        std::string error;
+        front = open_front_end(error);
+        if (!front) {
+            std::cerr << "hunt: cannot open the window: " << error << '\n';
+            return kUsage;
+        }
+    }
     AutopilotPlan plan;
     plan.only_level = play.level;
     if (weapon) plan.weapon = weapon->name;
-    return run_bot(opened, *store, plan, play, target);
+    return run_bot(opened, *store, plan, play, target, front.get());
 }
 
 const CommandRegistration play_command(
@@ -327,6 +337,8 @@ const CommandRegistration level_command(
             ->type_name("NAME");
         command.add_flag("--timing", play_options->timing,
                          "print game time, wall time, frame costs and peak memory at the end");
+        command.add_flag("--window", play_options->window,
+                         "show the level in a window, at the wall clock's pace");
         command
             .add_option("--record", play_options->record,
                         "write the run to FILE, for `hunt replay FILE`")

@@ -1,5 +1,6 @@
 #include "host/kits/fps_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "host/kits/fps_pickup.h"
 #include "host/kits/fps_weapon_manager.h"
 #include "host/physics/character_mover.h"
+#include "host/terrain/terrain.h"
 #include "host/ui/ui.h"
 
 namespace host::fps {
@@ -112,6 +114,24 @@ void Player::move_and_turn() {
     if (Look* l = look.get()) l->turn(input_.look.y * turn_speed);
     const float speed = walk_speed * (input_.sprint_hold ? sprint_factor : 1.f);
     walk(object(), input_.move, speed * dt);
+    follow_ground();
+}
+
+void Player::follow_ground() {
+    // Walking is level and the mover only pushes out of what it meets, so the player would walk
+    // up a hill and then on over the air beyond it: on a terrain it steps down onto the ground
+    // under it (into a ravine, too). Riding, the vehicle carries the player.
+    if (object().parent()) return;
+    CharacterMover* mover = object().get<CharacterMover>();
+    if (!mover || !mover->active_and_enabled()) return;
+    const Vec3 at = transform().position();
+    const Terrain* ground = terrain_under(object().scene().world(), at.x, at.z);
+    if (!ground) return;
+    // On a slope the capsule's round foot rests that much above the ground under its middle;
+    // stepping further down would only push it back along the slope.
+    const float rest = mover->radius * (1 / std::max(ground->normal(at.x, at.z).y, 0.2f) - 1);
+    const float above = at.y - ground->height(at.x, at.z) - rest;
+    if (above > 0.01f) mover->move({0, -above, 0});
 }
 
 void Player::update_crosshair() {

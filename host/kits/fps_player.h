@@ -91,6 +91,7 @@ protected:
 
 private:
     void move_and_turn();
+    void follow_ground();
     void update_crosshair();
     void use_pickup();
     void set_use_crosshair(bool use);

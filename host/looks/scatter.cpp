@@ -42,6 +42,11 @@ std::vector<Scatter::Piece> Scatter::pieces() const {
             piece.scale = draw.between(1 - scale_jitter, 1 + scale_jitter);
             piece.shade = draw.between(1 - color_jitter, 1 + color_jitter);
             if (glm::length(Vec2{piece.spot.x, piece.spot.z}) < clear_radius) continue;
+            const bool in_clearing =
+                std::any_of(clearings.begin(), clearings.end(), [&](const Vec3& c) {
+                    return glm::length(Vec2{piece.spot.x - c.x, piece.spot.z - c.z}) < clear_radius;
+                });
+            if (in_clearing) continue;
             out.push_back(piece);
             break;
         }
@@ -93,6 +98,7 @@ const auto reflect_scatter =
         .field("count", &Scatter::count)
         .field("area", &Scatter::area)
         .field("clear_radius", &Scatter::clear_radius)
+        .field("clearings", &Scatter::clearings)
         .field("shape", &Scatter::shape)
         .field("size", &Scatter::size)
         .field("offset", &Scatter::offset)
@@ -100,6 +106,7 @@ const auto reflect_scatter =
         .field("scale_jitter", &Scatter::scale_jitter)
         .field("color_jitter", &Scatter::color_jitter)
         .field("blocks_walking", &Scatter::blocks_walking)
+        .field("sway", &Scatter::sway)
         .check([](const Scatter& s, CheckReport& report) {
             if (s.count < 0 || s.count > Scatter::kMaxCount) {
                 report.push_back("count is " + std::to_string(s.count) + "; it must be 0 to " +
@@ -117,6 +124,7 @@ const auto reflect_scatter =
             if (s.color_jitter < 0 || s.color_jitter > 0.9f) {
                 report.push_back("color_jitter must be 0 to 0.9");
             }
+            if (!(s.sway >= 0 && s.sway <= 1)) report.push_back("sway must be 0 to 1");
             if (s.blocks_walking && s.shape == Look::plane) {
                 report.push_back(
                     "blocks_walking on planes blocks nothing; a plane has no footprint");

@@ -38,6 +38,8 @@ public:
     int count = 0;           // pieces, 0 to kMaxCount
     Vec2 area{10, 10};       // half width (x) and half depth (z) around the object, >= 0
     float clear_radius = 0;  // no piece closer than this to the object, world units >= 0
+    std::vector<Vec3>
+        clearings;  // more spots in the object's space kept as clear (a level's start)
     Look::Shape shape = Look::sphere;
     Vec3 size{1, 1, 1};       // one piece at scale 1, world units >= 0
     Vec3 offset{0, 0.5f, 0};  // the piece's centre above its spot, scaled with the piece
@@ -45,6 +47,8 @@ public:
     float scale_jitter = 0.3f;    // scale spreads over 1 +- this, 0 to 0.9
     float color_jitter = 0.1f;    // brightness spreads over 1 +- this, 0 to 0.9
     bool blocks_walking = false;  // its pieces are obstacles for navigation (nothing else)
+    float sway = 0;               // how far its tops sway in the wind (grass, reef plants), 0 to 1
+    // Each piece stands on the terrain under it (host/terrain/terrain.h), raised by its relief.
 
     struct Piece {
         Vec3 spot;      // on the ground, in the object's own space

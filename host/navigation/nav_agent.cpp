@@ -65,15 +65,22 @@ bool NavAgent::is_on_navmesh() const {
 
 bool NavAgent::locate(const Navigation& nav) const {
     const NavMesh& mesh = nav.mesh();
-    const Vec3 here = transform().position();
+    const Vec3 here = nav.flatten(transform().position());
     // Found before, for this build, and not moved since (by anyone but itself).
     if (mesh_serial_ == nav.mesh_serial() && distance(here, spot_.point) <= kArrived) {
         return on_navmesh_;
     }
     mesh_serial_ = nav.mesh_serial();
     plan_due_ = true;
-    const auto found = mesh.nearest(here, Vec3(Navigation::kPlacementReach), mask_of(area_mask));
+    auto found = mesh.nearest(here, Vec3(Navigation::kPlacementReach), mask_of(area_mask));
     on_navmesh_ = found && distance(found->point, here) <= Navigation::kPlacementReach;
+    if (!on_navmesh_ && here != transform().position()) {
+        // Put at the terrain's base, under a hill that grew over its place: it stands on the
+        // ground above.
+        const Vec3 as_put = transform().position();
+        found = mesh.nearest(as_put, Vec3(Navigation::kPlacementReach), mask_of(area_mask));
+        on_navmesh_ = found && distance(found->point, as_put) <= Navigation::kPlacementReach;
+    }
     spot_ = on_navmesh_ ? *found : NavMesh::Spot{here, 0};
     return on_navmesh_;
 }
@@ -113,7 +120,7 @@ bool NavAgent::replan() {
         return false;
     }
     plan_due_ = false;
-    status_ = nav->plan(spot_, destination_, mask_of(area_mask), corners_);
+    status_ = nav->plan_on_mesh(spot_, nav->flatten(destination_), mask_of(area_mask), corners_);
     if (status_ == PathStatus::Invalid) {
         remaining_ = distance(here, destination_);
         return false;
@@ -192,7 +199,7 @@ void NavAgent::advance(float delta) {
     velocity_ = clamp_length(velocity_, top);
     spot_ = moved;
     settled_ = settles;
-    t.set_position(moved.point);
+    t.set_position(nav->lift(moved.point));
     update_remaining(moved.point);
     turn(delta);
 }

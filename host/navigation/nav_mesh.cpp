@@ -166,6 +166,7 @@ std::optional<Carving> carving(const WorldShape& s, bool scenery = false) {
             ring(points, flat(s.b), s.radius + NavMesh::kAgentRadius, scenery);
             break;
         case WorldShape::Kind::Plane:
+        case WorldShape::Kind::Ground:
             return std::nullopt;  // ground, not an obstacle
     }
     const Aabb box = bounding_box(s);

@@ -16,6 +16,7 @@
 #include "host/physics/character_mover.h"
 #include "host/physics/collider.h"
 #include "host/physics/shapes.h"
+#include "host/terrain/terrain.h"
 
 namespace host {
 namespace {
@@ -30,12 +31,34 @@ void erase_one(std::vector<T*>& list, T* item) {
 
 // Scenery: a solid shape that nothing moves.
 bool blocks(const Collider& c) {
-    if (c.is_trigger || !c.active_and_enabled() || dynamic_cast<const PlaneSurface*>(&c)) {
+    if (c.is_trigger || !c.active_and_enabled() || dynamic_cast<const PlaneSurface*>(&c) ||
+        dynamic_cast<const Terrain*>(&c)) {
         return false;
     }
     const GameObject& o = c.object();
     return !o.get_in_parent<Body>() && !o.get_in_parent<CharacterMover>() &&
            !o.get_in_parent<NavAgent>() && !o.get_in_parent<PathMover>();
+}
+
+// The cells of a terrain too steep to walk, as footprints on its base: each cell a box.
+void add_steep_cells(const Terrain& terrain, std::vector<WorldShape>& out) {
+    const HeightField& f = terrain.field();
+    const float limit = std::cos(glm::radians(std::clamp(terrain.walk_slope, 0.f, 90.f)));
+    for (int r = 0; r + 1 < f.rows; ++r) {
+        for (int c = 0; c + 1 < f.columns; ++c) {
+            const float x = f.origin.x + f.cell * (float(c) + 0.5f);
+            const float z = f.origin.y + f.cell * (float(r) + 0.5f);
+            const float q = 0.25f * f.cell;
+            // Each of the cell's two triangles.
+            if (f.normal(x + q, z - q).y >= limit && f.normal(x - q, z + q).y >= limit) continue;
+            WorldShape s;
+            s.kind = WorldShape::Kind::Box;
+            s.center = {x, terrain.base(), z};
+            s.half = {0.5f * f.cell, 0.5f, 0.5f * f.cell};
+            s.a = s.b = s.center;
+            out.push_back(s);
+        }
+    }
 }
 
 }  // namespace
@@ -161,6 +184,11 @@ void Navigation::build(bool force) const {
         const std::vector<WorldShape> pieces = s->footprints();
         scenery.insert(scenery.end(), pieces.begin(), pieces.end());
     }
+    terrains_.clear();
+    for (const Terrain* t : terrains_of(*world_)) {
+        terrains_.emplace_back(const_cast<Terrain*>(t));
+        add_steep_cells(*t, scenery);
+    }
     std::vector<float> inputs = inputs_of(rects, blockers, scenery);
     if (!force && built_ && inputs == built_from_) return;
     built_from_ = std::move(inputs);
@@ -175,28 +203,47 @@ void Navigation::build(bool force) const {
     }
 }
 
-std::optional<Vec3> Navigation::sample_position(Vec3 near, float max_distance,
+float Navigation::relief(float x, float z) const {
+    mesh();
+    for (const Ref<Terrain>& t : terrains_) {
+        if (t && t->covers(x, z)) return t->relief_at(x, z);
+    }
+    return 0;
+}
+
+std::optional<Vec3> Navigation::sample_position(Vec3 world_near, float max_distance,
                                                 std::uint32_t area_mask) const {
     if (!(max_distance >= 0)) return std::nullopt;
     const NavMesh& m = mesh();
+    const Vec3 near = flatten(world_near);
     const auto spot = std::isfinite(max_distance) && max_distance < 1e6f
                           ? m.nearest(near, Vec3(max_distance), area_mask)
                           : m.nearest_anywhere(near, area_mask);
     // The search is a box; the reach is a ball.
     if (!spot || distance(spot->point, near) > max_distance) return std::nullopt;
-    return spot->point;
+    return lift(spot->point);
 }
 
-PathStatus Navigation::plan(Vec3 from, Vec3 to, std::uint32_t area_mask,
+PathStatus Navigation::plan(Vec3 world_from, Vec3 world_to, std::uint32_t area_mask,
                             std::vector<Vec3>& corners) const {
     corners.clear();
+    const Vec3 from = flatten(world_from);
     const auto start = mesh().nearest(from, Vec3(kPlacementReach), area_mask);
     if (!start || distance(start->point, from) > kPlacementReach) return PathStatus::Invalid;
-    return plan(*start, to, area_mask, corners);
+    const PathStatus status = plan_on_mesh(*start, flatten(world_to), area_mask, corners);
+    for (Vec3& corner : corners) corner = lift(corner);
+    return status;
 }
 
-PathStatus Navigation::plan(NavMesh::Spot start, Vec3 to, std::uint32_t area_mask,
+PathStatus Navigation::plan(NavMesh::Spot start, Vec3 world_to, std::uint32_t area_mask,
                             std::vector<Vec3>& corners) const {
+    const PathStatus status = plan_on_mesh(start, flatten(world_to), area_mask, corners);
+    for (Vec3& corner : corners) corner = lift(corner);
+    return status;
+}
+
+PathStatus Navigation::plan_on_mesh(NavMesh::Spot start, Vec3 to, std::uint32_t area_mask,
+                                    std::vector<Vec3>& corners) const {
     corners.clear();
     const NavMesh& m = mesh();
     const auto end = m.nearest_anywhere(to, area_mask);

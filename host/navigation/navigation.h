@@ -25,6 +25,12 @@
 // animals is 2 ms a frame in all. Two animals whose paths cross may pass
 // through each other.
 //
+// Relief: over a Terrain (host/terrain/terrain.h) the mesh is built on the terrain's base, flat,
+// with the cells too steep to walk cut out like scenery, and every point going in or out is
+// moved by the relief there: points given are taken down onto the base (flatten) and points
+// answered are raised onto the ground (lift). So agents walk on the terrain's surface, up and
+// down its hills, and an agent's place on the mesh (its NavMesh::Spot) is on the base.
+//
 // Bad ground never stops a scene: rectangles without size are left out (one
 // log line each), and a scene whose agents find nothing walkable says so once
 // while they stand still.
@@ -36,12 +42,14 @@
 #include <vector>
 
 #include "host/core/math.h"
+#include "host/core/ref.h"
 #include "host/core/world.h"
 #include "host/navigation/nav_mesh.h"
 
 namespace host {
 
 class Component;
+class Terrain;
 class NavArea;
 class NavAgent;
 
@@ -91,6 +99,15 @@ public:
     // Counts the builds, so agents know when their place on the mesh is stale.
     std::uint64_t mesh_serial() const { return serial_; }
 
+    // The terrain's height above its base at (x, z), 0 where there is no terrain; and a point
+    // moved between the ground and the flat mesh under it.
+    float relief(float x, float z) const;
+    Vec3 lift(Vec3 on_mesh) const { return on_mesh + Vec3(0, relief(on_mesh.x, on_mesh.z), 0); }
+    Vec3 flatten(Vec3 world) const { return world - Vec3(0, relief(world.x, world.z), 0); }
+    // plan() between points already on the flat mesh, corners left on it.
+    PathStatus plan_on_mesh(NavMesh::Spot from, Vec3 to, std::uint32_t area_mask,
+                            std::vector<Vec3>& corners) const;
+
     std::size_t agent_count() const { return agents_.size(); }
     std::size_t area_count() const { return areas_.size(); }
 
@@ -117,8 +134,9 @@ private:
     mutable NavMesh mesh_;
     mutable bool dirty_ = true;
     mutable std::uint64_t serial_ = 0;
-    mutable std::vector<float> built_from_;  // what the mesh was built from, number by number
-    mutable bool built_ = false;             // the last build made a mesh
+    mutable std::vector<float> built_from_;       // what the mesh was built from, number by number
+    mutable bool built_ = false;                  // the last build made a mesh
+    mutable std::vector<Ref<Terrain>> terrains_;  // found by the last build
 };
 
 // The current world's navigation.

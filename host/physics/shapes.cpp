@@ -80,6 +80,7 @@ float bounding_radius(const WorldShape& s) {
         case Kind::Capsule:
             return glm::length(s.b - s.a) * 0.5f + s.radius;
         case Kind::Plane:
+        case Kind::Ground:
             return 0;
     }
     return 0;
@@ -190,6 +191,7 @@ std::optional<Contact> shape_plane(const WorldShape& s, const WorldShape& plane,
                      s.radius;
             break;
         case Kind::Plane:
+        case Kind::Ground:
             return std::nullopt;
     }
     if (-lowest < -reach) return std::nullopt;
@@ -198,6 +200,20 @@ std::optional<Contact> shape_plane(const WorldShape& s, const WorldShape& plane,
     c.depth = -lowest;
     c.point = s.center - n * glm::dot(s.center - plane.center, n);
     return c;
+}
+
+// The ground under a shape as the plane touching it there, met from above whatever side the
+// shape is on.
+std::optional<Contact> shape_ground(const WorldShape& s, const WorldShape& ground, float reach) {
+    if (s.kind == Kind::Plane || s.kind == Kind::Ground || !ground.ground) return std::nullopt;
+    const HeightField& f = *ground.ground;
+    if (!f.covers(s.center.x, s.center.z)) return std::nullopt;
+    WorldShape plane;
+    plane.kind = Kind::Plane;
+    plane.center = {s.center.x, f.height(s.center.x, s.center.z), s.center.z};
+    plane.axis[1] = f.normal(s.center.x, s.center.z);
+    const Vec3 above = plane.center + plane.axis[1] * (bounding_radius(s) + 1);
+    return shape_plane(s, plane, reach, above);
 }
 
 std::optional<Contact> flipped(std::optional<Contact> c) {
@@ -232,6 +248,12 @@ Aabb bounding_box(const WorldShape& s) {
                 box = {s.center - e, s.center + e};
             }
             break;
+        case Kind::Ground: {
+            const HeightField& f = *s.ground;
+            box = {Vec3(f.origin.x, f.lowest(), f.origin.y),
+                   Vec3(f.origin.x + f.width(), f.highest(), f.origin.y + f.depth())};
+            break;
+        }
     }
     return box;
 }
@@ -242,6 +264,8 @@ std::optional<Contact> contact(const WorldShape& a, const WorldShape& b, float r
 
 std::optional<Contact> contact(const WorldShape& a, const WorldShape& b, float reach,
                                Vec3 a_reference) {
+    if (b.kind == Kind::Ground) return shape_ground(a, b, reach);
+    if (a.kind == Kind::Ground) return flipped(shape_ground(b, a, reach));
     if (b.kind == Kind::Plane) return shape_plane(a, b, reach, a_reference);
     if (a.kind == Kind::Plane) return flipped(shape_plane(b, a, reach, b.center));
     if (rounded(a) && rounded(b)) return rounded_rounded(a, b, reach);
@@ -288,6 +312,8 @@ bool contains(const WorldShape& s, Vec3 p) {
             return glm::length(p - closest_on_segment(s.a, s.b, p)) < s.radius;
         case Kind::Plane:
             return false;
+        case Kind::Ground:
+            return s.ground->covers(p.x, p.z) && p.y < s.ground->height(p.x, p.z);
     }
     return false;
 }
@@ -399,6 +425,11 @@ std::optional<RayShapeHit> ray_hit(const WorldShape& s, Vec3 o, Vec3 d, float ma
             return ray_capsule(s, o, d, max_distance);
         case Kind::Plane:
             return ray_plane(s, o, d, max_distance);
+        case Kind::Ground: {
+            const auto g = s.ground->ray(o, d, max_distance);
+            if (!g) return std::nullopt;
+            return RayShapeHit{g->distance, g->normal};
+        }
     }
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "host/core/math.h"
+#include "host/physics/heightfield.h"
 
 namespace host {
 
@@ -34,15 +35,16 @@ struct Aabb {
 };
 
 struct WorldShape {
-    enum class Kind : unsigned char { Box, Sphere, Capsule, Plane };
+    enum class Kind : unsigned char { Box, Sphere, Capsule, Plane, Ground };
     Kind kind = Kind::Sphere;
     Vec3 center{0};  // box and sphere centre, capsule mid-point, a point on a plane
     Vec3 axis[3] = {kRight, kUp,
                     kForward};  // box and plane axes (unit); a plane's normal is axis[1]
     Vec3 half{
         0};  // box half extents; a plane's half extents along axis[0] and axis[2], 0 = unbounded
-    float radius = 0;  // sphere and capsule
-    Vec3 a{0}, b{0};   // capsule segment ends; a sphere has both at its centre
+    float radius = 0;                     // sphere and capsule
+    Vec3 a{0}, b{0};                      // capsule segment ends; a sphere has both at its centre
+    const HeightField* ground = nullptr;  // Ground: the heights, owned by its terrain
 
     bool unbounded() const { return kind == Kind::Plane && (half.x <= 0 || half.z <= 0); }
     // Moves the shape by `by`, world units.
@@ -63,8 +65,10 @@ struct Contact {
 };
 
 // Contact between `a` and `b` when they overlap or are at most `reach` apart.
-// For a plane, the side `a` is on is decided by `a_reference` (default: a's
-// centre), so a fast body that crossed a plane within one step still lands on it.
+// Against Ground, `a` meets the plane that touches the ground under its centre, whichever side
+// of it `a` is on (ground has no underside). For a plane, the side `a` is on is decided by
+// `a_reference` (default: a's centre), so a fast body that crossed a plane within one step still
+// lands on it.
 std::optional<Contact> contact(const WorldShape& a, const WorldShape& b, float reach = 0);
 std::optional<Contact> contact(const WorldShape& a, const WorldShape& b, float reach,
                                Vec3 a_reference);

@@ -1,14 +1,9 @@
 #include "host/ui/url.h"
 
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "host/core/log.h"
+#include "host/ui/url_launch.h"
 
 namespace host {
 namespace {
@@ -45,29 +40,6 @@ std::string printable(std::string_view url) {
     return out;
 }
 
-// Starts the opener in a grandchild, so the game never waits on the browser
-// and leaves no child behind: the intermediate child exits at once.
-bool launch(const std::string& url) {
-    const pid_t child = fork();
-    if (child < 0) {
-        log("url: could not start the browser: ", std::strerror(errno));
-        return false;
-    }
-    if (child == 0) {
-        if (fork() == 0) {
-            char opener[] = "xdg-open";
-            char* argv[] = {opener, const_cast<char*>(url.c_str()), nullptr};
-            execvp(opener, argv);
-            _exit(127);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
-}
-
 }  // namespace
 
 bool url_is_openable(std::string_view url) {
@@ -101,7 +73,7 @@ bool open_url(std::string_view url) {
         return true;
     }
     log("url: opening \"", url, "\"");
-    launch(std::string(url));
+    launch_url(std::string(url));
     return true;
 }
 

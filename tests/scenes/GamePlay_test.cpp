@@ -14,12 +14,16 @@
 #include "host/core/process_reset.h"
 #include "host/core/world.h"
 #include "host/kits/fps_player.h"
+#include "host/looks/look.h"
+#include "host/looks/scatter.h"
 #include "host/navigation/nav_agent.h"
 #include "host/navigation/navigation.h"
 #include "host/navigation/path_mover.h"
 #include "host/physics/collider.h"
 #include "host/scene/scene_files.h"
 #include "host/store/prefs.h"
+#include "host/terrain/terrain.h"
+#include "host/ui/camera.h"
 #include "host/ui/ui.h"
 #include "wildlife/LoopWalker.h"
 #include "wildlife/Predator.h"
@@ -81,7 +85,7 @@ TEST_F(GamePlayScene, TheRidesCarryTheHunterAlongTheirRoutes) {
         float height;  // of the hunter's feet above the ground while riding
         float travel;  // at least this far in 10 s
     };
-    for (const Ride ride : {Ride{9, "JeepMover", 1.2f, 25}, Ride{14, "JeepMover", 1.2f, 25},
+    for (const Ride ride : {Ride{9, "JeepMover", 0.35f, 25}, Ride{14, "JeepMover", 0.35f, 25},
                             Ride{10, "Heli", 39, 50}, Ride{16, "Heli", 39, 50}}) {
         SCOPED_TRACE("level " + std::to_string(ride.level));
         play(ride.level);
@@ -89,8 +93,76 @@ TEST_F(GamePlayScene, TheRidesCarryTheHunterAlongTheirRoutes) {
         const host::Vec3 start = hunter().transform().position();
         seconds(10);
         const host::Vec3 now = hunter().transform().position();
-        EXPECT_NEAR(now.y, ride.height, 0.3f);
+        const host::Terrain* ground = host::terrain_under(*world_, now.x, now.z);
+        EXPECT_NEAR(now.y - (ground ? ground->height(now.x, now.z) : 0), ride.height, 0.3f);
         EXPECT_GT(host::distance(start, now), ride.travel);
+    }
+}
+
+// The scenery of a scene: every scattered piece's shape and every look under the scenery's
+// roots, as boxes in the world, with what they belong to.
+struct Piece {
+    host::WorldShape shape;
+    std::string owner;
+};
+std::vector<Piece> scenery_of(host::Scene& scene) {
+    std::vector<Piece> out;
+    for (const host::Scatter* s : scene.find_all<host::Scatter>()) {
+        if (!s->active_and_enabled()) continue;
+        for (host::WorldShape shape : s->footprints()) {
+            const host::Terrain* t =
+                host::terrain_under(scene.world(), shape.center.x, shape.center.z);
+            shape.translate({0, t ? t->relief_at(shape.center.x, shape.center.z) : 0.f, 0});
+            out.push_back({shape, s->object().name() + "'s scattered piece"});
+        }
+    }
+    for (const char* root : {"Jungle", "UnderWater"}) {
+        host::GameObject* top = scene.find(root);
+        std::vector<host::GameObject*> open;
+        if (top) open.push_back(top);
+        while (!open.empty()) {
+            host::GameObject* o = open.back();
+            open.pop_back();
+            for (const auto& child : o->children()) {
+                if (child->active_in_hierarchy()) open.push_back(child.get());
+            }
+            const host::Frame f = host::world_frame(*o);
+            for (const host::Look* look : o->get_all<host::Look>()) {
+                host::WorldShape box;
+                box.kind = host::WorldShape::Kind::Box;
+                box.center = f.point(look->offset);
+                const host::Quat turn = f.rotation * host::from_euler(look->rotation);
+                box.axis[0] = turn * host::kRight;
+                box.axis[1] = turn * host::kUp;
+                box.axis[2] = turn * host::kForward;
+                box.half = glm::abs(f.scale * look->size) * 0.5f + host::Vec3(0, 0.05f, 0);
+                out.push_back({box, o->name() + "'s look"});
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(GamePlayScene, EveryLevelStartsLookingOutAtOpenGround) {
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        play(level);
+        host::GameObject* eye = host::main_camera();
+        ASSERT_NE(eye, nullptr);
+        const host::Vec3 from = eye->transform().position();
+        const host::Vec3 ahead = eye->transform().forward();
+        const std::vector<Piece> scenery = scenery_of(scene());
+        // The middle of the view, out to where a scenery piece would fill a good part of it.
+        for (float d = 0.5f; d <= 15; d += 0.25f) {
+            const host::Vec3 p = from + ahead * d;
+            for (const Piece& piece : scenery) {
+                ASSERT_FALSE(host::contains(piece.shape, p))
+                    << piece.owner << " fills the view " << d << " ahead";
+            }
+            const host::Terrain* t = host::terrain_under(*world_, p.x, p.z);
+            ASSERT_TRUE(!t || p.y > t->height(p.x, p.z))
+                << "the ground fills the view " << d << " ahead";
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/core/world.h"
+#include "host/ui/url.h"
 #include "window/controls/screen/person_at_window.h"
 #include "window/settings/settings.h"
 #include "window/sound/game_sound.h"
@@ -150,6 +151,9 @@ app::GameSession::End WindowFrontEnd::run(app::GameSession& session, app::FrameD
 }
 
 std::unique_ptr<app::FrameDriver> WindowFrontEnd::player(host::Prefs& store, std::ostream& say) {
+    // A person at the window follows the game's links (privacy policy, store page) to a browser;
+    // bots and tests only have them recorded.
+    host::set_real_url_opening(true);
     auto person = std::make_unique<frontend::PersonAtWindow>(window_->sdl(), store, say);
     person_ = person.get();
     person->on_gone([this] { person_ = nullptr; });

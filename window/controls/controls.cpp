@@ -268,7 +268,9 @@ void Controls::feed_pad_axes(host::World& world, bool driving) {
     const Pad* lead = nullptr;
     float furthest = -1;
     float dpad_x = 0, dpad_y = 0;
-    for (auto& [id, pad] : pad_state_) {
+    for (auto& entry : pad_state_) {
+        const auto id = entry.first;
+        Pad& pad = entry.second;
         const float reach = std::hypot(pad.axes[0], pad.axes[1]);
         if (reach > furthest) furthest = reach, lead = &pad;
         auto held = [&pad](PadButton b) { return pad.held.count(b) ? 1.f : 0.f; };

@@ -4,11 +4,14 @@
 
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "window/render/landscape.h"
 
 namespace window {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 i_color;
@@ -20,41 +23,29 @@ layout(location = 7) in vec3 i_normal0;
 layout(location = 8) in vec3 i_normal1;
 layout(location = 9) in vec3 i_normal2;
 uniform mat4 u_view_projection;
-uniform vec3 u_eye;
 out vec3 v_normal;
 out vec4 v_color;
-out vec3 v_from_eye;
+out vec3 v_world;
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+    world.xyz = sway(world.xyz, a_position.y, 1.0 - i_color.a);
+    v_world = world.xyz;
     v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
     v_color = i_color;
-    // The distance itself is worked out per pixel: across a large ground triangle a distance
-    // interpolated from its corners would be far too long, and the fog would swallow the ground.
-    v_from_eye = world.xyz - u_eye;
+    // The fog's distance is worked out per pixel from the world point: across a large ground
+    // triangle a distance interpolated from its corners would be far too long.
     gl_Position = u_view_projection * world;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec3 v_normal;
 in vec4 v_color;
-in vec3 v_from_eye;
-uniform vec3 u_light;
-uniform vec3 u_sky;
-uniform vec2 u_fog;
+in vec3 v_world;
 out vec4 colour;
 void main() {
-    vec3 n = normalize(v_normal);
-    // The sun on the faces turned to it, a little bounce light on the others and light from
-    // the sky from above, so the sides of a box read apart. Normals point out of each shape
-    // whichever way its triangles wind.
-    float facing = dot(n, -u_light);
-    float sun = max(facing, 0.0);
-    float bounce = max(-facing, 0.0);
-    float sky_light = 0.5 + 0.5 * n.y;
-    vec3 lit = v_color.rgb * (0.32 + 0.18 * sky_light + 0.62 * sun + 0.12 * bounce);
-    float fog = clamp((length(v_from_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-    colour = vec4(mix(lit, u_sky, fog), 1.0);
+    // Normals point out of each shape whichever way its triangles wind.
+    colour = vec4(shade(v_color.rgb, normalize(v_normal), v_world), 1.0);
 }
 )";
 
@@ -77,8 +68,13 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
 }  // namespace
 
 bool Renderer::init(std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+    if (!landscape_.init(error)) return false;
+    const std::string vertex =
+        std::string("#version 330 core\n") + landscape_sway_glsl() + kVertexShader;
+    const std::string fragment =
+        std::string("#version 330 core\n") + kShadingGlsl + kFragmentShader;
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str(), error);
+    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment.c_str(), error) : 0;
     if (!fs) {
         if (vs) glDeleteShader(vs);
         return false;
@@ -96,10 +92,6 @@ bool Renderer::init(std::string& error) {
         return false;
     }
     u_view_projection_ = glGetUniformLocation(program_, "u_view_projection");
-    u_eye_ = glGetUniformLocation(program_, "u_eye");
-    u_light_ = glGetUniformLocation(program_, "u_light");
-    u_sky_ = glGetUniformLocation(program_, "u_sky");
-    u_fog_ = glGetUniformLocation(program_, "u_fog");
 
     glGenVertexArrays(kShapeCount, vertex_arrays_.data());
     glGenBuffers(kShapeCount, vertex_buffers_.data());
@@ -156,31 +148,21 @@ Renderer::~Renderer() {
     glDeleteProgram(program_);
 }
 
-void Renderer::draw(const SceneView& view, int width, int height) {
-    const ViewSettings& s = view.settings();
-    glViewport(0, 0, width, height);
-    glClearColor(s.sky.r, s.sky.g, s.sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!s.has_camera) return;
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glUseProgram(program_);
-    const glm::mat4 view_projection = s.projection * s.view;
-    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
-    glUniform3fv(u_eye_, 1, glm::value_ptr(s.eye));
-    const host::Vec3 light = glm::normalize(s.light_direction);
-    glUniform3fv(u_light_, 1, glm::value_ptr(light));
-    glUniform3f(u_sky_, s.sky.r, s.sky.g, s.sky.b);
-    glUniform2f(u_fog_, s.fog_start, s.fog_end);
-
+void Renderer::draw_instances(const SceneView& view) {
     for (int shape = 0; shape < kShapeCount; ++shape) {
         const auto& instances = view.instances(static_cast<host::Look::Shape>(shape));
         if (instances.empty()) continue;
         glBindVertexArray(vertex_arrays_[shape]);
+        glDrawElementsInstanced(GL_TRIANGLES, index_counts_[shape], GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::upload_instances(const SceneView& view) {
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        const auto& instances = view.instances(static_cast<host::Look::Shape>(shape));
+        if (instances.empty()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, instance_buffers_[shape]);
         const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
         if (instances.size() > instance_capacity_[shape]) {
@@ -189,10 +171,36 @@ void Renderer::draw(const SceneView& view, int width, int height) {
         } else {
             glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
         }
-        glDrawElementsInstanced(GL_TRIANGLES, index_counts_[shape], GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(instances.size()));
     }
-    glBindVertexArray(0);
+}
+
+void Renderer::draw(const SceneView& view, int width, int height) {
+    const ViewSettings& s = view.settings();
+    glViewport(0, 0, width, height);
+    glClearColor(s.sky.r, s.sky.g, s.sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!s.has_camera) return;
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    upload_instances(view);
+    // The sun's view first: what casts shadows, into the shadow map.
+    landscape_.prepare(view);
+    landscape_.begin_shadow(view);
+    draw_instances(view);
+    landscape_.end_shadow(width, height);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    landscape_.draw_terrain(view);
+    glUseProgram(program_);
+    const glm::mat4 view_projection = s.projection * s.view;
+    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
+    landscape_.set_shading(program_, view);
+    draw_instances(view);
+    landscape_.draw_sky(view);
+    landscape_.draw_water(view);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// Draws a SceneView with OpenGL 3.3 core: the sky as the clear colour, then one instanced draw
-// per shape, lit by one directional light and faded into the sky by distance fog. Needs a
-// current context for its whole life.
+// Draws a SceneView with OpenGL 3.3 core: the sun's shadow map, the sky, the terrain, one
+// instanced draw per shape, then the water (window/render/landscape.h), lit by the sun and the
+// sky and faded into the sky by fog. Needs a current context for its whole life.
 
 #include <array>
 #include <string>
 
+#include "window/render/landscape.h"
 #include "window/render/meshes.h"
 #include "window/render/scene_view.h"
 
@@ -28,7 +29,12 @@ private:
     std::array<unsigned, kShapeCount> index_buffers_{};
     std::array<int, kShapeCount> index_counts_{};
     std::array<std::size_t, kShapeCount> instance_capacity_{};
-    int u_view_projection_ = -1, u_eye_ = -1, u_light_ = -1, u_sky_ = -1, u_fog_ = -1;
+    int u_view_projection_ = -1;
+    Landscape landscape_;
+
+    void upload_instances(const SceneView& view);
+    // One draw per shape of the instances uploaded, with whatever program is in use.
+    void draw_instances(const SceneView& view);
 };
 
 }  // namespace window

@@ -142,7 +142,7 @@ void SceneView::add(host::Look::Shape shape, const glm::mat4& model, Color color
     out.color[0] = color.r;
     out.color[1] = color.g;
     out.color[2] = color.b;
-    out.color[3] = color.a;
+    out.color[3] = sway_alpha_;  // the shader reads 1 - alpha as sway; every look is opaque
     std::memcpy(out.model, glm::value_ptr(model), sizeof out.model);
     // Normals follow the rotation and the inverse of the scale; a zero axis keeps its normal.
     glm::mat3 m(model);
@@ -329,10 +329,12 @@ void SceneView::add_scatters() {
         const host::Scatter& s = *scatter;
         std::vector<float> signature(glm::value_ptr(base), glm::value_ptr(base) + 16);
         const float fields[] = {
-            float(s.seed), float(s.count), s.area.x,  s.area.y,   s.clear_radius, float(s.shape),
-            s.size.x,      s.size.y,       s.size.z,  s.offset.x, s.offset.y,     s.offset.z,
-            s.color.r,     s.color.g,      s.color.b, s.color.a,  s.scale_jitter, s.color_jitter};
+            float(s.seed),  float(s.count), s.area.x,       s.area.y,  s.clear_radius,
+            float(s.shape), s.size.x,       s.size.y,       s.size.z,  s.offset.x,
+            s.offset.y,     s.offset.z,     s.color.r,      s.color.g, s.color.b,
+            s.color.a,      s.scale_jitter, s.color_jitter, s.sway,    float(terrains_.size())};
         signature.insert(signature.end(), std::begin(fields), std::end(fields));
+        for (const Vec3& c : s.clearings) signature.insert(signature.end(), {c.x, c.y, c.z});
         ScatterCache& cache = scatters_[scatter];
         if (cache.signature != signature) {
             cache.signature = std::move(signature);
@@ -348,8 +350,13 @@ std::vector<Instance> SceneView::scatter_instances(const host::Scatter& s, const
     std::swap(kept, by_shape_);
     const bool culling = culling_;
     culling_ = false;
+    // The instances' alpha carries the sway to the shader.
+    sway_alpha_ = 1 - std::clamp(s.sway, 0.f, 1.f);
     for (const host::Scatter::Piece& piece : s.pieces()) {
-        const glm::mat4 model = base * glm::translate(glm::mat4(1), piece.spot) *
+        const Vec3 spot{base * glm::vec4(piece.spot, 1)};
+        const glm::mat4 lift =
+            glm::translate(glm::mat4(1), Vec3{0, ground_lift(spot.x, spot.z), 0});
+        const glm::mat4 model = lift * base * glm::translate(glm::mat4(1), piece.spot) *
                                 glm::rotate(glm::mat4(1), glm::radians(piece.yaw), Vec3{0, 1, 0}) *
                                 glm::scale(glm::mat4(1), Vec3{piece.scale}) *
                                 glm::translate(glm::mat4(1), s.offset) *
@@ -360,6 +367,7 @@ std::vector<Instance> SceneView::scatter_instances(const host::Scatter& s, const
         c.b *= piece.shade;
         add(s.shape, model, c);
     }
+    sway_alpha_ = 1;
     std::vector<Instance> out = std::move(by_shape_[s.shape]);
     std::swap(kept, by_shape_);
     culling_ = culling;
@@ -475,6 +483,7 @@ void SceneView::build(host::World& world, float aspect) {
         if (screen) world_pictures_.resize(pictures);  // a screen's pictures are its widgets
         if (root->active_self() && screen) screen_roots_.push_back(root.get());
     }
+    gather_landscape(world);
     watch_weapons();
     add_scatters();
     add_arrows();

@@ -18,6 +18,8 @@
 #include "window/render/meshes.h"
 
 namespace host {
+class Terrain;
+class Water;
 class Figure;
 class StateMachine;
 class Scatter;
@@ -45,6 +47,17 @@ struct ViewSettings {
     float fog_end = 600;
     host::Vec3 light_direction{-0.55f, -0.75f, 0.4f};  // toward which the sunlight travels
     bool has_camera = false;
+    // Light and weather from the scene's Daylight (window/render/landscape_view.cpp): the sky is
+    // `zenith` overhead fading to `sky` at the horizon, the fog's colour.
+    host::Color zenith{0.3f, 0.5f, 0.85f, 1};
+    host::Vec3 sun_color{1, 0.95f, 0.85f};
+    host::Vec3 ambient{0.55f, 0.6f, 0.7f};  // the sky's light on the shadow side
+    float clouds = 0.35f;
+    float haze = 0.3f;
+    bool under_water = false;
+    bool plain_sky = false;  // a scene that names no sky (a model's studio): the clear colour alone
+    float surface = 0;       // under water: the height of the surface above
+    float time = 0;          // seconds of the world's clock, for waves and wind
 };
 
 class SceneView {
@@ -71,6 +84,10 @@ public:
     const std::vector<host::Component*>& minimaps() const { return minimaps_; }
     const std::vector<host::Component*>& flat_looks() const { return flat_looks_; }
     const std::vector<host::Component*>& map_markers() const { return map_markers_; }
+
+    // The terrains and water surfaces to draw, active ones in scene order.
+    const std::vector<const host::Terrain*>& terrains() const { return terrains_; }
+    const std::vector<const host::Water*>& waters() const { return waters_; }
 
     // Instances left out this frame because they lay wholly outside the view.
     std::size_t culled_count() const { return culled_; }
@@ -134,6 +151,10 @@ private:
     bool holds_eye(host::Look::Shape shape, const float* model) const;
     bool sphere_visible(host::Vec3 centre, float radius) const;
     void add_scatters();
+    // The day's light, the terrains and the water of the scene (landscape_view.cpp).
+    void gather_landscape(host::World& world);
+    // How far a scattered piece at (x, z) is raised to stand on a terrain.
+    float ground_lift(float x, float z) const;
     std::vector<Instance> scatter_instances(const host::Scatter& scatter, const glm::mat4& base);
     void add_arrows();
     void watch_weapons();
@@ -175,6 +196,9 @@ private:
         std::vector<Instance> instances;
     };
     std::unordered_map<const host::Component*, ScatterCache> scatters_;
+    std::vector<const host::Terrain*> terrains_;
+    float sway_alpha_ = 1;  // the alpha add() gives: 1 - the sway of the scatter being laid out
+    std::vector<const host::Water*> waters_;
     std::array<glm::vec4, 6> frustum_{};  // planes of the view, inside: dot >= 0
     std::size_t culled_ = 0;
     // Found by this frame's walk.
