@@ -43,31 +43,81 @@ Physics::~Physics() = default;
 
 template <class Ends>
 void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
-    std::vector<std::pair<std::uint64_t, Pair>>& ended = ended_;
+    std::vector<Pair>& ended = ended_;
     ended.clear();
-    for (auto it = triggers_.begin(); it != triggers_.end();) {
-        if (ends(it->second)) {
-            ended.emplace_back(it->first, it->second);
-            HUNT_ASSERT(it->second.a->slot_ >= 0 && it->second.b->slot_ >= 0,
-                        "an overlap outlived a party's membership");
-            HUNT_ASSERT(hot_[static_cast<std::size_t>(it->second.a->slot_)].overlaps > 0 &&
-                            hot_[static_cast<std::size_t>(it->second.b->slot_)].overlaps > 0,
-                        "an overlap ended that was never counted");
-            --hot_[static_cast<std::size_t>(it->second.a->slot_)].overlaps;
-            --hot_[static_cast<std::size_t>(it->second.b->slot_)].overlaps;
-            it = triggers_.erase(it);
-        } else {
-            ++it;
+    drop_pairs(triggers_, [&](const Pair& p) {
+        if (!ends(p)) return false;
+        ended.push_back(p);
+        for (const Collider* c : {p.a, p.b}) {
+            Hot& h = hot_[static_cast<std::size_t>(c->slot_)];
+            HUNT_ASSERT(h.overlaps > 0, "an overlap ended that was never counted");
+            --h.overlaps;
         }
-    }
-    // A stable order, whatever the hashing.
+        return true;
+    });
+    // A stable order, whatever the table's.
     std::sort(ended.begin(), ended.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& [k, pair] : ended) {
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    for (const Pair& pair : ended) {
         exits.push_back(
             {Event::Kind::Exit, Ref<Collider>(pair.a), Ref<Collider>(pair.b), {}, Vec3(0)});
     }
     ended.clear();
+}
+
+// --- pair books ----------------------------------------------------------------
+
+std::uint32_t Physics::find_pair(const PairBook& book, std::size_t i, std::size_t j) const {
+    if (book.lists[j].size() < book.lists[i].size()) std::swap(i, j);
+    const Collider* other = entries_[j].collider;
+    for (const std::uint32_t row : book.lists[i]) {
+        const Pair& p = book.rows[row];
+        if (p.a == other || p.b == other) return row;
+    }
+    return kNoPair;
+}
+
+void Physics::add_pair(PairBook& book, std::size_t i, std::size_t j, std::uint64_t stamp) {
+    const auto row = static_cast<std::uint32_t>(book.rows.size());
+    book.rows.push_back(
+        {entries_[i].collider, entries_[j].collider, key(hot_[i].serial, hot_[j].serial), stamp});
+    book.lists[i].push_back(row);
+    book.lists[j].push_back(row);
+}
+
+// Takes the pair out of its parties' lists and fills its row with the last pair.
+void Physics::drop_pair(PairBook& book, std::uint32_t row) {
+    auto relist = [&book](const Collider* c, std::uint32_t from, std::uint32_t to) {
+        HUNT_ASSERT(c->slot_ >= 0, "a pair outlived a party's membership");
+        std::pmr::vector<std::uint32_t>& list = book.lists[static_cast<std::size_t>(c->slot_)];
+        const auto it = std::find(list.begin(), list.end(), from);
+        HUNT_ASSERT(it != list.end(), "a pair missing from a party's list");
+        if (to == kNoPair) {
+            *it = list.back();
+            list.pop_back();
+        } else {
+            *it = to;
+        }
+    };
+    const Pair gone = book.rows[row];
+    relist(gone.a, row, kNoPair);
+    relist(gone.b, row, kNoPair);
+    const auto last = static_cast<std::uint32_t>(book.rows.size() - 1);
+    if (row != last) {
+        book.rows[row] = book.rows[last];
+        relist(book.rows[row].a, last, row);
+        relist(book.rows[row].b, last, row);
+    }
+    book.rows.pop_back();
+}
+
+// From the last row down, so the pair moved into a dropped one's row has
+// already been looked at.
+template <class Ends>
+void Physics::drop_pairs(PairBook& book, Ends&& ends) {
+    for (std::size_t row = book.rows.size(); row-- > 0;) {
+        if (ends(book.rows[row])) drop_pair(book, static_cast<std::uint32_t>(row));
+    }
 }
 
 // --- membership ----------------------------------------------------------------
@@ -77,6 +127,8 @@ void Physics::add(Collider& collider) {
     const std::size_t slot = entries_.size();
     collider.slot_ = static_cast<std::int32_t>(slot);
     entries_.emplace_back().collider = &collider;
+    triggers_.lists.emplace_back(&trigger_nodes_);
+    contacts_.lists.emplace_back(&contact_nodes_);
     Hot& h = hot_.emplace_back();
     h.object = &collider.object();
     h.serial = next_serial_++;
@@ -96,19 +148,22 @@ void Physics::remove(Collider& collider) {
     end_overlaps([&](const Pair& p) { return p.a == &collider || p.b == &collider; },
                  removal_exits_);
     const std::size_t last = removal_exits_.size();
-    std::erase_if(contacts_, [&](const auto& kv) {
-        return kv.second.a == &collider || kv.second.b == &collider;
-    });
+    drop_pairs(contacts_, [&](const Pair& p) { return p.a == &collider || p.b == &collider; });
     const auto slot = static_cast<std::size_t>(collider.slot_);
     if (slot + 1 != entries_.size()) {
         entries_[slot] = std::move(entries_.back());
         hot_[slot] = hot_.back();
         boxes_[slot] = boxes_.back();
+        for (PairBook* book : {&triggers_, &contacts_}) {
+            book->lists[slot].swap(book->lists.back());
+        }
         entries_[slot].collider->slot_ = static_cast<std::int32_t>(slot);
     }
     entries_.pop_back();
     hot_.pop_back();
     boxes_.pop_back();
+    triggers_.lists.pop_back();
+    contacts_.lists.pop_back();
     collider.slot_ = -1;
     sweep_dirty_ = true;
     collision_candidates_.clear();
@@ -209,14 +264,16 @@ void Physics::reserve_scratch() {
     removal_exits_.reserve(64);
     hearers_.reserve(64);
     blockers_.reserve(n);
-    triggers_.reserve(n);
-    contacts_.reserve(n);
+    triggers_.rows.reserve(n);
+    contacts_.rows.reserve(n);
 }
 
 void Physics::scene_unloading() {
-    triggers_.clear();
+    for (PairBook* book : {&triggers_, &contacts_}) {
+        book->rows.clear();
+        for (auto& list : book->lists) list.clear();
+    }
     for (Hot& h : hot_) h.overlaps = 0;
-    contacts_.clear();
     queue_.clear();
     collision_candidates_.clear();
     trigger_candidates_.clear();
@@ -497,8 +554,7 @@ void Physics::consider(std::size_t i, std::size_t j) {
     const auto pair = std::pair{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
     if (x.trigger || y.trigger) {
         // Two colliders that cannot move only matter when they already overlap.
-        if (!x.mobile && !y.mobile &&
-            (x.overlaps == 0 || y.overlaps == 0 || !triggers_.contains(key(x.serial, y.serial)))) {
+        if (!x.mobile && !y.mobile && find_pair(triggers_, i, j) == kNoPair) {
             return;
         }
         trigger_candidates_.push_back(pair);
@@ -570,17 +626,15 @@ void Physics::resolve_collisions() {
     for (const Touch& t : touches) {
         const Entry& a = entries_[t.a];
         const Entry& b = entries_[t.b];
-        const std::uint64_t k = key(hot_[t.a].serial, hot_[t.b].serial);
-        auto it = contacts_.find(k);
-        if (it != contacts_.end()) {
-            it->second.stamp = stamp;
+        if (const std::uint32_t row = find_pair(contacts_, t.a, t.b); row != kNoPair) {
+            contacts_.rows[row].stamp = stamp;
             continue;
         }
-        contacts_.emplace(k, Pair{a.collider, b.collider, stamp, false});
+        add_pair(contacts_, t.a, t.b, stamp);
         queue_.push_back({Event::Kind::Collide, Ref<Collider>(a.collider),
                           Ref<Collider>(b.collider), t.contact, t.relative_velocity});
     }
-    std::erase_if(contacts_, [&](const auto& kv) { return kv.second.stamp != stamp; });
+    drop_pairs(contacts_, [&](const Pair& p) { return p.stamp != stamp; });
 }
 
 void Physics::update_triggers() {
@@ -591,13 +645,11 @@ void Physics::update_triggers() {
         const Entry& x = entries_[i];
         const Entry& y = entries_[j];
         if (!overlapping(x.shape, y.shape)) continue;
-        const std::uint64_t k = key(hot_[i].serial, hot_[j].serial);
-        auto it = triggers_.find(k);
-        if (it != triggers_.end()) {
-            it->second.stamp = stamp;
+        if (const std::uint32_t row = find_pair(triggers_, i, j); row != kNoPair) {
+            triggers_.rows[row].stamp = stamp;
             continue;
         }
-        triggers_.emplace(k, Pair{x.collider, y.collider, stamp, true});
+        add_pair(triggers_, i, j, stamp);
         ++hot_[i].overlaps;
         ++hot_[j].overlaps;
         enters.push_back({Event::Kind::Enter,
@@ -709,28 +761,14 @@ std::string Physics::validate() const {
             return "body slot " + std::to_string(i) + " holds a body that is not there";
         }
     }
-    const auto live = [&](const Collider* c) {
-        return c && c->slot_ >= 0 && static_cast<std::size_t>(c->slot_) < count &&
-               entries_[static_cast<std::size_t>(c->slot_)].collider == c;
-    };
-    std::vector<std::uint32_t> overlaps(count, 0);
-    for (const auto& [k, pair] : triggers_) {
-        if (!live(pair.a) || !live(pair.b)) return "a trigger pair has a party that left";
-        const auto a = static_cast<std::size_t>(pair.a->slot_);
-        const auto b = static_cast<std::size_t>(pair.b->slot_);
-        if (k != key(hot_[a].serial, hot_[b].serial)) return "a trigger pair is filed wrongly";
-        ++overlaps[a];
-        ++overlaps[b];
-    }
+    if (std::string fault = validate_book(triggers_, "trigger pair"); !fault.empty()) return fault;
+    if (std::string fault = validate_book(contacts_, "contact"); !fault.empty()) return fault;
     for (std::size_t i = 0; i < count; ++i) {
-        if (overlaps[i] != hot_[i].overlaps) {
+        if (triggers_.lists[i].size() != hot_[i].overlaps) {
             return "collider slot " + std::to_string(i) + " counts " +
                    std::to_string(hot_[i].overlaps) + " overlaps in " +
-                   std::to_string(overlaps[i]) + " pairs";
+                   std::to_string(triggers_.lists[i].size()) + " pairs";
         }
-    }
-    for (const auto& [k, pair] : contacts_) {
-        if (!live(pair.a) || !live(pair.b)) return "a contact has a party that left";
     }
     if (!sweep_dirty_ && sweep_.size() == count) {
         std::vector<bool> seen(count, false);
@@ -740,6 +778,53 @@ std::string Physics::validate() const {
             seen[e] = true;
             if (r > 0 && sweep_[r].box.min.x < sweep_[r - 1].box.min.x) {
                 return "the sweep is out of order at " + std::to_string(r);
+            }
+        }
+    }
+    return {};
+}
+
+// Every pair names two members under its key, once, and sits once in both
+// parties' lists; every list holds just its collider's pairs.
+std::string Physics::validate_book(const PairBook& book, const char* name) const {
+    const std::size_t count = entries_.size();
+    if (book.lists.size() != count) {
+        return std::string("the ") + name + " lists differ in length from the colliders";
+    }
+    const auto live = [&](const Collider* c) {
+        return c && c->slot_ >= 0 && static_cast<std::size_t>(c->slot_) < count &&
+               entries_[static_cast<std::size_t>(c->slot_)].collider == c;
+    };
+    std::vector<std::uint64_t> keys;
+    keys.reserve(book.rows.size());
+    for (std::size_t row = 0; row < book.rows.size(); ++row) {
+        const Pair& p = book.rows[row];
+        if (!live(p.a) || !live(p.b) || p.a == p.b) {
+            return std::string("a ") + name + " has a party that left";
+        }
+        const auto a = static_cast<std::size_t>(p.a->slot_);
+        const auto b = static_cast<std::size_t>(p.b->slot_);
+        if (p.key != key(hot_[a].serial, hot_[b].serial)) {
+            return std::string("a ") + name + " is filed wrongly";
+        }
+        for (const std::size_t s : {a, b}) {
+            const auto& list = book.lists[s];
+            if (std::count(list.begin(), list.end(), static_cast<std::uint32_t>(row)) != 1) {
+                return std::string(name) + " " + std::to_string(row) +
+                       " is not listed once by collider slot " + std::to_string(s);
+            }
+        }
+        keys.push_back(p.key);
+    }
+    std::sort(keys.begin(), keys.end());
+    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) {
+        return std::string("a ") + name + " is filed twice";
+    }
+    for (std::size_t s = 0; s < count; ++s) {
+        for (const std::uint32_t row : book.lists[s]) {
+            if (row >= book.rows.size() || (book.rows[row].a != entries_[s].collider &&
+                                            book.rows[row].b != entries_[s].collider)) {
+                return "collider slot " + std::to_string(s) + " lists a " + name + " it is not in";
             }
         }
     }
@@ -825,11 +910,14 @@ std::optional<RayHit> Physics::ray_cast(Vec3 origin, Vec3 direction, float max_d
 
 std::vector<Collider*> Physics::inside(const Collider& trigger) const {
     std::vector<std::pair<std::uint64_t, Collider*>> found;
-    for (const auto& [k, pair] : triggers_) {
-        if (pair.a == &trigger) found.emplace_back(k, pair.b);
-        if (pair.b == &trigger) found.emplace_back(k, pair.a);
+    if (trigger.slot_ >= 0 && static_cast<std::size_t>(trigger.slot_) < entries_.size() &&
+        entries_[static_cast<std::size_t>(trigger.slot_)].collider == &trigger) {
+        for (const std::uint32_t row : triggers_.lists[static_cast<std::size_t>(trigger.slot_)]) {
+            const Pair& o = triggers_.rows[row];
+            found.emplace_back(o.key, o.a == &trigger ? o.b : o.a);
+        }
     }
-    std::sort(found.begin(), found.end());  // a stable order, whatever the hashing
+    std::sort(found.begin(), found.end());  // a stable order, whatever the table's
     std::vector<Collider*> out;
     for (auto& [k, c] : found) out.push_back(c);
     return out;

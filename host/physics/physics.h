@@ -153,12 +153,22 @@ private:
         Vec3 sizes{0};
         Vec3 reference{0};  // shape centre before this step's integration
     };
+    // A pair in a PairBook.
     struct Pair {
         Collider* a;
         Collider* b;
+        std::uint64_t key;  // of the parties' serials: exits come out in its order
         std::uint64_t stamp;
-        bool trigger;
     };
+    // Pairs in a flat table (in no order), and by collider slot the rows of
+    // the pairs each collider is in, so the step finds a pair by scanning the
+    // shorter of two lists (an animal is in one or two pairs; the ground or a
+    // territory may be in thousands) instead of hashing.
+    struct PairBook {
+        std::vector<Pair> rows;
+        std::vector<std::pmr::vector<std::uint32_t>> lists;
+    };
+    static constexpr std::uint32_t kNoPair = 0xffffffffu;
     struct Event {
         enum class Kind : unsigned char { Enter, Exit, Collide } kind;
         Ref<Collider> a, b;
@@ -182,6 +192,12 @@ private:
     std::string validate_grid() const;
     void check() const;
     void consider(std::size_t i, std::size_t j);
+    std::uint32_t find_pair(const PairBook& book, std::size_t i, std::size_t j) const;
+    void add_pair(PairBook& book, std::size_t i, std::size_t j, std::uint64_t stamp);
+    void drop_pair(PairBook& book, std::uint32_t row);
+    template <class Ends>
+    void drop_pairs(PairBook& book, Ends&& ends);
+    std::string validate_book(const PairBook& book, const char* name) const;
     void resolve_collisions();
     void update_triggers();
     // Drops the overlapping pairs `ends` picks and appends their exits to `exits`.
@@ -223,14 +239,13 @@ private:
     std::vector<std::uint32_t> wide_;
     std::vector<std::uint32_t> near_;
     std::vector<Body*> bodies_;
-    // Pair tables draw their nodes from pools of their own, so overlaps that
-    // come and go every step reuse memory instead of asking the heap.
+    // The pair lists and the contact table draw their memory from pools of
+    // their own, so overlaps that come and go every step reuse memory
+    // instead of asking the heap.
     std::pmr::unsynchronized_pool_resource trigger_nodes_;
     std::pmr::unsynchronized_pool_resource contact_nodes_;
-    std::pmr::unordered_map<std::uint64_t, Pair> triggers_{
-        &trigger_nodes_};  // overlapping trigger pairs
-    std::pmr::unordered_map<std::uint64_t, Pair> contacts_{
-        &contact_nodes_};  // touching blocking pairs
+    PairBook triggers_;  // overlapping trigger pairs
+    PairBook contacts_;  // touching blocking pairs
     std::vector<std::pair<std::uint32_t, std::uint32_t>> collision_candidates_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> trigger_candidates_;
     std::vector<Event> queue_;
@@ -243,7 +258,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<bool> touched_;
     std::vector<Event> enters_, exits_, collisions_;
-    std::vector<std::pair<std::uint64_t, Pair>> ended_;
+    std::vector<Pair> ended_;
     std::vector<Ref<Component>> hearers_;
     mutable std::vector<Blocker> blockers_;
     std::vector<Event> removal_exits_;

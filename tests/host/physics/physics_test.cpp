@@ -199,6 +199,48 @@ TEST_F(Physics, ACollidersOverlapEndsWithAnExitWhenItIsTakenAwayInsideTheTrigger
     }
 }
 
+// Balls resting on the ground inside one volume leave it one by one, in an
+// order that moves other colliders into the leavers' places: each leaver's
+// exit is heard once, the volume holds just the rest, and the rest neither
+// leave, enter again nor touch the ground anew.
+TEST_F(Physics, PartiesLeavingOneByOneKeepTheOthersOverlapsAndContacts) {
+    constexpr int kBalls = 12;
+    load([](host::Scene& s) {
+        s.create_object("Ground").add<host::PlaneSurface>();
+        gate(s, Vec3(0), Vec3(40, 4, 40));
+        for (int i = 0; i < kBalls; ++i) {
+            host::GameObject& ball = s.create_object("Ball " + std::to_string(i));
+            ball.transform().set_position({float(i % 4) * 3 - 5, 0.5f, float(i / 4) * 3 - 5});
+            ball.add<Ears>();
+            ball.add<host::SphereVolume>();
+            ball.add<host::Body>();
+        }
+    });
+    run_seconds(1);
+    host::Collider& volume = *world.scene().find("Gate")->get<host::Collider>();
+    std::vector<std::string> left;
+    for (int i = 0; i < kBalls; ++i) left.push_back("Ball " + std::to_string(i));
+    const auto inside = [&] {
+        std::vector<std::string> names;
+        for (const host::Collider* c : host::physics().inside(volume)) {
+            names.push_back(c->object().name());
+        }
+        return sorted(names);
+    };
+    ASSERT_EQ(inside(), sorted(left));
+    for (const int i : {0, 11, 5, 1, 10, 6, 2}) {
+        const std::string name = "Ball " + std::to_string(i);
+        SCOPED_TRACE(name);
+        journal.clear();
+        world.destroy(*world.scene().find(name));
+        std::erase(left, name);
+        run_seconds(0.25f);
+        EXPECT_EQ(journal, (std::vector<std::string>{"Gate exit " + name}));
+        EXPECT_EQ(inside(), sorted(left));
+        EXPECT_EQ(host::physics().validate(), "");
+    }
+}
+
 TEST_F(Physics, OnlyEnabledComponentsOnActiveObjectsHearContacts) {
     load([](host::Scene& s) {
         host::GameObject& g = gate(s);
