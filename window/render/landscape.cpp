@@ -12,6 +12,7 @@
 #include "host/core/object.h"
 #include "host/looks/water.h"
 #include "host/terrain/terrain.h"
+#include "window/render/shader_program.h"
 
 namespace window {
 
@@ -298,48 +299,6 @@ const char* kEmptyFragment = R"(#version 330 core
 void main() {}
 )";
 
-unsigned compile(GLenum kind, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("a landscape shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned link(const std::string& vertex, const std::string& fragment, std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("a landscape shader does not link: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 int at(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
 void set_matrix(unsigned program, const char* name, const glm::mat4& m) {
@@ -409,16 +368,17 @@ constexpr float kShadowReach = 75;  // half the side of the shadowed square, wor
 
 bool Landscape::init(std::string& error) {
     const std::string shaded_depth = std::string("#version 330 core\n") + kSwayGlsl + kDepthVertex;
-    sky_program_ = link(kSkyVertex, kSkyFragment, error);
+    sky_program_ = link_program(kSkyVertex, kSkyFragment, error);
     if (sky_program_) {
-        terrain_program_ = link(with_shading(kTerrainVertexHead, kTerrainVertexBody),
-                                with_shading(kTerrainFragmentHead, kTerrainFragmentBody), error);
+        terrain_program_ =
+            link_program(with_shading(kTerrainVertexHead, kTerrainVertexBody),
+                         with_shading(kTerrainFragmentHead, kTerrainFragmentBody), error);
     }
     if (terrain_program_) {
         water_program_ =
-            link(kWaterVertex, with_shading(kWaterFragmentHead, kWaterFragmentBody), error);
+            link_program(kWaterVertex, with_shading(kWaterFragmentHead, kWaterFragmentBody), error);
     }
-    if (water_program_) depth_program_ = link(shaded_depth, kEmptyFragment, error);
+    if (water_program_) depth_program_ = link_program(shaded_depth, kEmptyFragment, error);
     if (!depth_program_) return false;
 
     glGenVertexArrays(1, &empty_array_);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "window/render/landscape.h"
+#include "window/render/shader_program.h"
 
 namespace window {
 namespace {
@@ -49,22 +50,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("a shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 bool Renderer::init(std::string& error) {
@@ -73,24 +58,8 @@ bool Renderer::init(std::string& error) {
         std::string("#version 330 core\n") + landscape_sway_glsl() + kVertexShader;
     const std::string fragment =
         std::string("#version 330 core\n") + kShadingGlsl + kFragmentShader;
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str(), error);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment.c_str(), error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "the shaders do not link";
-        return false;
-    }
+    program_ = link_program(vertex, fragment, error);
+    if (!program_) return false;
     u_view_projection_ = glGetUniformLocation(program_, "u_view_projection");
 
     glGenVertexArrays(kShapeCount, vertex_arrays_.data());
