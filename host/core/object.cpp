@@ -12,7 +12,9 @@ namespace host {
 void Transform::mark_stale() {
     stale_ = true;
     ++moves_;
+    if (children_marked_) return;
     for (const auto& child : object_->children()) child->transform().moved();
+    children_marked_ = true;
 }
 
 // The walk up the parents, in the order every world value has always been
@@ -33,6 +35,7 @@ void Transform::recompute() const {
     world_rotation_ = rotation;
     world_scale_ = scale;
     stale_ = false;
+    if (parent) parent->transform().children_marked_ = false;
 }
 
 Vec3 Transform::world_scale() const {

@@ -101,6 +101,10 @@ private:
     Quat local_rotation_ = identity_rotation();
     Vec3 local_scale_{1};
     mutable bool stale_ = true;
+    // Every child is marked too: a walker moved every frame, whose children
+    // nobody reads, skips visiting them (they lie elsewhere in memory) at
+    // each move. Only a child's refresh unmarks it, and that clears this.
+    mutable bool children_marked_ = false;
     std::uint32_t moves_ = 0;
     mutable Vec3 world_position_{0};
     mutable Quat world_rotation_ = identity_rotation();

@@ -139,6 +139,18 @@ void NavAgent::update_remaining(Vec3 position) {
     remaining_ = total;
 }
 
+void NavAgent::prefetch_self() const {
+    const auto* self = reinterpret_cast<const char*>(this);
+    for (std::size_t at = 0; at < sizeof(NavAgent); at += 64) __builtin_prefetch(self + at);
+}
+
+void NavAgent::prefetch_rest() const {
+    const auto* t = reinterpret_cast<const char*>(&object().transform());
+    __builtin_prefetch(t);
+    __builtin_prefetch(t + 64);
+    if (!corners_.empty()) __builtin_prefetch(corners_.data());
+}
+
 void NavAgent::advance(float delta) {
     if (!has_destination_ || delta <= 0) return;
     const Navigation* nav = navigation();

@@ -71,6 +71,10 @@ protected:
 private:
     friend class Navigation;
     void advance(float delta);
+    // Ask for the memory advance() reads: the agent itself, then its object's
+    // placement and its path.
+    void prefetch_self() const;
+    void prefetch_rest() const;
     // Finds its place on the mesh when it has none or it is stale; false when off it.
     bool locate(const Navigation& nav) const;
     // The world's navigation, looked up once: agents ask for it at every plan and step, and

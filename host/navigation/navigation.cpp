@@ -259,9 +259,17 @@ PathStatus Navigation::plan_on_mesh(NavMesh::Spot start, Vec3 to, std::uint32_t 
 void Navigation::simulate(float delta) {
     if (agents_.empty()) return;
     mesh();
-    [[maybe_unused]] const std::size_t agents = agents_.size();
+    const std::size_t agents = agents_.size();
     // Agents only move their own objects, so the list cannot change meanwhile.
-    for (NavAgent* agent : agents_) agent->advance(delta);
+    // Each agent, its object and its path lie apart on the heap: asking for
+    // them a few agents ahead (the agent first, what it points to once it is
+    // there) lets their memory arrive meanwhile.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < agents; ++i) {
+        if (i + 2 * kAhead < agents) agents_[i + 2 * kAhead]->prefetch_self();
+        if (i + kAhead < agents) agents_[i + kAhead]->prefetch_rest();
+        agents_[i]->advance(delta);
+    }
     HUNT_ASSERT(agents_.size() == agents, "an agent came or went while the agents walked");
 }
 

@@ -67,12 +67,19 @@ void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
 
 // --- pair books ----------------------------------------------------------------
 
+// Matched by the parties' key, which the hot state holds, so the search reads
+// one list and its rows and never the colliders. The trigger book's list
+// lengths are the overlap counts in the hot state too.
 std::uint32_t Physics::find_pair(const PairBook& book, std::size_t i, std::size_t j) const {
-    if (book.lists[j].size() < book.lists[i].size()) std::swap(i, j);
-    const Collider* other = entries_[j].collider;
+    const std::uint64_t wanted = key(hot_[i].serial, hot_[j].serial);
+    if (&book == &triggers_) {
+        if (hot_[j].overlaps < hot_[i].overlaps) std::swap(i, j);
+        if (hot_[i].overlaps == 0) return kNoPair;
+    } else if (book.lists[j].size() < book.lists[i].size()) {
+        std::swap(i, j);
+    }
     for (const std::uint32_t row : book.lists[i]) {
-        const Pair& p = book.rows[row];
-        if (p.a == other || p.b == other) return row;
+        if (book.rows[row].key == wanted) return row;
     }
     return kNoPair;
 }
@@ -247,6 +254,25 @@ void Physics::refresh(std::size_t slot) {
     h.current = true;
 }
 
+// Each collider and its object lie apart on the heap, far from the next
+// slot's: asking for them a few slots ahead lets their memory arrive while
+// the earlier slots are refreshed.
+void Physics::refresh_all() {
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const auto* c = reinterpret_cast<const char*>(entries_[i + kAhead].collider);
+            __builtin_prefetch(c);
+            __builtin_prefetch(c + 64);
+            const auto* t = reinterpret_cast<const char*>(&hot_[i + kAhead].object->transform());
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+        }
+        refresh(i);
+    }
+}
+
 // Room for the pairs and reports of a busy step, taken once a scene has its
 // colliders, so play does not meet the heap at its first crowd.
 void Physics::reserve_scratch() {
@@ -255,6 +281,11 @@ void Physics::reserve_scratch() {
     collision_candidates_.reserve(2 * n);
     trigger_candidates_.reserve(2 * n);
     touches_.reserve(2 * n);
+    found_.reserve(2 * n);
+    found_later_.reserve(2 * n);
+    found_start_.reserve(n + 1);
+    active_.reserve(n);
+    wide_active_.reserve(n);
     touched_.reserve(2 * n);
     queue_.reserve(n);
     enters_.reserve(n);
@@ -292,7 +323,7 @@ void Physics::physics_step(float step) {
         if (body && body->dynamic()) e.reference = e.collider->world_shape().center;
     }
     integrate(step);
-    for (std::size_t i = 0; i < entries_.size(); ++i) refresh(i);
+    refresh_all();
     sweep();
     resolve_collisions();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -415,10 +446,21 @@ bool gridded(const Aabb& b) {
 
 }  // namespace
 
+namespace {
+
+// Boxes that pair only with these: a box neither of them pairs with nothing
+// like itself (see may_pair).
+bool active(std::uint32_t roles) { return roles & (kTrigger | kDynamic); }
+
+}  // namespace
+
 // The same pairs, in the same order, as the sweep along x: for each box in
-// sweep order, its partners later in that order. They are looked up in a grid
-// over x and z whose cell is about twice the mean box; boxes too wide for it
-// are tested against every box.
+// sweep order, its partners later in that order. Every pair has a trigger or
+// a dynamic box on one side (the active ones), so only those are put in a
+// grid over x and z whose cell is about twice their mean box; each other box
+// looks for its active partners there, each active box for its active
+// partners later in the sweep. Boxes too wide for the grid are tested
+// against every active box. The pairs, found in no order, are then ordered.
 void Physics::sweep_grid() {
     size_grid();
     place_in_grid();
@@ -427,12 +469,16 @@ void Physics::sweep_grid() {
         const std::string fault = validate_grid();
         HUNT_ASSERT(fault.empty(), fault.c_str());
     }
+    found_.clear();
+    if (active_.empty()) return;
     for (std::uint32_t a = 0; a < static_cast<std::uint32_t>(sweep_.size()); ++a) {
         pairs_in_grid(a);
     }
+    order_found();
 }
 
-// The grid's cell: about twice the mean box, and no more cells than about two per box.
+// The grid's cell: about twice the mean active box, and no more cells than
+// about two per active box; it spans every box, so the rest fall in it too.
 void Physics::size_grid() {
     Vec3 lo(std::numeric_limits<float>::max());
     Vec3 hi(std::numeric_limits<float>::lowest());
@@ -442,6 +488,7 @@ void Physics::size_grid() {
         if (!gridded(item.box)) continue;
         lo = glm::min(lo, item.box.min);
         hi = glm::max(hi, item.box.max);
+        if (!active(item.roles)) continue;
         extent += (item.box.max.x - item.box.min.x) + (item.box.max.z - item.box.min.z);
         ++sized;
     }
@@ -456,17 +503,21 @@ void Physics::size_grid() {
     grid_.nz = static_cast<std::int32_t>(std::min(4096.f, std::floor(span_z * grid_.inverse) + 1));
 }
 
-// Each box's cells, counted per cell into cell_start_ (as offsets once
-// summed); boxes off the grid or over too many cells go to wide_.
+// Each box's cells, and for the active ones their count per cell into
+// cell_start_ (as offsets once summed); boxes off the grid or over too many
+// cells are wide. Lists the active boxes, the wide ones apart, in sweep order.
 void Physics::place_in_grid() {
     const auto count = static_cast<std::uint32_t>(sweep_.size());
     const std::int32_t nx = grid_.nx, nz = grid_.nz;
-    wide_.clear();
+    active_.clear();
+    wide_active_.clear();
     spans_.resize(count);
     cell_start_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1, 0);
     for (std::uint32_t r = 0; r < count; ++r) {
         const Aabb& b = sweep_[r].box;
         Span& s = spans_[r];
+        const bool act = active(sweep_[r].roles);
+        if (act) active_.push_back(r);
         if (gridded(b)) {
             s = {cell_of(b.min.x, grid_.lo.x, grid_.inverse, nx),
                  cell_of(b.max.x, grid_.lo.x, grid_.inverse, nx),
@@ -475,9 +526,10 @@ void Physics::place_in_grid() {
         }
         if (!gridded(b) || std::int64_t(s.x1 - s.x0 + 1) * (s.z1 - s.z0 + 1) > kWideCells) {
             s = {-1, -1, -1, -1};
-            wide_.push_back(r);
+            if (act) wide_active_.push_back(r);
             continue;
         }
+        if (!act) continue;
         for (std::int32_t z = s.z0; z <= s.z1; ++z) {
             for (std::int32_t x = s.x0; x <= s.x1; ++x) ++cell_start_[std::size_t(z) * nx + x + 1];
         }
@@ -485,63 +537,88 @@ void Physics::place_in_grid() {
     for (std::size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
 }
 
-// Every cell's boxes, filled in sweep order, so each cell lists them in that order.
+// Every cell's active boxes, filled in sweep order, so each cell lists them in that order.
 void Physics::fill_grid() {
     const std::int32_t nx = grid_.nx;
     cell_items_.resize(cell_start_.back());
     std::vector<std::uint32_t>& fill = near_;
     fill.assign(cell_start_.begin(), cell_start_.end() - 1);
-    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(spans_.size()); ++r) {
+    for (const std::uint32_t r : active_) {
         const Span& s = spans_[r];
         if (s.x0 < 0) continue;
         for (std::int32_t z = s.z0; z <= s.z1; ++z) {
             for (std::int32_t x = s.x0; x <= s.x1; ++x) {
-                cell_items_[fill[std::size_t(z) * nx + x]++] = r;
+                cell_items_[fill[std::size_t(z) * nx + x]++] = {r, sweep_[r].roles, s.x0, s.z0};
             }
         }
     }
 }
 
-// The partners of the box at sweep position `a` later in the sweep, in
-// sweep order, handed to consider().
+// The pairs of the box at sweep position `a` it is the one to find: an
+// active box its active partners later in the sweep, any other box all its
+// partners (which are all active). Each goes to found_ as (earlier, later).
 void Physics::pairs_in_grid(std::uint32_t a) {
-    const auto count = static_cast<std::uint32_t>(sweep_.size());
-    const Aabb& box = sweep_[a].box;
+    const SweepItem& item = sweep_[a];
+    const std::uint32_t roles = item.roles;
+    const bool own_side = active(roles);
     const Span& s = spans_[a];
-    const std::uint32_t roles = sweep_[a].roles;
+    auto take = [&](std::uint32_t b) {
+        if (!may_pair(roles, sweep_[b].roles)) return;
+        const std::uint32_t lo = std::min(a, b), hi = std::max(a, b);
+        if (sweep_pair(sweep_[lo].box, sweep_[hi].box)) found_.push_back({lo, hi});
+    };
     if (s.x0 < 0) {
-        for (std::uint32_t b = a + 1; b < count; ++b) {
-            if (may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
-                consider(sweep_[a].entry, sweep_[b].entry);
-            }
+        for (const std::uint32_t b : active_) {
+            if (b != a && (!own_side || b > a)) take(b);
         }
         return;
     }
-    near_.clear();
     for (std::int32_t z = s.z0; z <= s.z1; ++z) {
         for (std::int32_t x = s.x0; x <= s.x1; ++x) {
             const std::size_t cell = std::size_t(z) * grid_.nx + x;
-            const std::uint32_t* first = cell_items_.data() + cell_start_[cell];
-            const std::uint32_t* last = cell_items_.data() + cell_start_[cell + 1];
-            for (const std::uint32_t* it = std::upper_bound(first, last, a); it != last; ++it) {
+            const CellItem* it = cell_items_.data() + cell_start_[cell];
+            const CellItem* last = cell_items_.data() + cell_start_[cell + 1];
+            if (own_side) {
+                it = std::upper_bound(it, last, a,
+                                      [](std::uint32_t r, const CellItem& c) { return r < c.r; });
+            }
+            for (; it != last; ++it) {
+                if (!may_pair(roles, it->roles)) continue;
                 // A pair sharing several cells is taken in the one holding
                 // the low corner of their overlap (the cell of a larger
                 // coordinate is never smaller, so that is the larger
                 // of their first cells).
-                const Span& t = spans_[*it];
-                if (std::max(s.x0, t.x0) != x || std::max(s.z0, t.z0) != z) continue;
-                if (!may_pair(roles, sweep_[*it].roles)) continue;
-                if (sweep_pair(box, sweep_[*it].box)) near_.push_back(*it);
+                if (std::max(s.x0, it->x0) != x || std::max(s.z0, it->z0) != z) continue;
+                const std::uint32_t lo = std::min(a, it->r), hi = std::max(a, it->r);
+                if (sweep_pair(sweep_[lo].box, sweep_[hi].box)) found_.push_back({lo, hi});
             }
         }
     }
-    for (std::uint32_t b : wide_) {
-        if (b > a && may_pair(roles, sweep_[b].roles) && sweep_pair(box, sweep_[b].box)) {
-            near_.push_back(b);
-        }
+    for (const std::uint32_t b : wide_active_) {
+        if (!own_side || b > a) take(b);
     }
-    std::sort(near_.begin(), near_.end());
-    for (std::uint32_t b : near_) consider(sweep_[a].entry, sweep_[b].entry);
+}
+
+// The pairs found, handed to consider() by their earlier box's sweep
+// position and then their later one's: counted into buckets by the earlier,
+// each bucket (a few partners) sorted.
+void Physics::order_found() {
+    const auto count = static_cast<std::uint32_t>(sweep_.size());
+    std::vector<std::uint32_t>& start = found_start_;
+    start.assign(count + 1, 0);
+    for (const auto& [lo, hi] : found_) ++start[lo + 1];
+    for (std::uint32_t r = 1; r <= count; ++r) start[r] += start[r - 1];
+    std::vector<std::uint32_t>& fill = near_;
+    fill.assign(start.begin(), start.end() - 1);
+    found_later_.resize(found_.size());
+    for (const auto& [lo, hi] : found_) found_later_[fill[lo]++] = hi;
+    for (std::uint32_t a = 0; a < count; ++a) {
+        auto* first = found_later_.data() + start[a];
+        auto* last = found_later_.data() + start[a + 1];
+        if (first == last) continue;
+        std::sort(first, last);
+        for (auto* b = first; b != last; ++b) consider(sweep_[a].entry, sweep_[*b].entry);
+    }
 }
 
 void Physics::consider(std::size_t i, std::size_t j) {
@@ -641,7 +718,19 @@ void Physics::update_triggers() {
     const std::uint64_t stamp = steps_;
     std::vector<Event>& enters = enters_;
     enters.clear();
-    for (auto [i, j] : trigger_candidates_) {
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = trigger_candidates_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            // The candidates come in sweep order, their entries by slot: far apart.
+            for (const std::uint32_t s :
+                 {trigger_candidates_[k + kAhead].first, trigger_candidates_[k + kAhead].second}) {
+                const auto* shape = reinterpret_cast<const char*>(&entries_[s].shape);
+                __builtin_prefetch(shape);
+                __builtin_prefetch(shape + 64);
+            }
+        }
+        const auto [i, j] = trigger_candidates_[k];
         const Entry& x = entries_[i];
         const Entry& y = entries_[j];
         if (!overlapping(x.shape, y.shape)) continue;
@@ -835,20 +924,36 @@ std::string Physics::validate_book(const PairBook& book, const char* name) const
 // sweep order, and nowhere else.
 std::string Physics::validate_grid() const {
     std::size_t cells = 0;
-    for (const Span& s : spans_) {
-        if (s.x0 >= 0) cells += std::size_t(s.x1 - s.x0 + 1) * std::size_t(s.z1 - s.z0 + 1);
+    for (std::uint32_t r = 0; r < spans_.size(); ++r) {
+        const Span& s = spans_[r];
+        if (s.x0 >= 0 && active(sweep_[r].roles)) {
+            cells += std::size_t(s.x1 - s.x0 + 1) * std::size_t(s.z1 - s.z0 + 1);
+        }
     }
     if (cells != cell_items_.size()) return "the grid holds a box in cells outside its span";
+    for (std::size_t k = 0; k < active_.size(); ++k) {
+        if (!active(sweep_[active_[k]].roles) || (k > 0 && active_[k - 1] >= active_[k])) {
+            return "the list of active boxes is wrong or out of sweep order";
+        }
+    }
     for (std::size_t c = 0; c + 1 < cell_start_.size(); ++c) {
         const std::int32_t x = static_cast<std::int32_t>(c % std::size_t(grid_.nx));
         const std::int32_t z = static_cast<std::int32_t>(c / std::size_t(grid_.nx));
         for (std::uint32_t i = cell_start_[c]; i < cell_start_[c + 1]; ++i) {
-            const std::uint32_t r = cell_items_[i];
+            const CellItem& item = cell_items_[i];
+            const std::uint32_t r = item.r;
+            if (r >= spans_.size()) return "grid cell " + std::to_string(c) + " lists a box gone";
             const Span& s = spans_[r];
+            if (!active(sweep_[r].roles)) {
+                return "grid cell " + std::to_string(c) + " lists a box that pairs with no box";
+            }
             if (x < s.x0 || x > s.x1 || z < s.z0 || z > s.z1) {
                 return "grid cell " + std::to_string(c) + " lists a box not over it";
             }
-            if (i > cell_start_[c] && cell_items_[i - 1] >= r) {
+            if (item.x0 != s.x0 || item.z0 != s.z0 || item.roles != sweep_[r].roles) {
+                return "grid cell " + std::to_string(c) + " copies a box's span or roles wrongly";
+            }
+            if (i > cell_start_[c] && cell_items_[i - 1].r >= r) {
                 return "grid cell " + std::to_string(c) + " is out of sweep order";
             }
         }

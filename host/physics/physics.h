@@ -181,6 +181,7 @@ private:
     }
     void learn_roles(std::size_t slot);
     void refresh(std::size_t slot);
+    void refresh_all();
     void reserve_scratch();
     void integrate(float step);
     void sweep();
@@ -189,6 +190,7 @@ private:
     void place_in_grid();
     void fill_grid();
     void pairs_in_grid(std::uint32_t a);
+    void order_found();
     std::string validate_grid() const;
     void check() const;
     void consider(std::size_t i, std::size_t j);
@@ -223,7 +225,7 @@ private:
     std::vector<SweepItem> sweep_;  // kept sorted by box.min.x, compact for the sweep
     bool sweep_dirty_ = true;
     // The grid of sweep_grid, rebuilt every step: for each cell the sweep
-    // positions of the boxes over it, in sweep order.
+    // positions of the active boxes over it, in sweep order.
     struct Span {
         std::int32_t x0, x1, z0, z1;  // cells covered, inclusive; x0 < 0: too wide for the grid
     };
@@ -232,12 +234,26 @@ private:
         float inverse = 1;  // cells per world unit
         std::int32_t nx = 1, nz = 1;
     };
+    // A box in a cell, with what the lookup reads of it before its box: its
+    // roles and the first cell of its span, so most boxes a cell lists are
+    // passed over without reading the sweep or the spans.
+    struct CellItem {
+        std::uint32_t r;  // sweep position
+        std::uint32_t roles;
+        std::int32_t x0, z0;
+    };
     GridShape grid_;
     std::vector<Span> spans_;
     std::vector<std::uint32_t> cell_start_;
-    std::vector<std::uint32_t> cell_items_;
-    std::vector<std::uint32_t> wide_;
+    std::vector<CellItem> cell_items_;
+    std::vector<std::uint32_t> active_;       // sweep positions of triggers and dynamic boxes
+    std::vector<std::uint32_t> wide_active_;  // of those, the ones off the grid
     std::vector<std::uint32_t> near_;
+    // The pairs the grid found, as (earlier, later) sweep positions, and the
+    // later ones bucketed by the earlier.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
+    std::vector<std::uint32_t> found_start_;
+    std::vector<std::uint32_t> found_later_;
     std::vector<Body*> bodies_;
     // The pair lists and the contact table draw their memory from pools of
     // their own, so overlaps that come and go every step reuse memory

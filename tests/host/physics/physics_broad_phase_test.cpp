@@ -49,8 +49,9 @@ host::Collider& add_shape(host::GameObject& o, int kind, float size) {
 }
 
 // Walkers crossing triggers of every size (one far wider than the grid
-// takes), falling bodies knocking into each other on an endless floor, and
-// colliders that start at the same x.
+// takes), falling bodies knocking into each other on an endless floor,
+// posts that never move standing in the triggers, and colliders that start
+// at the same x.
 void build(host::Scene& scene) {
     Dice dice;
     scene.create_object("Floor").add<host::PlaneSurface>();
@@ -77,6 +78,12 @@ void build(host::Scene& scene) {
     all.add<host::BoxVolume>().size = Vec3(500, 20, 500);
     all.get<host::BoxVolume>()->is_trigger = true;
     for (int i = 0; i < 40; ++i) {
+        host::GameObject& o = scene.create_object("Post " + std::to_string(i));
+        o.transform().set_position({dice.roll(-60, 60), 1, dice.roll(-60, 60)});
+        o.add<Ears>();
+        add_shape(o, i, dice.roll(0.5f, 4));
+    }
+    for (int i = 0; i < 40; ++i) {
         host::GameObject& o = scene.create_object("Rock " + std::to_string(i));
         o.transform().set_position({dice.roll(-8, 8), dice.roll(1, 12), dice.roll(-8, 8)});
         o.add<Ears>();
@@ -96,7 +103,15 @@ std::vector<std::string> run(std::size_t grid_from) {
             return true;
         });
         EXPECT_TRUE(world.load_scene_now("Test"));
-        world.step_frames(240);
+        world.step_frames(120);
+        // Some walkers stop for good, in triggers or not: from now on only
+        // the overlaps they already have count (the pairs of two colliders
+        // that never move).
+        for (int i = 1; i < 160; i += 4) {
+            host::GameObject* walker = world.scene().find("Walker " + std::to_string(i));
+            world.destroy(*walker->get<host::PathMover>());
+        }
+        world.step_frames(120);
         EXPECT_EQ(world.system<host::Physics>()->validate(), "");
         // Some leave in the middle of their overlaps: the books still agree.
         for (int i = 0; i < 60; i += 3) {
