@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "host/core/check.h"
@@ -51,7 +52,7 @@ void Physics::end_overlaps(Ends&& ends, std::vector<Event>& exits) {
         for (const Collider* c : {p.a, p.b}) {
             Hot& h = hot_[static_cast<std::size_t>(c->slot_)];
             HUNT_ASSERT(h.overlaps > 0, "an overlap ended that was never counted");
-            --h.overlaps;
+            if (--h.overlaps == 0) h.stilled = false;
         }
         return true;
     });
@@ -229,7 +230,9 @@ void Physics::learn_roles(std::size_t slot) {
     h.rig = rig_of(o);
     e.body = Ref<Body>(o.get_in_parent<Body>());
     e.has_body = e.body.get() != nullptr;
+    const bool was_mobile = h.mobile;
     h.mobile = h.rig || o.get_in_parent<SelfMover>();
+    if (was_mobile && !h.mobile && h.overlaps > 0) h.stilled = true;
     e.roles_known = true;
 }
 
@@ -304,7 +307,10 @@ void Physics::scene_unloading() {
         book->rows.clear();
         for (auto& list : book->lists) list.clear();
     }
-    for (Hot& h : hot_) h.overlaps = 0;
+    for (Hot& h : hot_) {
+        h.overlaps = 0;
+        h.stilled = false;
+    }
     queue_.clear();
     collision_candidates_.clear();
     trigger_candidates_.clear();
@@ -548,7 +554,8 @@ void Physics::fill_grid() {
         if (s.x0 < 0) continue;
         for (std::int32_t z = s.z0; z <= s.z1; ++z) {
             for (std::int32_t x = s.x0; x <= s.x1; ++x) {
-                cell_items_[fill[std::size_t(z) * nx + x]++] = {r, sweep_[r].roles, s.x0, s.z0};
+                cell_items_[fill[std::size_t(z) * nx + x]++] = {sweep_[r].box, r, sweep_[r].roles,
+                                                                s.x0, s.z0};
             }
         }
     }
@@ -589,8 +596,10 @@ void Physics::pairs_in_grid(std::uint32_t a) {
                 // coordinate is never smaller, so that is the larger
                 // of their first cells).
                 if (std::max(s.x0, it->x0) != x || std::max(s.z0, it->z0) != z) continue;
-                const std::uint32_t lo = std::min(a, it->r), hi = std::max(a, it->r);
-                if (sweep_pair(sweep_[lo].box, sweep_[hi].box)) found_.push_back({lo, hi});
+                const bool later = it->r > a;
+                if (later ? sweep_pair(item.box, it->box) : sweep_pair(it->box, item.box)) {
+                    found_.push_back(later ? std::pair{a, it->r} : std::pair{it->r, a});
+                }
             }
         }
     }
@@ -630,8 +639,10 @@ void Physics::consider(std::size_t i, std::size_t j) {
     if (x.rig && x.rig == y.rig) return;
     const auto pair = std::pair{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
     if (x.trigger || y.trigger) {
-        // Two colliders that cannot move only matter when they already overlap.
-        if (!x.mobile && !y.mobile && find_pair(triggers_, i, j) == kNoPair) {
+        // Two colliders that cannot move only matter when they already
+        // overlap, which needs one of them to have stopped while overlapping.
+        if (!x.mobile && !y.mobile &&
+            (!(x.stilled || y.stilled) || find_pair(triggers_, i, j) == kNoPair)) {
             return;
         }
         trigger_candidates_.push_back(pair);
@@ -852,6 +863,16 @@ std::string Physics::validate() const {
     }
     if (std::string fault = validate_book(triggers_, "trigger pair"); !fault.empty()) return fault;
     if (std::string fault = validate_book(contacts_, "contact"); !fault.empty()) return fault;
+    for (const Pair& p : triggers_.rows) {
+        const Hot& a = hot_[static_cast<std::size_t>(p.a->slot_)];
+        const Hot& b = hot_[static_cast<std::size_t>(p.b->slot_)];
+        // Roles not yet learnt since a change are learnt before the step looks at the pair.
+        const bool known = entries_[static_cast<std::size_t>(p.a->slot_)].roles_known &&
+                           entries_[static_cast<std::size_t>(p.b->slot_)].roles_known;
+        if (known && !a.mobile && !b.mobile && !a.stilled && !b.stilled) {
+            return "a trigger pair of two colliders that cannot move has neither marked as stopped";
+        }
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (triggers_.lists[i].size() != hot_[i].overlaps) {
             return "collider slot " + std::to_string(i) + " counts " +
@@ -950,7 +971,8 @@ std::string Physics::validate_grid() const {
             if (x < s.x0 || x > s.x1 || z < s.z0 || z > s.z1) {
                 return "grid cell " + std::to_string(c) + " lists a box not over it";
             }
-            if (item.x0 != s.x0 || item.z0 != s.z0 || item.roles != sweep_[r].roles) {
+            if (item.x0 != s.x0 || item.z0 != s.z0 || item.roles != sweep_[r].roles ||
+                std::memcmp(&item.box, &sweep_[r].box, sizeof(Aabb)) != 0) {
                 return "grid cell " + std::to_string(c) + " copies a box's span or roles wrongly";
             }
             if (i > cell_start_[c] && cell_items_[i - 1].r >= r) {

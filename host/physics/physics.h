@@ -137,6 +137,10 @@ private:
         std::uint32_t moves = 0;     // the object's transform moves() when the shape was taken
         std::uint32_t overlaps = 0;  // trigger pairs it is in
         bool mobile = false;
+        // It stopped moving by itself while it overlapped a trigger, and has
+        // overlapped one ever since: only such a collider can be in a pair
+        // with another that cannot move.
+        bool stilled = false;
         bool trigger = false;
         bool dynamic = false;  // under a body the physics moves
         bool unbounded = false;
@@ -234,10 +238,11 @@ private:
         float inverse = 1;  // cells per world unit
         std::int32_t nx = 1, nz = 1;
     };
-    // A box in a cell, with what the lookup reads of it before its box: its
-    // roles and the first cell of its span, so most boxes a cell lists are
-    // passed over without reading the sweep or the spans.
+    // A box in a cell, with all the lookup reads of it (its roles, the first
+    // cell of its span, the box itself), so a cell's boxes are read in order
+    // instead of gathered from the sweep and the spans.
     struct CellItem {
+        Aabb box;
         std::uint32_t r;  // sweep position
         std::uint32_t roles;
         std::int32_t x0, z0;

@@ -141,6 +141,63 @@ TEST_F(Physics, SceneryThatNeverMovesIsNeverReportedInsideATrigger) {
     EXPECT_TRUE(host::physics().inside(*world.scene().find("Gate")->get<host::Collider>()).empty());
 }
 
+// What stops inside the gate, and which of the two is then carried out of
+// the other by hand.
+struct StopCase {
+    const char* name;
+    std::function<void(host::GameObject& mover)> equip;
+    std::function<void(host::World&, host::GameObject& mover)> stop;
+    const char* carried;
+};
+
+TEST_F(Physics, SomethingThatStopsInsideATriggerStaysInsideUntilOneIsCarriedOut) {
+    const StopCase cases[] = {
+        {"path mover taken away",
+         [](host::GameObject& m) {
+             m.add<host::PathMover>().positions = {{0, 0, 0}};
+         },
+         [](host::World& w, host::GameObject& m) { w.destroy(*m.get<host::PathMover>()); },
+         "Mover"},
+        {"body taken away",
+         [](host::GameObject& m) {
+             floating_body(m, {2, 0, 0});
+         },
+         [](host::World& w, host::GameObject& m) { w.destroy(*m.get<host::Body>()); }, "Gate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        load([&](host::Scene& s) {
+            gate(s, Vec3(0), Vec3(4));
+            host::GameObject& mover = s.create_object("Mover");
+            mover.transform().set_position({-2.5f, 0, 0});
+            mover.add<Ears>();
+            mover.add<host::SphereVolume>();
+            c.equip(mover);
+        });
+        run_seconds(1);
+        host::GameObject& mover = *world.scene().find("Mover");
+        host::Collider& gate_box = *world.scene().find("Gate")->get<host::Collider>();
+        ASSERT_EQ(host::physics().inside(gate_box),
+                  std::vector<host::Collider*>{mover.get<host::Collider>()});
+        c.stop(world, mover);
+        run_seconds(1);
+        EXPECT_EQ(host::physics().validate(), "");
+        // Neither moves by itself any more, and the overlap holds.
+        EXPECT_EQ(sorted(journal),
+                  (std::vector<std::string>{"Gate enter Mover", "Mover enter Gate"}));
+        EXPECT_EQ(host::physics().inside(gate_box),
+                  std::vector<host::Collider*>{mover.get<host::Collider>()});
+        world.scene().find(c.carried)->transform().set_position({50, 0, 0});
+        run_seconds(0.1f);
+        EXPECT_EQ(sorted(journal),
+                  (std::vector<std::string>{"Gate enter Mover", "Gate exit Mover",
+                                            "Mover enter Gate", "Mover exit Gate"}));
+        EXPECT_TRUE(host::physics().inside(gate_box).empty());
+        EXPECT_EQ(host::physics().validate(), "");
+    }
+}
+
 struct LeaveCase {
     const char* name;
     std::function<void(host::World&, host::GameObject& gate, host::GameObject& ball)> leave;
