@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "host/core/check.h"
 #include "host/core/object.h"
@@ -289,6 +290,7 @@ void Physics::reserve_scratch() {
     found_start_.reserve(n + 1);
     active_.reserve(n);
     wide_active_.reserve(n);
+    lively_.reserve(n);
     touched_.reserve(2 * n);
     queue_.reserve(n);
     enters_.reserve(n);
@@ -406,21 +408,24 @@ void Physics::sweep() {
 
 namespace {
 
-constexpr std::uint32_t kTrigger = 1, kDynamic = 2, kMobile = 4, kOverlapping = 8;
+constexpr std::uint32_t kTrigger = 1, kDynamic = 2, kMobile = 4, kOverlapping = 8, kStilled = 16;
 
 }  // namespace
 
 std::uint32_t Physics::roles_of(const Hot& h) {
     return (h.trigger ? kTrigger : 0) | (h.dynamic ? kDynamic : 0) | (h.mobile ? kMobile : 0) |
-           (h.overlaps > 0 ? kOverlapping : 0);
+           (h.overlaps > 0 ? kOverlapping : 0) | (h.stilled ? kStilled : 0);
 }
 
 // The same decisions consider() takes from the roles alone: a trigger pair
-// needs a mobile side or two sides already overlapping something, any other
-// pair a dynamic side.
+// needs a mobile side, or two sides already overlapping something of which
+// one stopped while overlapping; any other pair a dynamic side (which is
+// mobile). So a box neither mobile nor stopped pairs only with boxes that are.
 bool Physics::may_pair(std::uint32_t x, std::uint32_t y) {
     const std::uint32_t either = x | y;
-    if (either & kTrigger) return (either & kMobile) || (x & y & kOverlapping);
+    if (either & kTrigger) {
+        return (either & kMobile) || ((x & y & kOverlapping) && (either & kStilled));
+    }
     return either & kDynamic;
 }
 
@@ -457,6 +462,10 @@ namespace {
 // Boxes that pair only with these: a box neither of them pairs with nothing
 // like itself (see may_pair).
 bool active(std::uint32_t roles) { return roles & (kTrigger | kDynamic); }
+// Of those, the ones a box that never moves may pair with.
+bool lively(std::uint32_t roles) { return active(roles) && (roles & (kMobile | kStilled)); }
+// Below this many lively boxes, a box that never moves tests them all instead of the grid.
+constexpr std::size_t kFewLively = 32;
 
 }  // namespace
 
@@ -517,6 +526,7 @@ void Physics::place_in_grid() {
     const std::int32_t nx = grid_.nx, nz = grid_.nz;
     active_.clear();
     wide_active_.clear();
+    lively_.clear();
     spans_.resize(count);
     cell_start_.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1, 0);
     for (std::uint32_t r = 0; r < count; ++r) {
@@ -524,6 +534,7 @@ void Physics::place_in_grid() {
         Span& s = spans_[r];
         const bool act = active(sweep_[r].roles);
         if (act) active_.push_back(r);
+        if (lively(sweep_[r].roles)) lively_.push_back(r);
         if (gridded(b)) {
             s = {cell_of(b.min.x, grid_.lo.x, grid_.inverse, nx),
                  cell_of(b.max.x, grid_.lo.x, grid_.inverse, nx),
@@ -574,8 +585,9 @@ void Physics::pairs_in_grid(std::uint32_t a) {
         const std::uint32_t lo = std::min(a, b), hi = std::max(a, b);
         if (sweep_pair(sweep_[lo].box, sweep_[hi].box)) found_.push_back({lo, hi});
     };
-    if (s.x0 < 0) {
-        for (const std::uint32_t b : active_) {
+    const bool still = !(roles & (kMobile | kStilled));
+    if (s.x0 < 0 || (still && lively_.size() <= kFewLively)) {
+        for (const std::uint32_t b : still ? lively_ : active_) {
             if (b != a && (!own_side || b > a)) take(b);
         }
         return;
@@ -952,9 +964,18 @@ std::string Physics::validate_grid() const {
         }
     }
     if (cells != cell_items_.size()) return "the grid holds a box in cells outside its span";
-    for (std::size_t k = 0; k < active_.size(); ++k) {
-        if (!active(sweep_[active_[k]].roles) || (k > 0 && active_[k - 1] >= active_[k])) {
-            return "the list of active boxes is wrong or out of sweep order";
+    std::size_t actives = 0, livelies = 0;
+    for (const SweepItem& item : sweep_) {
+        actives += active(item.roles);
+        livelies += lively(item.roles);
+    }
+    for (const auto& [list, pick, count] :
+         {std::tuple{&active_, &active, actives}, std::tuple{&lively_, &lively, livelies}}) {
+        if (list->size() != count) return "a list of the boxes that pair is short or too long";
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            if (!pick(sweep_[(*list)[k]].roles) || (k > 0 && (*list)[k - 1] >= (*list)[k])) {
+                return "a list of the boxes that pair is wrong or out of sweep order";
+            }
         }
     }
     for (std::size_t c = 0; c + 1 < cell_start_.size(); ++c) {

@@ -253,6 +253,7 @@ private:
     std::vector<CellItem> cell_items_;
     std::vector<std::uint32_t> active_;       // sweep positions of triggers and dynamic boxes
     std::vector<std::uint32_t> wide_active_;  // of those, the ones off the grid
+    std::vector<std::uint32_t> lively_;       // of those, the mobile ones and the stopped ones
     std::vector<std::uint32_t> near_;
     // The pairs the grid found, as (earlier, later) sweep positions, and the
     // later ones bucketed by the earlier.

@@ -48,11 +48,19 @@ host::Collider& add_shape(host::GameObject& o, int kind, float size) {
     }
 }
 
+// How many of the walkers are triggers themselves (every nth) and how many
+// bodies fall: with few of either, what never moves is tested against just
+// those instead of the grid.
+struct Mix {
+    int trigger_every;
+    int rocks;
+};
+
 // Walkers crossing triggers of every size (one far wider than the grid
 // takes), falling bodies knocking into each other on an endless floor,
 // posts that never move standing in the triggers, and colliders that start
 // at the same x.
-void build(host::Scene& scene) {
+void build(host::Scene& scene, Mix mix) {
     Dice dice;
     scene.create_object("Floor").add<host::PlaneSurface>();
     for (int i = 0; i < 160; ++i) {
@@ -60,7 +68,7 @@ void build(host::Scene& scene) {
         const float x = i % 10 == 0 ? 5.f : dice.roll(-60, 60);
         o.transform().set_position({x, 1, dice.roll(-60, 60)});
         o.add<Ears>();
-        add_shape(o, i, dice.roll(0.5f, 3)).is_trigger = i % 7 == 0;
+        add_shape(o, i, dice.roll(0.5f, 3)).is_trigger = i % mix.trigger_every == 0;
         auto& mover = o.add<host::PathMover>();
         mover.speed = dice.roll(2, 12);
         mover.positions = {{dice.roll(-60, 60), 1, dice.roll(-60, 60)},
@@ -83,7 +91,7 @@ void build(host::Scene& scene) {
         o.add<Ears>();
         add_shape(o, i, dice.roll(0.5f, 4));
     }
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < mix.rocks; ++i) {
         host::GameObject& o = scene.create_object("Rock " + std::to_string(i));
         o.transform().set_position({dice.roll(-8, 8), dice.roll(1, 12), dice.roll(-8, 8)});
         o.add<Ears>();
@@ -92,14 +100,14 @@ void build(host::Scene& scene) {
     }
 }
 
-std::vector<std::string> run(std::size_t grid_from) {
+std::vector<std::string> run(std::size_t grid_from, Mix mix) {
     std::vector<std::string> lines;
     Ears::journal = &lines;
     {
         host::World world;
         world.system<host::Physics>()->grid_from = grid_from;
-        world.register_scene("Test", [](host::Scene& scene, std::string&) {
-            build(scene);
+        world.register_scene("Test", [mix](host::Scene& scene, std::string&) {
+            build(scene, mix);
             return true;
         });
         EXPECT_TRUE(world.load_scene_now("Test"));
@@ -140,14 +148,20 @@ bool mentions(const std::vector<std::string>& lines, const std::string& fragment
 }
 
 TEST(PhysicsBroadPhase, TheGridReportsExactlyWhatTheSweepDoes) {
-    const auto swept = run(SIZE_MAX);
-    const auto gridded = run(0);
-    ASSERT_GT(swept.size(), 500u);
-    for (const char* kind : {" enter ", " exit ", " hit ", "Everywhere enter", " at "}) {
-        EXPECT_TRUE(mentions(swept, kind)) << kind;
+    for (const Mix mix : {Mix{7, 40}, Mix{40, 6}}) {
+        SCOPED_TRACE("triggers every " + std::to_string(mix.trigger_every) + ", " +
+                     std::to_string(mix.rocks) + " rocks");
+        const auto swept = run(SIZE_MAX, mix);
+        const auto gridded = run(0, mix);
+        ASSERT_GT(swept.size(), 500u);
+        for (const char* kind : {" enter ", " exit ", " hit ", "Everywhere enter", " at "}) {
+            EXPECT_TRUE(mentions(swept, kind)) << kind;
+        }
+        ASSERT_EQ(swept.size(), gridded.size());
+        for (std::size_t i = 0; i < swept.size(); ++i) {
+            ASSERT_EQ(swept[i], gridded[i]) << "line " << i;
+        }
     }
-    ASSERT_EQ(swept.size(), gridded.size());
-    for (std::size_t i = 0; i < swept.size(); ++i) ASSERT_EQ(swept[i], gridded[i]) << "line " << i;
 }
 
 }  // namespace
