@@ -86,6 +86,12 @@ std::uint32_t Physics::find_pair(const PairBook& book, std::size_t i, std::size_
     return kNoPair;
 }
 
+const std::pmr::vector<std::uint32_t>& Physics::shorter_list(
+    std::pair<std::uint32_t, std::uint32_t> pair) const {
+    const auto [i, j] = pair;
+    return triggers_.lists[hot_[j].overlaps < hot_[i].overlaps ? j : i];
+}
+
 void Physics::add_pair(PairBook& book, std::size_t i, std::size_t j, std::uint64_t stamp) {
     const auto row = static_cast<std::uint32_t>(book.rows.size());
     book.rows.push_back(
@@ -741,16 +747,30 @@ void Physics::update_triggers() {
     const std::uint64_t stamp = steps_;
     std::vector<Event>& enters = enters_;
     enters.clear();
+    // The candidates come in sweep order, their entries and pair lists by
+    // slot: far apart. What each needs is asked for ahead, in three waves:
+    // its entries, hot state and list headers, then the shorter list, then
+    // the rows it names.
     constexpr std::size_t kAhead = 4;
     const std::size_t count = trigger_candidates_.size();
     for (std::size_t k = 0; k < count; ++k) {
-        if (k + kAhead < count) {
-            // The candidates come in sweep order, their entries by slot: far apart.
-            for (const std::uint32_t s :
-                 {trigger_candidates_[k + kAhead].first, trigger_candidates_[k + kAhead].second}) {
+        if (k + 3 * kAhead < count) {
+            for (const std::uint32_t s : {trigger_candidates_[k + 3 * kAhead].first,
+                                          trigger_candidates_[k + 3 * kAhead].second}) {
                 const auto* shape = reinterpret_cast<const char*>(&entries_[s].shape);
                 __builtin_prefetch(shape);
                 __builtin_prefetch(shape + 64);
+                __builtin_prefetch(&hot_[s]);
+                __builtin_prefetch(&triggers_.lists[s]);
+            }
+        }
+        if (k + 2 * kAhead < count) {
+            __builtin_prefetch(shorter_list(trigger_candidates_[k + 2 * kAhead]).data());
+        }
+        if (k + kAhead < count) {
+            const auto& list = shorter_list(trigger_candidates_[k + kAhead]);
+            for (std::size_t n = 0; n < std::min<std::size_t>(list.size(), 4); ++n) {
+                __builtin_prefetch(&triggers_.rows[list[n]]);
             }
         }
         const auto [i, j] = trigger_candidates_[k];

@@ -199,6 +199,9 @@ private:
     void check() const;
     void consider(std::size_t i, std::size_t j);
     std::uint32_t find_pair(const PairBook& book, std::size_t i, std::size_t j) const;
+    // Of two colliders' trigger pair lists, the one find_pair() reads.
+    const std::pmr::vector<std::uint32_t>& shorter_list(
+        std::pair<std::uint32_t, std::uint32_t> pair) const;
     void add_pair(PairBook& book, std::size_t i, std::size_t j, std::uint64_t stamp);
     void drop_pair(PairBook& book, std::uint32_t row);
     template <class Ends>
