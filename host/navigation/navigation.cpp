@@ -264,7 +264,7 @@ void Navigation::simulate(float delta) {
     // Each agent, its object and its path lie apart on the heap: asking for
     // them a few agents ahead (the agent first, what it points to once it is
     // there) lets their memory arrive meanwhile.
-    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0; i < agents; ++i) {
         if (i + 2 * kAhead < agents) agents_[i + 2 * kAhead]->prefetch_self();
         if (i + kAhead < agents) agents_[i + kAhead]->prefetch_rest();

@@ -222,7 +222,7 @@ void Physics::motion_sources_changed(GameObject& object) {
         for (const auto& c : o.components()) {
             const auto* collider = dynamic_cast<const Collider*>(c.get());
             if (collider && collider->slot_ >= 0 && hot_[collider->slot_].object == &o) {
-                entries_[static_cast<std::size_t>(collider->slot_)].roles_known = false;
+                hot_[static_cast<std::size_t>(collider->slot_)].roles_known = false;
             }
         }
         for (const auto& child : o.children()) self(self, *child);
@@ -236,18 +236,18 @@ void Physics::learn_roles(std::size_t slot) {
     GameObject& o = e.collider->object();
     h.rig = rig_of(o);
     e.body = Ref<Body>(o.get_in_parent<Body>());
-    e.has_body = e.body.get() != nullptr;
+    h.has_body = e.body.get() != nullptr;
     const bool was_mobile = h.mobile;
     h.mobile = h.rig || o.get_in_parent<SelfMover>();
     if (was_mobile && !h.mobile && h.overlaps > 0) h.stilled = true;
-    e.roles_known = true;
+    h.roles_known = true;
 }
 
 void Physics::refresh(std::size_t slot) {
     Entry& e = entries_[slot];
-    if (!e.roles_known) learn_roles(slot);
     Hot& h = hot_[slot];
-    const Body* body = e.has_body ? e.body.get() : nullptr;
+    if (!h.roles_known) learn_roles(slot);
+    const Body* body = h.has_body ? e.body.get() : nullptr;
     h.dynamic = body && body->dynamic();
     const Collider& c = *e.collider;
     h.trigger = c.is_trigger;
@@ -329,10 +329,11 @@ void Physics::scene_unloading() {
 void Physics::physics_step(float step) {
     ++steps_;
     if (!scratch_reserved_ && !entries_.empty()) reserve_scratch();
+    // Over the hot state alone: most colliders have no body.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!hot_[i].roles_known) learn_roles(i);
+        if (!hot_[i].has_body) continue;
         Entry& e = entries_[i];
-        if (!e.roles_known) learn_roles(i);
-        if (!e.has_body) continue;
         const Body* body = e.body.get();
         if (body && body->dynamic()) e.reference = e.collider->world_shape().center;
     }
@@ -899,8 +900,7 @@ std::string Physics::validate() const {
         const Hot& a = hot_[static_cast<std::size_t>(p.a->slot_)];
         const Hot& b = hot_[static_cast<std::size_t>(p.b->slot_)];
         // Roles not yet learnt since a change are learnt before the step looks at the pair.
-        const bool known = entries_[static_cast<std::size_t>(p.a->slot_)].roles_known &&
-                           entries_[static_cast<std::size_t>(p.b->slot_)].roles_known;
+        const bool known = a.roles_known && b.roles_known;
         if (known && !a.mobile && !b.mobile && !a.stilled && !b.stilled) {
             return "a trigger pair of two colliders that cannot move has neither marked as stopped";
         }
@@ -1102,7 +1102,7 @@ const std::vector<Physics::Blocker>& Physics::blockers(const CharacterMover& mov
         Collider* c = e.collider;
         if (c == &mover || (h.current ? h.trigger : c->is_trigger)) continue;
         if (h.object == &mover.object()) continue;
-        if (own_rig && (e.roles_known ? h.rig : rig_of(c->object())) == own_rig) continue;
+        if (own_rig && (h.roles_known ? h.rig : rig_of(c->object())) == own_rig) continue;
         if (h.current && h.object->transform().moves() == h.moves) {
             if (!h.unbounded && !boxes_[i].overlaps(region)) continue;
             out.push_back({c, e.shape});

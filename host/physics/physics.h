@@ -141,6 +141,8 @@ private:
         // overlapped one ever since: only such a collider can be in a pair
         // with another that cannot move.
         bool stilled = false;
+        bool has_body = false;  // a body on the object or an ancestor (in the entry)
+        bool roles_known = false;
         bool trigger = false;
         bool dynamic = false;  // under a body the physics moves
         bool unbounded = false;
@@ -151,8 +153,6 @@ private:
         Collider* collider = nullptr;
         WorldShape shape;
         Ref<Body> body;  // nearest body on the object or an ancestor
-        bool has_body = false;
-        bool roles_known = false;
         Vec3 center{0};  // the collider's centre and sizes when the shape was taken
         Vec3 sizes{0};
         Vec3 reference{0};  // shape centre before this step's integration
