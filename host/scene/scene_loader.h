@@ -19,6 +19,7 @@
 #include "host/core/reflect.h"
 #include "host/core/scene.h"
 #include "host/scene/scene_files.h"
+#include "host/scene/scene_templates.h"
 
 namespace host::scene_file {
 
@@ -78,6 +79,10 @@ public:
            SceneProblems& problems);
 
     void load(const Json& document);
+    // Takes down every call the load makes to the scene, for a template.
+    void record_into(TemplateRecorder& recorder) { recorder_ = &recorder; }
+    // Every problem found, listed or not.
+    std::size_t problem_count() const { return problem_count_; }
 
 private:
     struct Prefab {
@@ -166,6 +171,7 @@ private:
     std::filesystem::path prefab_folder_;
     Scene& scene_;
     SceneProblems& problems_;
+    TemplateRecorder* recorder_ = nullptr;
 
     std::set<std::string, std::less<>> clips_;  // declared in the scene's clip table
     std::map<std::string, Prefab, std::less<>> prefabs_;
