@@ -37,6 +37,7 @@
 #include "host/navigation/navigation.h"
 #include "host/navigation/path_mover.h"
 #include "host/scene/scene_files.h"
+#include "host/scene/scene_templates.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
 #include "play/PlayController.h"
@@ -301,13 +302,20 @@ BENCHMARK(GamePlayFrame)->DenseRange(1, 20)->Apply([](auto* b) { frames(b); });
 // Loading "GamePlay" from its file: read, parse, build, check, and wake every
 // object up (the creation calls), as a scene load does, and with `with_mesh`
 // the navigation mesh, which play builds on the first frame; tearing the
-// previous scene down is left out.
-void load_gameplay(benchmark::State& state, bool with_mesh) {
+// previous scene down is left out. A level start after the first copies the
+// scene from the template its first load kept; with `first` every load is a
+// process's first, built from the files.
+void load_gameplay(benchmark::State& state, bool with_mesh, bool first = false) {
     LevelRun run(play_folder(), 1);
     run.prefs().set_int("Level", 1);
     host::World& world = run.world();
     world.register_scene("Bench_Empty", [](host::Scene&, std::string&) { return true; });
     for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            host::scene_file::forget_templates();
+            state.ResumeTiming();
+        }
         if (!world.load_scene_now("GamePlay")) {
             state.SkipWithError(world.last_load_error().c_str());
             break;
@@ -321,7 +329,9 @@ void load_gameplay(benchmark::State& state, bool with_mesh) {
 }
 void GamePlayLoad(benchmark::State& state) { load_gameplay(state, false); }
 void GamePlayLoadWithMesh(benchmark::State& state) { load_gameplay(state, true); }
+void GamePlayLoadFirst(benchmark::State& state) { load_gameplay(state, false, true); }
 BENCHMARK(GamePlayLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(GamePlayLoadFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(GamePlayLoadWithMesh)->Unit(benchmark::kMillisecond);
 
 // The navigation mesh of "GamePlay" alone: gathering its areas and what
