@@ -587,6 +587,7 @@ void Loader::build_component(const Json& entry, GameObject& object) {
 
     Component& component = object.attach(type->create());
     if (recorder_) recorder_->component(component, *type);
+    const std::size_t built = built_.size();
     built_.push_back({&component, type, current_prefab()});
 
     // Later sources replace earlier values field by field.
@@ -599,7 +600,7 @@ void Loader::build_component(const Json& entry, GameObject& object) {
     std::sort(fields.begin(), fields.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [field, value] : fields) {
-        pending_.push_back({&component, type, field, value, current_prefab()});
+        pending_.push_back({&component, built, type, field, value, current_prefab()});
     }
 }
 

@@ -99,6 +99,7 @@ private:
     // A field value waiting for the whole tree, so references can point anywhere.
     struct Pending {
         Component* component;
+        std::size_t built;  // its index in built_
         const ComponentType* type;
         const FieldInfo* field;
         const Json* value;

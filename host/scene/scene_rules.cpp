@@ -44,7 +44,7 @@ void Loader::set_fields() {
             ok = false;
             error = "the value does not fit a " + p.field->type.describe();
         }
-        if (ok && recorder_) recorder_->field(*p.component, *p.field, value);
+        if (ok && recorder_) recorder_->field(p.built, *p.component, *p.field, value);
         if (!ok) {
             report(&owner, p.type->name + "." + p.field->name, error, p.prefab);
             failed_fields_.insert({p.component, p.field});

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <unordered_map>
 
 #include "host/scene/scene_loader.h"
 
@@ -51,85 +53,116 @@ bool FileStamp::vouches_for(const FileStamp& now) const {
 // --- recording --------------------------------------------------------------------
 
 void TemplateRecorder::object(const GameObject& object, const GameObject* parent) {
+    // Depth first: the parent is on the path to the object created last.
+    while (!open_.empty() && objects_[static_cast<std::size_t>(open_.back())] != parent) {
+        open_.pop_back();
+    }
+    if (parent && open_.empty()) {
+        sound_ = false;
+        return;
+    }
     SceneTemplate::Object step;
     step.name = object.name();
-    if (parent) {
-        auto it = objects_.find(parent);
-        if (it == objects_.end()) {
-            sound_ = false;
-            return;
-        }
-        step.parent = it->second;
-    }
+    step.parent = parent ? open_.back() : -1;
+    step.first_property = static_cast<std::uint32_t>(out_.properties.size());
     step.first_component = static_cast<std::uint32_t>(out_.components.size());
-    objects_.emplace(&object, static_cast<std::int32_t>(out_.objects.size()));
+    open_.push_back(static_cast<std::int32_t>(objects_.size()));
+    objects_.push_back(&object);
     out_.objects.push_back(std::move(step));
 }
 
 void TemplateRecorder::property(const GameObject& object, SceneTemplate::Property property) {
-    auto it = objects_.find(&object);
-    if (it == objects_.end()) {
+    if (objects_.empty() || objects_.back() != &object) {
         sound_ = false;
         return;
     }
-    out_.objects[static_cast<std::size_t>(it->second)].properties.push_back(std::move(property));
+    ++out_.objects.back().property_count;
+    out_.properties.push_back(std::move(property));
 }
 
 void TemplateRecorder::component(const Component& component, const ComponentType& type) {
-    // A component joins the run of the object created last: the loader attaches an object's
-    // components before it creates its children.
-    auto it = objects_.find(&component.object());
-    if (it == objects_.end() || static_cast<std::size_t>(it->second) + 1 != out_.objects.size()) {
+    if (objects_.empty() || objects_.back() != &component.object()) {
         sound_ = false;
         return;
     }
     ++out_.objects.back().component_count;
-    components_.emplace(&component, static_cast<std::int32_t>(out_.components.size()));
+    components_.push_back(&component);
     out_.components.push_back({&type, {}});
 }
 
 void TemplateRecorder::enabled(const Component& component, bool enabled) {
-    auto it = components_.find(&component);
-    if (it == components_.end()) {
+    if (components_.empty() || components_.back() != &component) {
         sound_ = false;
         return;
     }
-    out_.components[static_cast<std::size_t>(it->second)].enabled.push_back(enabled);
+    out_.components.back().enabled.push_back(enabled);
 }
 
-void TemplateRecorder::field(const Component& component, const FieldInfo& field,
+void TemplateRecorder::field(std::size_t index, const Component& component, const FieldInfo& field,
                              const FieldValue& value) {
-    auto it = components_.find(&component);
     SceneTemplate::FieldSet step;
-    if (it == components_.end() || !keep(value, step.value)) {
+    if (index >= components_.size() || components_[index] != &component ||
+        !keep(value, step.value)) {
         sound_ = false;
         return;
     }
-    step.component = static_cast<std::uint32_t>(it->second);
+    step.component = static_cast<std::uint32_t>(index);
     step.field = &field;
     out_.fields.push_back(std::move(step));
 }
 
-bool TemplateRecorder::keep(const FieldValue& value, KeptValue& out) const {
+void TemplateRecorder::sort_lookups() {
+    sorted_ = true;
+    object_lookup_.reserve(objects_.size());
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        object_lookup_.emplace_back(objects_[i], static_cast<std::int32_t>(i));
+    }
+    component_lookup_.reserve(components_.size());
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        component_lookup_.emplace_back(components_[i], static_cast<std::int32_t>(i));
+    }
+    // Ordered by the addresses' numbers: std::less gives pointers a total order.
+    const auto by_address = [](const auto& a, const auto& b) {
+        return std::less<const void*>()(a.first, b.first);
+    };
+    std::sort(object_lookup_.begin(), object_lookup_.end(), by_address);
+    std::sort(component_lookup_.begin(), component_lookup_.end(), by_address);
+}
+
+namespace {
+
+std::int32_t look_up(const std::vector<std::pair<const void*, std::int32_t>>& lookup,
+                     const void* address) {
+    auto it = std::lower_bound(
+        lookup.begin(), lookup.end(), address,
+        [](const auto& entry, const void* a) { return std::less<const void*>()(entry.first, a); });
+    return it != lookup.end() && it->first == address ? it->second : -1;
+}
+
+}  // namespace
+
+std::int32_t TemplateRecorder::index_of(const GameObject* object) {
+    if (!sorted_) sort_lookups();
+    return look_up(object_lookup_, object);
+}
+
+std::int32_t TemplateRecorder::index_of(const Component* component) {
+    if (!sorted_) sort_lookups();
+    return look_up(component_lookup_, component);
+}
+
+bool TemplateRecorder::keep(const FieldValue& value, KeptValue& out) {
     return std::visit(
         [&](const auto& v) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, GameObject*>) {
                 KeptObjectRef ref;
-                if (v) {
-                    auto it = objects_.find(v);
-                    if (it == objects_.end()) return false;
-                    ref.index = it->second;
-                }
+                if (v && (ref.index = index_of(v)) < 0) return false;
                 out.value = ref;
                 return true;
             } else if constexpr (std::is_same_v<V, Component*>) {
                 KeptComponentRef ref;
-                if (v) {
-                    auto it = components_.find(v);
-                    if (it == components_.end()) return false;
-                    ref.index = it->second;
-                }
+                if (v && (ref.index = index_of(v)) < 0) return false;
                 out.value = ref;
                 return true;
             } else if constexpr (std::is_same_v<V, FieldList>) {
@@ -141,10 +174,9 @@ bool TemplateRecorder::keep(const FieldValue& value, KeptValue& out) const {
                 return true;
             } else if constexpr (std::is_same_v<V, Binding>) {
                 KeptBinding binding{-1, v.op, v.arg};
-                if (Component* target = v.target.get()) {
-                    auto it = components_.find(target);
-                    if (it == components_.end()) return false;
-                    binding.target = it->second;
+                if (const Component* target = v.target.get();
+                    target && (binding.target = index_of(target)) < 0) {
+                    return false;
                 }
                 out.value = std::move(binding);
                 return true;
@@ -231,7 +263,9 @@ bool replay(const SceneTemplate& kept, const std::string& shown_as, Scene& scene
         GameObject& object =
             scene.create_object(o.name, o.parent < 0 ? nullptr : objects[o.parent]);
         objects.push_back(&object);
-        for (const SceneTemplate::Property& p : o.properties) apply(p, object);
+        for (std::uint32_t p = 0; p < o.property_count; ++p) {
+            apply(kept.properties[o.first_property + p], object);
+        }
         for (std::uint32_t c = 0; c < o.component_count; ++c) {
             const SceneTemplate::Attached& a = kept.components[o.first_component + c];
             Component& component = object.attach(a.type->create());

@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -87,8 +86,10 @@ struct SceneTemplate {
     struct Object {
         std::string name;
         std::int32_t parent = -1;  // creation index; -1: a root
-        std::vector<Property> properties;
-        std::uint32_t first_component = 0;  // its components follow one another
+        // Its properties and its components each follow one another.
+        std::uint32_t first_property = 0;
+        std::uint32_t property_count = 0;
+        std::uint32_t first_component = 0;
         std::uint32_t component_count = 0;
     };
     struct Attached {
@@ -109,11 +110,14 @@ struct SceneTemplate {
     std::optional<std::string> sky;
     std::vector<std::pair<std::string, float>> clips;  // in the order they were set
     std::vector<Object> objects;                       // in creation order
+    std::vector<Property> properties;                  // in the order they were set
     std::vector<Attached> components;                  // in attach order
     std::vector<FieldSet> fields;                      // in the order they were set
 };
 
-// Takes down a load's calls into a template.
+// Takes down a load's calls into a template. The loader builds depth first, setting an object's
+// properties and attaching its components before it creates the next object, and sets the
+// fields once the whole tree stands; a call out of that order makes the recording unsound.
 class TemplateRecorder {
 public:
     explicit TemplateRecorder(SceneTemplate& into) : out_(into) {}
@@ -124,18 +128,28 @@ public:
     void property(const GameObject& object, SceneTemplate::Property property);
     void component(const Component& component, const ComponentType& type);
     void enabled(const Component& component, bool enabled);
-    void field(const Component& component, const FieldInfo& field, const FieldValue& value);
+    // `index`: the component's attach index.
+    void field(std::size_t index, const Component& component, const FieldInfo& field,
+               const FieldValue& value);
     void prefab_file(KeptFile file) { out_.prefab_files.push_back(std::move(file)); }
 
     // False once the load did something a copy could not repeat.
     bool sound() const { return sound_; }
 
 private:
-    bool keep(const FieldValue& value, KeptValue& out) const;
+    bool keep(const FieldValue& value, KeptValue& out);
+    // The creation (attach) index of an object (a component) the load made; -1 for another.
+    std::int32_t index_of(const GameObject* object);
+    std::int32_t index_of(const Component* component);
+    void sort_lookups();
 
     SceneTemplate& out_;
-    std::unordered_map<const GameObject*, std::int32_t> objects_;
-    std::unordered_map<const Component*, std::int32_t> components_;
+    std::vector<const GameObject*> objects_;    // in creation order
+    std::vector<const Component*> components_;  // in attach order
+    std::vector<std::int32_t> open_;            // the objects from a root to the last one
+    // For references: by address, sorted once the tree stands.
+    std::vector<std::pair<const void*, std::int32_t>> object_lookup_, component_lookup_;
+    bool sorted_ = false;
     bool sound_ = true;
 };
 
