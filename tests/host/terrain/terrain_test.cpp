@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 
 #include "app/commands/check.h"
 #include "host/core/object.h"
@@ -156,6 +158,72 @@ TEST_F(TerrainWorld, TooSteepGroundIsNotWalkable) {
     bool round_the_end = false;
     for (const Vec3& c : corners) round_the_end = round_the_end || std::fabs(c.z) > 60;
     EXPECT_TRUE(round_the_end);
+}
+
+// Every level loads the same ground again, so a grid is made once per recipe and copied later:
+// the copy must be the very grid, and any change of what it is made from must make it afresh.
+TEST_F(TerrainWorld, TheSameRecipeGivesTheSameGridAndAnyChangeMakesItAfresh) {
+    using Change = std::function<void(host::Terrain&, host::TerrainFeature&)>;
+    int made = 0;
+    const auto make = [&](const Change& change) -> const host::Terrain& {
+        host::GameObject& g = world.scene().create_object("Ground " + std::to_string(++made));
+        g.transform().set_position({400, 2, 0});
+        auto& t = g.add<host::Terrain>();
+        t.size = {60, 60};
+        t.cell = 2;
+        t.relief = 1.5f;
+        t.wavelength = 40;
+        auto& hill = *feature(g, "Hill", {410, 0, 0}, host::TerrainFeature::hill, 12, 14)
+                          .get<host::TerrainFeature>();
+        change(t, hill);
+        t.rebuild();  // made when it was enabled, before its hill was there
+        return t;
+    };
+    const auto same = [](const host::Terrain& a, const host::Terrain& b) {
+        return a.field().heights == b.field().heights && a.steep_cells() == b.steep_cells() &&
+               a.field().origin == b.field().origin && a.field().cell == b.field().cell &&
+               a.field().lowest() == b.field().lowest() &&
+               a.field().highest() == b.field().highest();
+    };
+    const host::Terrain& first = make([](auto&, auto&) {});
+    ASSERT_GT(first.height(410, 0), 2 + 10);
+    ASSERT_FALSE(first.steep_cells().empty());  // the hill's flanks
+    EXPECT_TRUE(same(first, make([](auto&, auto&) {})));
+
+    const std::pair<const char*, Change> changes[] = {
+        {"seed", [](host::Terrain& t, auto&) { t.seed = 2; }},
+        {"relief", [](host::Terrain& t, auto&) { t.relief = 3; }},
+        {"wavelength", [](host::Terrain& t, auto&) { t.wavelength = 41; }},
+        {"cell", [](host::Terrain& t, auto&) { t.cell = 2.5f; }},
+        {"size",
+         [](host::Terrain& t, auto&) {
+             t.size = {60, 64};
+         }},
+        {"base",
+         [](host::Terrain& t, auto&) {
+             t.object().transform().set_position({400, 3, 0});
+         }},
+        {"place",
+         [](host::Terrain& t, auto&) {
+             t.object().transform().set_position({401, 2, 0});
+         }},
+        {"walk slope", [](host::Terrain& t, auto&) { t.walk_slope = 15; }},
+        {"feature's place",
+         [](auto&, host::TerrainFeature& f) {
+             f.object().transform().set_position({412, 0, 0});
+         }},
+        {"feature's height", [](auto&, host::TerrainFeature& f) { f.height = 15; }},
+        {"feature's kind",
+         [](auto&, host::TerrainFeature& f) { f.kind = host::TerrainFeature::basin; }},
+        {"feature's edge", [](auto&, host::TerrainFeature& f) { f.edge = 3; }},
+        {"feature gone", [](auto&, host::TerrainFeature& f) { f.set_enabled(false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        make([](auto&, auto&) {}).field();  // the unchanged grid kept, as a stale answer would be
+        const host::Terrain& changed = make(change);
+        EXPECT_FALSE(same(first, changed)) << what;
+        EXPECT_TRUE(same(changed, make(change))) << what;
+    }
 }
 
 struct BadTerrain {
