@@ -308,4 +308,57 @@ TEST(HeightField, BetweenItsPointsItIsTheTwoTrianglesOfEachCell) {
     EXPECT_NEAR(down->distance, 6, 1e-3f);
 }
 
+// A ray high over the ground skips the blocks of cells it clears: a table (a 3 x 3 point plateau
+// of height 10 on flat ground, inside a block, astride a block's side, at the grid's far edge)
+// shows that a ray grazing the plateau or meeting its side meets it where it should, wherever the
+// plateau lies, and one just over it does not.
+TEST(HeightField, ARayGrazingTheHighestPointsStillMeetsThem) {
+    struct Case {
+        int columns, rows;  // grid points
+        int column, row;    // the plateau's middle point
+    };
+    const Case cases[] = {
+        {65, 65, 4, 4},    // inside the first block
+        {65, 65, 9, 9},    // its low corner the first points of the next blocks
+        {65, 65, 16, 40},  // astride a side in x, inside in z
+        {61, 70, 59, 68},  // at the far corner of a grid whose last blocks are partial
+        {5, 5, 2, 2},      // a grid smaller than a block
+    };
+    for (const Case& c : cases) {
+        host::HeightField f;
+        f.origin = {-5, 7};
+        f.cell = 2;
+        f.columns = c.columns;
+        f.rows = c.rows;
+        f.heights.assign(std::size_t(c.columns) * std::size_t(c.rows), 0);
+        for (int r = c.row - 1; r <= c.row + 1; ++r) {
+            for (int col = c.column - 1; col <= c.column + 1; ++col) {
+                if (col >= 0 && col < c.columns && r >= 0 && r < c.rows) {
+                    f.heights[std::size_t(r) * std::size_t(c.columns) + std::size_t(col)] = 10;
+                }
+            }
+        }
+        f.measure();
+        const float x = f.origin.x + f.cell * float(c.column);
+        const float z = f.origin.y + f.cell * float(c.row);
+        const std::string where = std::to_string(c.columns) + "x" + std::to_string(c.rows) +
+                                  " at " + std::to_string(c.column) + "," + std::to_string(c.row);
+        // Along x and along z, level near the top and halfway up, from beyond the grid's low side.
+        for (const auto& [d, y] : {std::pair{Vec3{1, 0, 0}, 9.9f}, std::pair{Vec3{0, 0, 1}, 9.9f},
+                                   std::pair{Vec3{1, 0, 0}, 6.f}, std::pair{Vec3{0, 0, 1}, 6.f}}) {
+            const Vec3 from = d.x > 0 ? Vec3{f.origin.x - 1, y, z} : Vec3{x, y, f.origin.y - 1};
+            const auto hit = f.ray(from, d, 1000);
+            ASSERT_TRUE(hit) << where;
+            const Vec3 p = from + d * hit->distance;
+            EXPECT_NEAR(p.y, f.height(p.x, p.z), 1e-3f) << where;
+            EXPECT_NEAR(d.x > 0 ? p.x : p.z, (d.x > 0 ? x : z) - f.cell, f.cell) << where;
+            EXPECT_FALSE(f.ray(from + Vec3{0, 10.2f - y, 0}, d, 1000)) << where;
+        }
+        // Straight down onto the plateau and beside it.
+        const auto down = f.ray({x, 50, z}, {0, -1, 0}, 100);
+        ASSERT_TRUE(down) << where;
+        EXPECT_NEAR(down->distance, 40, 1e-3f) << where;
+    }
+}
+
 }  // namespace
