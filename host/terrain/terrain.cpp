@@ -77,6 +77,9 @@ struct Shaping {
     TerrainFeature::Kind kind;
     float radius, height, edge;
     std::vector<Vec2> line;  // world x and z; one point for the round features
+    // The line's bounds grown by its reach: beyond them the feature changes nothing, and most of
+    // a large ground lies beyond most features.
+    Vec2 low{0}, high{0};
 };
 
 std::vector<Shaping> shapings(const GameObject& terrain) {
@@ -95,6 +98,15 @@ std::vector<Shaping> shapings(const GameObject& terrain) {
                     s.line.push_back({w.x, w.z});
                 }
             }
+            // A little over the reach, so a rounding never leaves out what it touches.
+            const float reach = (s.radius + s.edge) * 1.001f + 0.01f;
+            s.low = s.high = s.line.front();
+            for (const Vec2& p : s.line) {
+                s.low = glm::min(s.low, p);
+                s.high = glm::max(s.high, p);
+            }
+            s.low -= Vec2(reach);
+            s.high += Vec2(reach);
             out.push_back(std::move(s));
         }
     }
@@ -107,6 +119,7 @@ std::vector<Shaping> shapings(const GameObject& terrain) {
 float shape(float relief, const std::vector<Shaping>& features, Vec2 p) {
     float h = relief;
     for (const Shaping& f : features) {
+        if (p.x < f.low.x || p.x > f.high.x || p.y < f.low.y || p.y > f.high.y) continue;
         const float d = distance_to_line(p, f.line);
         if (d >= f.radius + f.edge && f.kind != TerrainFeature::hill) continue;
         switch (f.kind) {

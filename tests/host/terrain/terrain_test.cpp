@@ -226,6 +226,49 @@ TEST_F(TerrainWorld, TheSameRecipeGivesTheSameGridAndAnyChangeMakesItAfresh) {
     }
 }
 
+// A feature shapes the ground as far as its reach (its radius and edge) from its point or line,
+// ends included, and leaves the rest as the bare ground is. (A river only deepens: beyond its
+// deeper middle the bare ground may already lie lower.)
+TEST_F(TerrainWorld, AFeatureShapesTheGroundAsFarAsItsReachAndNoFarther) {
+    const auto ground = [&](const char* name, bool with_features) -> const host::Terrain& {
+        host::GameObject& g = world.scene().create_object(name);
+        g.transform().set_position({-400, 0, 0});
+        auto& t = g.add<host::Terrain>();
+        t.size = {120, 120};
+        t.cell = 1;
+        t.relief = 0.5f;  // lower than the river's bed wherever the river deepens it
+        if (with_features) {
+            feature(g, "Hill", {-430, 0, -30}, host::TerrainFeature::hill, 12, 9);  // reach 20
+            feature(
+                g, "River", {-400, 0, 0}, host::TerrainFeature::river, 5, -3,
+                {{0, 0, 0}, {30, 0, 30}});  // reach 13 round the line from (-400, 0) to (-370, 30)
+        }
+        t.rebuild();
+        return t;
+    };
+    const host::Terrain& bare = ground("Bare", false);
+    const host::Terrain& shaped = ground("Shaped", true);
+    int near = 0, far = 0;
+    for (float x = -459; x <= -341; x += 1) {
+        for (float z = -59; z <= 59; z += 1) {
+            const float to_hill = glm::length(host::Vec2{x + 430, z + 30});
+            const host::Vec2 p{x + 400, z}, along{30, 30};
+            const float t = std::clamp(glm::dot(p, along) / glm::dot(along, along), 0.f, 1.f);
+            const float to_river = glm::length(p - along * t);
+            const float change = shaped.height(x, z) - bare.height(x, z);
+            if (to_hill > 20.05f && to_river > 13.05f) {
+                ++far;
+                EXPECT_EQ(change, 0) << x << ", " << z;
+            } else if (to_hill < 19.5f || to_river < 4) {
+                ++near;
+                EXPECT_NE(change, 0) << x << ", " << z;
+            }
+        }
+    }
+    EXPECT_GT(near, 1000);
+    EXPECT_GT(far, 8000);
+}
+
 struct BadTerrain {
     const char* json;      // the Ground object's components and children
     const char* expected;  // a piece of the one problem reported
