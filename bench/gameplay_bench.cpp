@@ -52,15 +52,19 @@ std::uint64_t g_allocations = 0;
 bool g_measuring = false;
 const bool g_trap = std::getenv("HUNT_BENCH_ALLOC_TRAP") != nullptr;
 
-void* counted(std::size_t size) {
+void count_one() {
     ++g_allocations;
     if (g_measuring && g_trap) __builtin_trap();
+}
+
+void* counted(std::size_t size) {
+    count_one();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* counted_aligned(std::size_t size, std::align_val_t align) {
-    ++g_allocations;
+    count_one();
     const auto a = static_cast<std::size_t>(align);
     const std::size_t rounded = size == 0 ? a : (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded)) return p;
@@ -71,11 +75,11 @@ void* counted_aligned(std::size_t size, std::align_val_t align) {
 void* operator new(std::size_t size) { return counted(size); }
 void* operator new[](std::size_t size) { return counted(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
+    count_one();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
+    count_one();
     return std::malloc(size ? size : 1);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
