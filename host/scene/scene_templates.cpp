@@ -98,11 +98,37 @@ void TemplateRecorder::enabled(const Component& component, bool enabled) {
     out_.components.back().enabled.push_back(enabled);
 }
 
+namespace {
+
+bool refers(const FieldValue& value) {
+    return std::visit(
+        [](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, GameObject*> || std::is_same_v<V, Component*> ||
+                          std::is_same_v<V, Binding>) {
+                return true;
+            } else if constexpr (std::is_same_v<V, FieldList>) {
+                return std::any_of(v.begin(), v.end(), refers);
+            } else {
+                return false;
+            }
+        },
+        value.value);
+}
+
+}  // namespace
+
 void TemplateRecorder::field(std::size_t index, const Component& component, const FieldInfo& field,
                              const FieldValue& value) {
     SceneTemplate::FieldSet step;
-    if (index >= components_.size() || components_[index] != &component ||
-        !keep(value, step.value)) {
+    if (index >= components_.size() || components_[index] != &component) {
+        sound_ = false;
+        return;
+    }
+    step.refers = refers(value);
+    if (!step.refers) {
+        step.plain = value;
+    } else if (!keep(value, step.value)) {
         sound_ = false;
         return;
     }
@@ -276,9 +302,9 @@ bool replay(const SceneTemplate& kept, const std::string& shown_as, Scene& scene
     const Remap remap{objects, components};
     FieldValue value;
     for (const SceneTemplate::FieldSet& f : kept.fields) {
-        remap(f.value, value);
+        if (f.refers) remap(f.value, value);
         Component& component = *components[f.component];
-        if (!f.field->set(component, value)) {
+        if (!f.field->set(component, f.refers ? value : f.plain)) {
             // The very call succeeded when the template was recorded, on a component in the
             // same state: only a setter that depends on something outside the scene gets here.
             problems.push_back(

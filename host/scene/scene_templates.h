@@ -99,6 +99,9 @@ struct SceneTemplate {
     struct FieldSet {
         std::uint32_t component = 0;
         const FieldInfo* field = nullptr;
+        // A value that refers to nothing is set as it is; one that does is remapped first.
+        bool refers = false;
+        FieldValue plain;
         KeptValue value;
     };
 
