@@ -35,6 +35,7 @@ const GameObject* value_object(const FieldValue& value) {
 }  // namespace
 
 void Loader::set_fields() {
+    if (recorder_) recorder_->expect_fields(pending_.size());
     for (const Pending& p : pending_) {
         GameObject& owner = p.component->object();
         FieldValue value;

@@ -135,6 +135,8 @@ public:
     void field(std::size_t index, const Component& component, const FieldInfo& field,
                const FieldValue& value);
     void prefab_file(KeptFile file) { out_.prefab_files.push_back(std::move(file)); }
+    // Room for the field values about to be set, so the list is not regrown value by value.
+    void expect_fields(std::size_t count) { out_.fields.reserve(count); }
 
     // False once the load did something a copy could not repeat.
     bool sound() const { return sound_; }
