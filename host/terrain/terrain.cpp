@@ -1,9 +1,11 @@
 #include "host/terrain/terrain.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -32,20 +34,38 @@ float lattice(int x, int z, std::uint32_t seed) {
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
-float value_noise(float x, float z, std::uint32_t seed) {
+// The lattice values of the cell a noise was last asked in: a grid point is a few metres from
+// the last, and a cell of the largest swells is a hundred metres across.
+struct LatticeCell {
+    int x = std::numeric_limits<int>::min(), z = 0;
+    float a = 0, b = 0, c = 0, d = 0;
+};
+
+float value_noise(float x, float z, std::uint32_t seed, LatticeCell& cell) {
     const float fx = std::floor(x), fz = std::floor(z);
     const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
     const float u = smooth(x - fx), v = smooth(z - fz);
-    const float a = lattice(ix, iz, seed), b = lattice(ix + 1, iz, seed);
-    const float c = lattice(ix, iz + 1, seed), d = lattice(ix + 1, iz + 1, seed);
+    if (ix != cell.x || iz != cell.z) {
+        cell = {ix,
+                iz,
+                lattice(ix, iz, seed),
+                lattice(ix + 1, iz, seed),
+                lattice(ix, iz + 1, seed),
+                lattice(ix + 1, iz + 1, seed)};
+    }
+    const float a = cell.a, b = cell.b, c = cell.c, d = cell.d;
     return a + (b - a) * u + (c - a) * v + (a - b - c + d) * u * v;
 }
 
 // Swells of a few sizes, mostly the largest: rolling ground rather than bumps.
-float swells(float x, float z, std::uint32_t seed) {
+constexpr int kOctaves = 4;
+using LatticeCells = std::array<LatticeCell, kOctaves>;
+
+float swells(float x, float z, std::uint32_t seed, LatticeCells& cells) {
     float sum = 0, amplitude = 1, total = 0;
-    for (int octave = 0; octave < 4; ++octave) {
-        sum += amplitude * value_noise(x, z, seed + static_cast<std::uint32_t>(octave) * 101U);
+    for (int octave = 0; octave < kOctaves; ++octave) {
+        sum += amplitude * value_noise(x, z, seed + static_cast<std::uint32_t>(octave) * 101U,
+                                       cells[static_cast<std::size_t>(octave)]);
         total += amplitude;
         amplitude *= 0.45f;
         x *= 2.03f;
@@ -250,10 +270,11 @@ const HeightField& Terrain::field() const {
                      frame.position.z - 0.5f * step * float(rows - 1)};
     field_.heights.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
     const auto s = static_cast<std::uint32_t>(seed);
+    LatticeCells cells;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const Vec2 p{field_.origin.x + step * float(c), field_.origin.y + step * float(r)};
-            const float noise = relief * swells(p.x * scale, p.y * scale, s);
+            const float noise = relief * swells(p.x * scale, p.y * scale, s, cells);
             field_.heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
                            static_cast<std::size_t>(c)] = base_ + shape(noise, features, p);
         }
