@@ -479,7 +479,7 @@ constexpr std::size_t kFewLively = 32;
 // The same pairs, in the same order, as the sweep along x: for each box in
 // sweep order, its partners later in that order. Every pair has a trigger or
 // a dynamic box on one side (the active ones), so only those are put in a
-// grid over x and z whose cell is about twice their mean box; each other box
+// grid over x and z whose cell is about their mean box; each other box
 // looks for its active partners there, each active box for its active
 // partners later in the sweep. Boxes too wide for the grid are tested
 // against every active box. The pairs, found in no order, are then ordered.
@@ -499,8 +499,10 @@ void Physics::sweep_grid() {
     order_found();
 }
 
-// The grid's cell: about twice the mean active box, and no more cells than
-// about two per active box; it spans every box, so the rest fall in it too.
+// The grid's cell: about the mean active box (the boxes that look partners up
+// in it are mostly smaller, so a cell of them passes over fewer), and no
+// more cells than about two per active box; it spans every box, so the rest
+// fall in it too.
 void Physics::size_grid() {
     Vec3 lo(std::numeric_limits<float>::max());
     Vec3 hi(std::numeric_limits<float>::lowest());
@@ -517,7 +519,7 @@ void Physics::size_grid() {
     grid_ = {lo, 1, 1, 1};
     if (sized == 0) return;
     const float span_x = hi.x - lo.x, span_z = hi.z - lo.z;
-    float cell = static_cast<float>(extent / sized);
+    float cell = static_cast<float>(extent / sized) * 0.5f;
     cell = std::max(cell, std::sqrt(span_x * span_z / (2.f * static_cast<float>(sized))));
     cell = std::max(cell, 1e-3f);
     grid_.inverse = 1 / cell;
