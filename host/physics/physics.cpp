@@ -380,7 +380,15 @@ void Physics::sweep() {
         std::sort(sweep_.begin(), sweep_.end(), by_min_x);
         sweep_dirty_ = false;
     } else {
-        for (SweepItem& item : sweep_) {
+        // The sweep's order is not the slots': their boxes and hot state are
+        // asked for a few items ahead.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t k = 0; k < sweep_.size(); ++k) {
+            if (k + kAhead < sweep_.size()) {
+                __builtin_prefetch(&boxes_[sweep_[k + kAhead].entry]);
+                __builtin_prefetch(&hot_[sweep_[k + kAhead].entry]);
+            }
+            SweepItem& item = sweep_[k];
             item.box = boxes_[item.entry];
             item.roles = roles_of(hot_[item.entry]);
         }
