@@ -308,6 +308,18 @@ void Physics::reserve_scratch() {
     blockers_.reserve(n);
     triggers_.rows.reserve(n);
     contacts_.rows.reserve(n);
+    // A pool takes memory from the heap the first few times a list grows to
+    // a size it has not held yet (a territory's fifth visitor minutes into a
+    // level): blocks of every size a list of a few dozen pairs takes are
+    // taken and given back now, and the pools keep them.
+    for (std::pmr::unsynchronized_pool_resource* pool : {&trigger_nodes_, &contact_nodes_}) {
+        std::vector<std::pair<void*, std::size_t>> taken;
+        for (std::size_t size = sizeof(std::uint32_t); size <= 64 * sizeof(std::uint32_t);
+             size *= 2) {
+            for (int k = 0; k < 64; ++k) taken.emplace_back(pool->allocate(size), size);
+        }
+        for (const auto& [p, size] : taken) pool->deallocate(p, size);
+    }
 }
 
 void Physics::scene_unloading() {
