@@ -1,8 +1,10 @@
 #include "host/core/scheduler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "host/core/component.h"
@@ -195,36 +197,44 @@ void Scheduler::call_later(Component* owner, double seconds, std::function<void(
     push_timed(index, now + std::max(0.0, seconds), false);
 }
 
-// The bucket whose time first reaches the deadline. A multiply, not a division: this runs for
-// every wait. Rounding may put a deadline a bucket away from the frame it falls due in; the
-// passes tell what is due by the buckets' bounds, not by their numbers.
-std::int64_t Scheduler::bucket_of(double deadline) const {
-    const double index = std::ceil((deadline - kEpsilon - origin_) * per_width_);
-    return static_cast<std::int64_t>(std::clamp(index, -kFurthestBucket, kFurthestBucket));
+// The bucket whose time first reaches the deadline: a truncation, where a bucket number is
+// wanted only for the order of buckets. A multiply, not a division: this runs for every wait.
+// Rounding may put a deadline a bucket away from the frame it falls due in; the passes tell
+// what is due by the buckets' bounds, not by their numbers.
+inline std::int64_t Scheduler::bucket_of(double deadline) const {
+    double index = (deadline - start_) * per_width_;
+    index = index < kFurthestBucket ? index : kFurthestBucket;
+    index = index > -kFurthestBucket ? index : -kFurthestBucket;
+    return static_cast<std::int64_t>(index) + 1;
 }
 
 // Every timed wait passes here, so the common case (a bucket within the ring's reach that has
 // room, the wait later than the bucket's others) stays small enough to be inlined into it.
 inline void Scheduler::insert(std::uint32_t task, double deadline, std::uint64_t order,
                               std::uint32_t generation) {
-    // A deadline of a bucket already passed (a chain catching up) joins the one being run.
-    const std::int64_t index = std::max(cursor_, bucket_of(deadline));
-    if (index - cursor_ >= static_cast<std::int64_t>(kBuckets)) [[unlikely]] {
-        insert_far({deadline, order, task, generation});
-        return;
+    std::int64_t index = bucket_of(deadline);
+    // One comparison for both rare cases: a bucket already passed, or one past the ring's reach.
+    if (static_cast<std::uint64_t>(index - cursor_) >= kBuckets) [[unlikely]] {
+        if (index > cursor_) {
+            insert_far({deadline, order, task, generation});
+            return;
+        }
+        index = cursor_;  // a chain catching up joins the bucket being run
     }
     Bucket& bucket = bucket_at(index);
+    const auto key = std::bit_cast<std::uint64_t>(deadline);
     if (bucket.entries.empty()) {
-        bucket.first = bucket.last = deadline;
+        bucket.first = deadline;
+        bucket.last = key;
         bucket.last_order = order;
-    } else if (deadline > bucket.last || (deadline == bucket.last && order > bucket.last_order)) {
-        bucket.last = deadline;
+        ++filled_;
+    } else if (key > bucket.last || (key == bucket.last && order > bucket.last_order)) {
+        bucket.last = key;
         bucket.last_order = order;
     } else {
         bucket.sorted = false;
         bucket.first = std::min(bucket.first, deadline);
     }
-    ++in_ring_;
     if (bucket.entries.size() == bucket.entries.capacity()) [[unlikely]] {
         insert_growing(bucket, {task, generation});
         return;
@@ -245,7 +255,7 @@ void Scheduler::insert_far(const Held& entry) {
     std::push_heap(far_.begin(), far_.end(), held_later);
 }
 
-void Scheduler::push_timed(std::uint32_t index, double deadline, bool due_this_pass) {
+inline void Scheduler::push_timed(std::uint32_t index, double deadline, bool due_this_pass) {
     Task& task = tasks_[index];
     ++task.generation;
     task.deadline = deadline;
@@ -318,7 +328,7 @@ void Scheduler::run_due(double now, std::uint64_t frame, double frame_length) {
     // holds was not due at the time they began.
     if (!soon_.empty()) [[unlikely]]
         run_soon(frame);
-    if (in_ring_ > 0 || !far_.empty()) {
+    if (filled_ > 0 || !far_.empty()) {
         run_timed(due_by);
     } else {
         cursor_ = std::max(cursor_, bucket_of(due_by));
@@ -371,10 +381,11 @@ void Scheduler::replan(double now, double frame_length) {
         if (valid(entry.task, entry.generation)) gathered_.push_back(entry);
     }
     far_.clear();
-    in_ring_ = 0;
+    filled_ = 0;
     std::sort(gathered_.begin(), gathered_.end(),
               [](const Held& a, const Held& b) { return held_later(b, a); });
     origin_ = now;
+    start_ = now + kEpsilon;
     width_ = frame_length;
     per_width_ = 1 / frame_length;
     cursor_ = 0;
@@ -402,12 +413,12 @@ void Scheduler::run_timed(double due_by) {
     while (cursor_ <= last) {
         if (!far_.empty()) {
             // Only far deadlines wait: skip the empty buckets before them.
-            if (in_ring_ == 0) {
+            if (filled_ == 0) {
                 cursor_ = std::max(cursor_, std::min(last, bucket_of(far_.front().deadline)));
             }
             bring_near();
         }
-        if (in_ring_ == 0) break;
+        if (filled_ == 0) break;
         Bucket& bucket = bucket_at(cursor_);
         if (!bucket.entries.empty()) {
             // Later buckets hold later deadlines only.
@@ -416,7 +427,7 @@ void Scheduler::run_timed(double due_by) {
         }
         ++cursor_;
     }
-    if (in_ring_ == 0 && far_.empty()) cursor_ = std::max(cursor_, last);
+    if (filled_ == 0 && far_.empty()) cursor_ = std::max(cursor_, last);
 }
 
 // Runs the bucket's due entries in deadline and start order; true when it has emptied.
@@ -431,15 +442,19 @@ bool Scheduler::run_bucket(Bucket& bucket, double due_by) {
             reset(bucket);
             return true;
         }
-        if (bucket.last <= due_by) [[likely]] {
-            // All of it is due: run it like the next-frame queue, until a resume adds to it.
-            while (bucket.head < end) {
-                const Waiting entry = bucket.entries[bucket.head++];
-                --in_ring_;
+        if (std::bit_cast<double>(bucket.last) <= due_by) [[likely]] {
+            // All of it is due: run it like the next-frame queue, until a resume adds to it
+            // (which moves its end, and its storage if it grows).
+            const Waiting* const entries = bucket.entries.data();
+            const Waiting* const stop = entries + end;
+            std::size_t i = bucket.head;
+            while (i < end) {
+                const Waiting entry = entries[i++];
                 if (valid(entry.task, entry.generation)) run_timed_entry(entry.task);
-                if (bucket.entries.size() != end) [[unlikely]]
+                if (std::to_address(bucket.entries.end()) != stop) [[unlikely]]
                     break;
             }
+            bucket.head = static_cast<std::uint32_t>(i);
             continue;
         }
         // Only its earlier part is due: the frame is shorter than the bucket.
@@ -451,11 +466,9 @@ bool Scheduler::run_bucket(Bucket& bucket, double due_by) {
                 return false;
             }
             ++bucket.head;
-            --in_ring_;
             run_timed_entry(entry.task);
         } else {
             ++bucket.head;
-            --in_ring_;
         }
     }
 }
@@ -472,7 +485,7 @@ void Scheduler::sort_rest(Bucket& bucket) {
 }
 
 void Scheduler::reset(Bucket& bucket) {
-    in_ring_ -= bucket.entries.size() - bucket.head;
+    if (!bucket.entries.empty()) --filled_;
     bucket.entries.clear();
     if (bucket.entries.capacity() > 0 && spare_.size() < kSpareBuckets) {
         spare_.push_back(std::move(bucket.entries));
@@ -482,7 +495,7 @@ void Scheduler::reset(Bucket& bucket) {
     bucket.sorted = true;
 }
 
-void Scheduler::run_timed_entry(std::uint32_t index) {
+inline void Scheduler::run_timed_entry(std::uint32_t index) {
     if (tasks_[index].routine) [[likely]] {
         resume(index, true);
         return;
@@ -517,7 +530,7 @@ void Scheduler::clear() {
     for (Bucket& bucket : buckets_) {
         if (!bucket.entries.empty()) reset(bucket);
     }
-    in_ring_ = 0;
+    filled_ = 0;
     far_.clear();
     next_frame_.clear();
     soon_.clear();

@@ -78,8 +78,10 @@ private:
         std::uint32_t head = 0;  // entries before it have run
         bool sorted = true;
         double first = 0;
-        double last = 0;
-        std::uint64_t last_order = 0;  // of the entry whose deadline is `last`
+        // The latest deadline as its bits (deadlines are never negative, so the bits order
+        // like the values), and its order.
+        std::uint64_t last = 0;
+        std::uint64_t last_order = 0;
     };
     // A timed wait outside the calendar (past its reach, or due before the next pass could
     // find it in a bucket), carrying its own ordering so stale ones cannot upset a heap.
@@ -142,11 +144,12 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<Bucket> buckets_ = std::vector<Bucket>(kBuckets);
     double origin_ = 0;
+    double start_ = origin_ + 1e-7;  // origin_ with the tolerance of deadlines taken off
     double width_ = 1.0 / 60.0;
     double per_width_ = 60.0;
     double last_frame_length_ = 0;
     std::int64_t cursor_ = 0;  // the earliest bucket that may hold entries
-    std::size_t in_ring_ = 0;  // entries in the ring's buckets, stale ones included
+    std::size_t filled_ = 0;   // buckets of the ring that hold entries, stale ones or not
     std::vector<Held> far_;    // a binary heap, earliest first
     // Storage of emptied buckets, reused so the ring does not keep a full
     // bucket's capacity in every slot it has passed.
