@@ -171,6 +171,13 @@ void Scheduler::cancel(std::uint32_t index) {
     if (!task.running) release(index);
 }
 
+// A task's generation moves on whenever it is released, and a cancelled task is released
+// unless it is running, when it cannot be waiting; so a timed entry whose generation matches
+// is live without reading the task's flags.
+inline bool Scheduler::still_waiting(Waiting entry) const {
+    return tasks_[entry.task].generation == entry.generation;
+}
+
 bool Scheduler::valid(std::uint32_t index, std::uint32_t generation) const {
     const Task& task = tasks_[index];
     return task.in_use && !task.cancelled && task.generation == generation;
@@ -450,7 +457,7 @@ bool Scheduler::run_bucket(Bucket& bucket, double due_by) {
             std::size_t i = bucket.head;
             while (i < end) {
                 const Waiting entry = entries[i++];
-                if (valid(entry.task, entry.generation)) run_timed_entry(entry.task);
+                if (still_waiting(entry)) run_timed_entry(entry.task);
                 if (std::to_address(bucket.entries.end()) != stop) [[unlikely]]
                     break;
             }

@@ -125,6 +125,7 @@ private:
     void follow_frame_length(double now, double frame_length);
     void resume(std::uint32_t task, bool for_deadline);
     bool valid(std::uint32_t task, std::uint32_t generation) const;
+    bool still_waiting(Waiting entry) const;
     Bucket& bucket_at(std::int64_t index) {
         return buckets_[static_cast<std::size_t>(index) & (kBuckets - 1)];
     }
