@@ -37,6 +37,7 @@
 #include "host/navigation/navigation.h"
 #include "host/navigation/path_mover.h"
 #include "host/scene/scene_files.h"
+#include "host/scene/scene_templates.h"
 #include "host/store/prefs.h"
 #include "host/ui/ui.h"
 #include "play/PlayController.h"
@@ -51,15 +52,19 @@ std::uint64_t g_allocations = 0;
 bool g_measuring = false;
 const bool g_trap = std::getenv("HUNT_BENCH_ALLOC_TRAP") != nullptr;
 
-void* counted(std::size_t size) {
+void count_one() {
     ++g_allocations;
     if (g_measuring && g_trap) __builtin_trap();
+}
+
+void* counted(std::size_t size) {
+    count_one();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* counted_aligned(std::size_t size, std::align_val_t align) {
-    ++g_allocations;
+    count_one();
     const auto a = static_cast<std::size_t>(align);
     const std::size_t rounded = size == 0 ? a : (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded)) return p;
@@ -70,11 +75,11 @@ void* counted_aligned(std::size_t size, std::align_val_t align) {
 void* operator new(std::size_t size) { return counted(size); }
 void* operator new[](std::size_t size) { return counted(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
+    count_one();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
+    count_one();
     return std::malloc(size ? size : 1);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
@@ -301,13 +306,20 @@ BENCHMARK(GamePlayFrame)->DenseRange(1, 20)->Apply([](auto* b) { frames(b); });
 // Loading "GamePlay" from its file: read, parse, build, check, and wake every
 // object up (the creation calls), as a scene load does, and with `with_mesh`
 // the navigation mesh, which play builds on the first frame; tearing the
-// previous scene down is left out.
-void load_gameplay(benchmark::State& state, bool with_mesh) {
+// previous scene down is left out. A level start after the first copies the
+// scene from the template its first load kept; with `first` every load is a
+// process's first, built from the files.
+void load_gameplay(benchmark::State& state, bool with_mesh, bool first = false) {
     LevelRun run(play_folder(), 1);
     run.prefs().set_int("Level", 1);
     host::World& world = run.world();
     world.register_scene("Bench_Empty", [](host::Scene&, std::string&) { return true; });
     for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            host::scene_file::forget_templates();
+            state.ResumeTiming();
+        }
         if (!world.load_scene_now("GamePlay")) {
             state.SkipWithError(world.last_load_error().c_str());
             break;
@@ -321,7 +333,9 @@ void load_gameplay(benchmark::State& state, bool with_mesh) {
 }
 void GamePlayLoad(benchmark::State& state) { load_gameplay(state, false); }
 void GamePlayLoadWithMesh(benchmark::State& state) { load_gameplay(state, true); }
+void GamePlayLoadFirst(benchmark::State& state) { load_gameplay(state, false, true); }
 BENCHMARK(GamePlayLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(GamePlayLoadFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(GamePlayLoadWithMesh)->Unit(benchmark::kMillisecond);
 
 // The navigation mesh of "GamePlay" alone: gathering its areas and what

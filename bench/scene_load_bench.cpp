@@ -1,5 +1,6 @@
 // Loading a scene file of 5,000 objects: parse, build, resolve every
-// reference and binding, and check every rule. Target: under 50 ms.
+// reference and binding, and check every rule (target: under 50 ms); and
+// the later loads of the same text, copied from the template the first kept.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "host/core/world.h"
 #include "host/scene/scene_files.h"
+#include "host/scene/scene_templates.h"
 
 namespace {
 
@@ -57,12 +59,17 @@ std::string generated_scene() {
     return scene.dump(2);
 }
 
-void SceneLoad5000Objects(benchmark::State& state) {
+void load_scene(benchmark::State& state, bool first) {
     const std::string text = generated_scene();
     host::World world;
     std::size_t objects = 0;
     for (auto _ : state) {
         auto scene = std::make_unique<host::Scene>(world, "Bench");
+        if (first) {
+            state.PauseTiming();
+            host::scene_file::forget_templates();
+            state.ResumeTiming();
+        }
         host::SceneProblems problems;
         if (!host::SceneFiles::build_text(text, "Bench.json", "/nonexistent", *scene, problems)) {
             state.SkipWithError(problems.front().text().c_str());
@@ -76,7 +83,12 @@ void SceneLoad5000Objects(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["kilobytes"] = static_cast<double>(text.size()) / 1024;
 }
+// Each load a first one, built from the text.
+void SceneLoad5000Objects(benchmark::State& state) { load_scene(state, true); }
 BENCHMARK(SceneLoad5000Objects)->Unit(benchmark::kMillisecond);
+// Loads after the first, copied from its template.
+void SceneLoad5000ObjectsAgain(benchmark::State& state) { load_scene(state, false); }
+BENCHMARK(SceneLoad5000ObjectsAgain)->Unit(benchmark::kMillisecond);
 
 // The JSON parse alone, for comparison: what building and checking add on top.
 void SceneParse5000Objects(benchmark::State& state) {

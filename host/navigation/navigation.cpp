@@ -42,22 +42,14 @@ bool blocks(const Collider& c) {
 
 // The cells of a terrain too steep to walk, as footprints on its base: each cell a box.
 void add_steep_cells(const Terrain& terrain, std::vector<WorldShape>& out) {
-    const HeightField& f = terrain.field();
-    const float limit = std::cos(glm::radians(std::clamp(terrain.walk_slope, 0.f, 90.f)));
-    for (int r = 0; r + 1 < f.rows; ++r) {
-        for (int c = 0; c + 1 < f.columns; ++c) {
-            const float x = f.origin.x + f.cell * (float(c) + 0.5f);
-            const float z = f.origin.y + f.cell * (float(r) + 0.5f);
-            const float q = 0.25f * f.cell;
-            // Each of the cell's two triangles.
-            if (f.normal(x + q, z - q).y >= limit && f.normal(x - q, z + q).y >= limit) continue;
-            WorldShape s;
-            s.kind = WorldShape::Kind::Box;
-            s.center = {x, terrain.base(), z};
-            s.half = {0.5f * f.cell, 0.5f, 0.5f * f.cell};
-            s.a = s.b = s.center;
-            out.push_back(s);
-        }
+    const float half = 0.5f * terrain.field().cell;
+    for (const Vec2& middle : terrain.steep_cells()) {
+        WorldShape s;
+        s.kind = WorldShape::Kind::Box;
+        s.center = {middle.x, terrain.base(), middle.y};
+        s.half = {half, 0.5f, half};
+        s.a = s.b = s.center;
+        out.push_back(s);
     }
 }
 

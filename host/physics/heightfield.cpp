@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace host {
 namespace {
@@ -77,13 +78,18 @@ std::optional<HeightField::Hit> HeightField::ray(Vec3 o, Vec3 d, float max_dista
         const Vec3 p = o + d * t;
         return p.y - height(p.x, p.z);
     };
+    // Only the sign of a step's height over the ground matters until the one that meets it.
+    auto above_or_clear = [&](float t) {
+        const Vec3 p = o + d * t;
+        return surely_above(p.x, p.z, p.y) ? 1.f : p.y - height(p.x, p.z);
+    };
     // A ray that starts below the ground does not hit it from inside.
     float previous = above(t0);
     if (previous < 0 && t0 == 0) return std::nullopt;
     const float step = cell * 0.25f;
     for (float t = t0; t < t1;) {
         const float next_t = std::min(t + step, t1);
-        const float next = above(next_t);
+        const float next = above_or_clear(next_t);
         if (previous >= 0 && next <= 0) {
             float lo = t, hi = next_t;
             for (int i = 0; i < 24; ++i) {
@@ -100,6 +106,8 @@ std::optional<HeightField::Hit> HeightField::ray(Vec3 o, Vec3 d, float max_dista
 }
 
 void HeightField::measure() {
+    block_high_.clear();
+    block_columns_ = 0;
     if (heights.empty()) {
         low_ = high_ = 0;
         return;
@@ -107,6 +115,37 @@ void HeightField::measure() {
     const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
     low_ = *low;
     high_ = *high;
+    if (empty() || heights.size() != static_cast<std::size_t>(columns) * std::size_t(rows)) return;
+    // A block's cells reach the first points of the next block.
+    block_columns_ = (columns - 2) / kBlock + 1;
+    const int block_rows = (rows - 2) / kBlock + 1;
+    block_high_.assign(static_cast<std::size_t>(block_columns_) * std::size_t(block_rows),
+                       -std::numeric_limits<float>::infinity());
+    for (int r = 0; r < rows; ++r) {
+        const int br_low = std::max(r - 1, 0) / kBlock, br_high = std::min(r, rows - 2) / kBlock;
+        for (int c = 0; c < columns; ++c) {
+            const int bc_low = std::max(c - 1, 0) / kBlock;
+            const int bc_high = std::min(c, columns - 2) / kBlock;
+            const float h = at(c, r);
+            for (int br = br_low; br <= br_high; ++br) {
+                for (int bc = bc_low; bc <= bc_high; ++bc) {
+                    float& b = block_high_[std::size_t(br) * std::size_t(block_columns_) +
+                                           std::size_t(bc)];
+                    b = std::max(b, h);
+                }
+            }
+        }
+    }
+}
+
+bool HeightField::surely_above(float x, float z, float y) const {
+    if (block_high_.empty()) return false;
+    const Place p = place(*this, x, z);
+    const float high = block_high_[std::size_t(p.row / kBlock) * std::size_t(block_columns_) +
+                                   std::size_t(p.column / kBlock)];
+    // With room for the rounding of a height between the points, so the answer is never the
+    // opposite of height()'s.
+    return y > high + 1e-3f + 1e-5f * std::fabs(high);
 }
 
 }  // namespace host

@@ -43,11 +43,21 @@ struct HeightField {
     std::optional<Hit> ray(Vec3 origin, Vec3 direction, float max_distance) const;
     float lowest() const { return low_; }
     float highest() const { return high_; }
-    // Takes the lowest and highest heights again; call after filling `heights`.
+    // Takes the lowest and highest heights again, over the whole grid and over each block of
+    // cells; call after filling `heights`.
     void measure();
 
 private:
+    // A ray is tested against the ground every quarter cell, and a shot crosses hundreds of
+    // cells high over it: the highest point of each block of kBlock × kBlock cells tells the
+    // stretches where it cannot meet the ground without asking for the height there.
+    static constexpr int kBlock = 8;
+    // Over (x, z), surely: the ground under it anywhere in its block is lower than `y`.
+    bool surely_above(float x, float z, float y) const;
+
     float low_ = 0, high_ = 0;
+    std::vector<float> block_high_;  // block by block, row by row; empty until measured
+    int block_columns_ = 0;
 };
 
 }  // namespace host

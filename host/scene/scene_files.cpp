@@ -81,20 +81,13 @@ bool SceneFiles::build(std::string_view scene_name, Scene& scene, SceneProblems&
     return build_file(file_of(scene_name), scene, problems);
 }
 
-bool SceneFiles::build_file(const std::filesystem::path& file, Scene& scene,
-                            SceneProblems& problems) {
-    std::string text;
-    std::string why;
-    if (!scene_file::read_file(file, text, why)) {
-        problems.push_back({shown_path(file), {}, {}, std::move(why)});
-        return false;
-    }
-    return build_text(text, shown_path(file), file.parent_path() / "prefabs", scene, problems);
-}
+namespace {
 
-bool SceneFiles::build_text(std::string_view json, const std::string& shown_as,
-                            const std::filesystem::path& prefab_folder, Scene& scene,
-                            SceneProblems& problems) {
+// Builds from the text, and keeps what a clean build did under `key` for the next load of the
+// same files. `scene_file` is the scene's own file (no path for text handed in).
+bool build_and_keep(scene_file::KeptFile scene_file, std::string_view json,
+                    const std::string& shown_as, const std::filesystem::path& prefab_folder,
+                    const std::string& key, Scene& scene, SceneProblems& problems) {
     const std::size_t before = problems.size();
     std::string error;
     const auto document = scene_file::parse_kept(shown_as, json, error);
@@ -102,8 +95,49 @@ bool SceneFiles::build_text(std::string_view json, const std::string& shown_as,
         problems.push_back({shown_as, {}, {}, std::move(error)});
         return false;
     }
-    scene_file::Loader(shown_as, prefab_folder, scene, problems).load(*document);
-    return problems.size() == before;
+    auto kept = std::make_shared<scene_file::SceneTemplate>();
+    scene_file::TemplateRecorder recorder(*kept);
+    scene_file::Loader loader(shown_as, prefab_folder, scene, problems);
+    loader.record_into(recorder);
+    loader.load(*document);
+    if (problems.size() != before || loader.problem_count() != 0) return false;
+    if (recorder.sound()) {
+        scene_file.text.assign(json);
+        kept->scene = std::move(scene_file);
+        scene_file::keep_template(key, prefab_folder, std::move(kept));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SceneFiles::build_file(const std::filesystem::path& file, Scene& scene,
+                            SceneProblems& problems) {
+    const std::filesystem::path prefab_folder = file.parent_path() / "prefabs";
+    const std::string key = "file " + file.string();
+    if (const auto kept = scene_file::kept_template(key, prefab_folder, nullptr)) {
+        return scene_file::replay(*kept, shown_path(file), scene, problems);
+    }
+    // Looked at before it is read: a change made after the read shows in a later stamp.
+    scene_file::KeptFile scene_file{file, {}, scene_file::FileStamp::of(file)};
+    std::string text;
+    std::string why;
+    if (!scene_file::read_file(file, text, why)) {
+        problems.push_back({shown_path(file), {}, {}, std::move(why)});
+        return false;
+    }
+    return build_and_keep(std::move(scene_file), text, shown_path(file), prefab_folder, key, scene,
+                          problems);
+}
+
+bool SceneFiles::build_text(std::string_view json, const std::string& shown_as,
+                            const std::filesystem::path& prefab_folder, Scene& scene,
+                            SceneProblems& problems) {
+    const std::string key = "text " + shown_as;
+    if (const auto kept = scene_file::kept_template(key, prefab_folder, &json)) {
+        return scene_file::replay(*kept, shown_as, scene, problems);
+    }
+    return build_and_keep({}, json, shown_as, prefab_folder, key, scene, problems);
 }
 
 SceneSource SceneFiles::source() const {

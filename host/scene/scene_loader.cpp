@@ -14,6 +14,8 @@
 namespace host::scene_file {
 namespace {
 
+using Property = SceneTemplate::Property;
+
 bool read_vec3(const Json& json, std::string_view shape, const char* const names[], Vec3& out,
                std::string& error) {
     float v[3];
@@ -205,6 +207,7 @@ void Loader::load(const Json& document) {
     if (auto it = document.find("sky"); it != document.end()) {
         if (it->is_string()) {
             scene_.set_sky(it->get<std::string>());
+            if (recorder_) recorder_->sky(scene_.sky());
         } else {
             report(nullptr, "sky", "expects a material name, got " + describe(*it));
         }
@@ -250,6 +253,7 @@ void Loader::read_assets(const Json& assets) {
             continue;
         }
         scene_.set_clip_length(name, seconds);
+        if (recorder_) recorder_->clip(name, seconds);
         clips_.insert(name);
     }
 }
@@ -283,6 +287,8 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
         return &prefab;
     }
     const std::filesystem::path path = prefab_folder_ / (std::string(name) + ".json");
+    // Looked at before it is read: a change made after the read shows in a later stamp.
+    const FileStamp stamp = recorder_ ? FileStamp::of(path) : FileStamp{};
     std::string text;
     if (std::string why; !read_file(path, text, why)) {
         std::error_code ec;
@@ -309,6 +315,7 @@ const Loader::Prefab* Loader::find_prefab(std::string_view name, GameObject* whe
                      "a prefab file holds one object, not " + describe(*document)});
         return &prefab;
     }
+    if (recorder_) recorder_->prefab_file({path, std::move(text), stamp});
     prefab.json = document.get();
     prefab.file = shown_path(path);
     prefab_documents_[std::string(name)] = std::move(document);
@@ -418,6 +425,7 @@ GameObject* Loader::build_definition(const Json& json, GameObject* parent, int d
     const Json* name = object_name(json, parent, chain);
     if (!name) return nullptr;
     GameObject& object = scene_.create_object(name->get<std::string>(), parent);
+    if (recorder_) recorder_->object(object, parent);
     ++object_count_;
     names_.push_back(object.name());
 
@@ -462,6 +470,7 @@ void Loader::apply_properties(const Json& json, GameObject& object) {
     if (auto it = json.find("tag"); it != json.end()) {
         if (it->is_string()) {
             object.set_tag(it->get<std::string>());
+            if (recorder_) recorder_->property(object, {Property::Kind::Tag, object.tag()});
         } else {
             report(&object, "tag", "expects a text, got " + describe(*it), prefab);
         }
@@ -469,6 +478,7 @@ void Loader::apply_properties(const Json& json, GameObject& object) {
     if (auto it = json.find("layer"); it != json.end()) {
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31) {
             object.set_layer(it->get<int>());
+            if (recorder_) recorder_->property(object, {Property::Kind::Layer, {}, object.layer()});
         } else {
             report(&object, "layer", "expects a layer number from 0 to 31, got " + describe(*it),
                    prefab);
@@ -477,6 +487,9 @@ void Loader::apply_properties(const Json& json, GameObject& object) {
     if (auto it = json.find("active"); it != json.end()) {
         if (it->is_boolean()) {
             object.set_active(it->get<bool>());
+            if (recorder_) {
+                recorder_->property(object, {Property::Kind::Active, {}, 0, it->get<bool>()});
+            }
         } else {
             report(&object, "active", "expects true or false, got " + describe(*it), prefab);
         }
@@ -497,6 +510,7 @@ void Loader::apply_transform(const Json& json, GameObject& object) {
     if (auto it = json.find("position"); it != json.end()) {
         if (read_vec3(*it, "[x, y, z]", kAxes, v, error)) {
             t.set_local_position(v);
+            if (recorder_) recorder_->property(object, {Property::Kind::Position, {}, 0, true, v});
         } else {
             report(&object, "transform.position", error, prefab);
         }
@@ -504,6 +518,7 @@ void Loader::apply_transform(const Json& json, GameObject& object) {
     if (auto it = json.find("rotation"); it != json.end()) {
         if (read_vec3(*it, "Euler angles in degrees [pitch, yaw, roll]", kAngles, v, error)) {
             t.set_local_euler_angles(v);
+            if (recorder_) recorder_->property(object, {Property::Kind::Rotation, {}, 0, true, v});
         } else {
             report(&object, "transform.rotation", error, prefab);
         }
@@ -511,6 +526,7 @@ void Loader::apply_transform(const Json& json, GameObject& object) {
     if (auto it = json.find("scale"); it != json.end()) {
         if (read_vec3(*it, "[x, y, z]", kAxes, v, error)) {
             t.set_local_scale(v);
+            if (recorder_) recorder_->property(object, {Property::Kind::Scale, {}, 0, true, v});
         } else {
             report(&object, "transform.scale", error, prefab);
         }
@@ -570,6 +586,8 @@ void Loader::build_component(const Json& entry, GameObject& object) {
     collect_overrides(type->name, sources);
 
     Component& component = object.attach(type->create());
+    if (recorder_) recorder_->component(component, *type);
+    const std::size_t built = built_.size();
     built_.push_back({&component, type, current_prefab()});
 
     // Later sources replace earlier values field by field.
@@ -582,7 +600,7 @@ void Loader::build_component(const Json& entry, GameObject& object) {
     std::sort(fields.begin(), fields.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [field, value] : fields) {
-        pending_.push_back({&component, type, field, value, current_prefab()});
+        pending_.push_back({&component, built, type, field, value, current_prefab()});
     }
 }
 
@@ -604,6 +622,7 @@ void Loader::read_component_source(const Json& source, bool is_override, const C
     if (auto it = source.find("enabled"); it != source.end()) {
         if (it->is_boolean()) {
             component.set_enabled(it->get<bool>());
+            if (recorder_) recorder_->enabled(component, it->get<bool>());
         } else {
             report(&object, type.name + ".enabled", "expects true or false, got " + describe(*it),
                    prefab);

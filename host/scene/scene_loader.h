@@ -19,6 +19,7 @@
 #include "host/core/reflect.h"
 #include "host/core/scene.h"
 #include "host/scene/scene_files.h"
+#include "host/scene/scene_templates.h"
 
 namespace host::scene_file {
 
@@ -78,6 +79,10 @@ public:
            SceneProblems& problems);
 
     void load(const Json& document);
+    // Takes down every call the load makes to the scene, for a template.
+    void record_into(TemplateRecorder& recorder) { recorder_ = &recorder; }
+    // Every problem found, listed or not.
+    std::size_t problem_count() const { return problem_count_; }
 
 private:
     struct Prefab {
@@ -94,6 +99,7 @@ private:
     // A field value waiting for the whole tree, so references can point anywhere.
     struct Pending {
         Component* component;
+        std::size_t built;  // its index in built_
         const ComponentType* type;
         const FieldInfo* field;
         const Json* value;
@@ -166,6 +172,7 @@ private:
     std::filesystem::path prefab_folder_;
     Scene& scene_;
     SceneProblems& problems_;
+    TemplateRecorder* recorder_ = nullptr;
 
     std::set<std::string, std::less<>> clips_;  // declared in the scene's clip table
     std::map<std::string, Prefab, std::less<>> prefabs_;

@@ -35,6 +35,7 @@ const GameObject* value_object(const FieldValue& value) {
 }  // namespace
 
 void Loader::set_fields() {
+    if (recorder_) recorder_->expect_fields(pending_.size());
     for (const Pending& p : pending_) {
         GameObject& owner = p.component->object();
         FieldValue value;
@@ -44,6 +45,7 @@ void Loader::set_fields() {
             ok = false;
             error = "the value does not fit a " + p.field->type.describe();
         }
+        if (ok && recorder_) recorder_->field(p.built, *p.component, *p.field, value);
         if (!ok) {
             report(&owner, p.type->name + "." + p.field->name, error, p.prefab);
             failed_fields_.insert({p.component, p.field});

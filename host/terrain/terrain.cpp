@@ -1,8 +1,12 @@
 #include "host/terrain/terrain.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <mutex>
 #include <string>
 
 #include "host/core/object.h"
@@ -30,20 +34,38 @@ float lattice(int x, int z, std::uint32_t seed) {
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
-float value_noise(float x, float z, std::uint32_t seed) {
+// The lattice values of the cell a noise was last asked in: a grid point is a few metres from
+// the last, and a cell of the largest swells is a hundred metres across.
+struct LatticeCell {
+    int x = std::numeric_limits<int>::min(), z = 0;
+    float a = 0, b = 0, c = 0, d = 0;
+};
+
+float value_noise(float x, float z, std::uint32_t seed, LatticeCell& cell) {
     const float fx = std::floor(x), fz = std::floor(z);
     const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
     const float u = smooth(x - fx), v = smooth(z - fz);
-    const float a = lattice(ix, iz, seed), b = lattice(ix + 1, iz, seed);
-    const float c = lattice(ix, iz + 1, seed), d = lattice(ix + 1, iz + 1, seed);
+    if (ix != cell.x || iz != cell.z) {
+        cell = {ix,
+                iz,
+                lattice(ix, iz, seed),
+                lattice(ix + 1, iz, seed),
+                lattice(ix, iz + 1, seed),
+                lattice(ix + 1, iz + 1, seed)};
+    }
+    const float a = cell.a, b = cell.b, c = cell.c, d = cell.d;
     return a + (b - a) * u + (c - a) * v + (a - b - c + d) * u * v;
 }
 
 // Swells of a few sizes, mostly the largest: rolling ground rather than bumps.
-float swells(float x, float z, std::uint32_t seed) {
+constexpr int kOctaves = 4;
+using LatticeCells = std::array<LatticeCell, kOctaves>;
+
+float swells(float x, float z, std::uint32_t seed, LatticeCells& cells) {
     float sum = 0, amplitude = 1, total = 0;
-    for (int octave = 0; octave < 4; ++octave) {
-        sum += amplitude * value_noise(x, z, seed + static_cast<std::uint32_t>(octave) * 101U);
+    for (int octave = 0; octave < kOctaves; ++octave) {
+        sum += amplitude * value_noise(x, z, seed + static_cast<std::uint32_t>(octave) * 101U,
+                                       cells[static_cast<std::size_t>(octave)]);
         total += amplitude;
         amplitude *= 0.45f;
         x *= 2.03f;
@@ -75,6 +97,9 @@ struct Shaping {
     TerrainFeature::Kind kind;
     float radius, height, edge;
     std::vector<Vec2> line;  // world x and z; one point for the round features
+    // The line's bounds grown by its reach: beyond them the feature changes nothing, and most of
+    // a large ground lies beyond most features.
+    Vec2 low{0}, high{0};
 };
 
 std::vector<Shaping> shapings(const GameObject& terrain) {
@@ -93,6 +118,15 @@ std::vector<Shaping> shapings(const GameObject& terrain) {
                     s.line.push_back({w.x, w.z});
                 }
             }
+            // A little over the reach, so a rounding never leaves out what it touches.
+            const float reach = (s.radius + s.edge) * 1.001f + 0.01f;
+            s.low = s.high = s.line.front();
+            for (const Vec2& p : s.line) {
+                s.low = glm::min(s.low, p);
+                s.high = glm::max(s.high, p);
+            }
+            s.low -= Vec2(reach);
+            s.high += Vec2(reach);
             out.push_back(std::move(s));
         }
     }
@@ -105,6 +139,7 @@ std::vector<Shaping> shapings(const GameObject& terrain) {
 float shape(float relief, const std::vector<Shaping>& features, Vec2 p) {
     float h = relief;
     for (const Shaping& f : features) {
+        if (p.x < f.low.x || p.x > f.high.x || p.y < f.low.y || p.y > f.high.y) continue;
         const float d = distance_to_line(p, f.line);
         if (d >= f.radius + f.edge && f.kind != TerrainFeature::hill) continue;
         switch (f.kind) {
@@ -142,6 +177,75 @@ Color blend(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
+// Every input a grid is made from, bit for bit: two terrains with equal recipes have equal grids.
+using Recipe = std::vector<std::uint32_t>;
+
+void add(Recipe& recipe, float value) { recipe.push_back(std::bit_cast<std::uint32_t>(value)); }
+
+Recipe recipe_of(int seed, Vec3 base, float step, int columns, int rows, float relief, float scale,
+                 float steep, const std::vector<Shaping>& features) {
+    Recipe r{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(columns),
+             static_cast<std::uint32_t>(rows)};
+    for (float v : {base.x, base.y, base.z, step, relief, scale, steep}) add(r, v);
+    for (const Shaping& f : features) {
+        r.push_back(static_cast<std::uint32_t>(f.kind));
+        r.push_back(static_cast<std::uint32_t>(f.line.size()));
+        for (float v : {f.radius, f.height, f.edge}) add(r, v);
+        for (const Vec2& p : f.line) {
+            add(r, p.x);
+            add(r, p.y);
+        }
+    }
+    return r;
+}
+
+// Grids made lately, by recipe. Every level loads the same ground again, and making a large grid
+// was over a third of a headless run; a copy of the kept one is the very grid a fresh making
+// gives. A few are kept, so a scene with a second terrain (or a test's own) does not push the
+// level's out.
+class KeptGrids {
+public:
+    bool find(const Recipe& recipe, HeightField& field, std::vector<Vec2>& steep) {
+        std::lock_guard lock(mutex_);
+        for (Kept& k : kept_) {
+            if (k.recipe != recipe) continue;
+            k.used = ++clock_;
+            field = k.field;
+            steep = k.steep;
+            return true;
+        }
+        return false;
+    }
+    void keep(Recipe recipe, const HeightField& field, const std::vector<Vec2>& steep) {
+        std::lock_guard lock(mutex_);
+        Kept made{std::move(recipe), field, steep, ++clock_};
+        if (kept_.size() < kKept) {
+            kept_.push_back(std::move(made));
+            return;
+        }
+        *std::min_element(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
+            return a.used < b.used;
+        }) = std::move(made);
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    struct Kept {
+        Recipe recipe;
+        HeightField field;
+        std::vector<Vec2> steep;
+        std::uint64_t used;
+    };
+    std::mutex mutex_;
+    std::vector<Kept> kept_;
+    std::uint64_t clock_ = 0;
+};
+
+KeptGrids& kept_grids() {
+    static KeptGrids kept;
+    return kept;
+}
+
 }  // namespace
 
 const HeightField& Terrain::field() const {
@@ -153,25 +257,52 @@ const HeightField& Terrain::field() const {
     const float step = std::max(cell, 0.01f);
     const int columns = std::clamp(static_cast<int>(std::ceil(size.x / step)) + 1, 2, kMaxPoints);
     const int rows = std::clamp(static_cast<int>(std::ceil(size.y / step)) + 1, 2, kMaxPoints);
+    const std::vector<Shaping> features = shapings(object());
+    const float scale = 1 / std::max(wavelength, 1.f);
+    const float steep_limit = std::cos(glm::radians(std::clamp(walk_slope, 0.f, 90.f)));
+    Recipe recipe =
+        recipe_of(seed, frame.position, step, columns, rows, relief, scale, steep_limit, features);
+    if (kept_grids().find(recipe, field_, steep_)) return field_;
     field_.cell = step;
     field_.columns = columns;
     field_.rows = rows;
     field_.origin = {frame.position.x - 0.5f * step * float(columns - 1),
                      frame.position.z - 0.5f * step * float(rows - 1)};
     field_.heights.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
-    const std::vector<Shaping> features = shapings(object());
-    const float scale = 1 / std::max(wavelength, 1.f);
     const auto s = static_cast<std::uint32_t>(seed);
+    LatticeCells cells;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const Vec2 p{field_.origin.x + step * float(c), field_.origin.y + step * float(r)};
-            const float noise = relief * swells(p.x * scale, p.y * scale, s);
+            const float noise = relief * swells(p.x * scale, p.y * scale, s, cells);
             field_.heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
                            static_cast<std::size_t>(c)] = base_ + shape(noise, features, p);
         }
     }
     field_.measure();
+    find_steep_cells(steep_limit);
+    kept_grids().keep(std::move(recipe), field_, steep_);
     return field_;
+}
+
+void Terrain::find_steep_cells(float limit) const {
+    steep_.clear();
+    const HeightField& f = field_;
+    for (int r = 0; r + 1 < f.rows; ++r) {
+        for (int c = 0; c + 1 < f.columns; ++c) {
+            const float x = f.origin.x + f.cell * (float(c) + 0.5f);
+            const float z = f.origin.y + f.cell * (float(r) + 0.5f);
+            const float q = 0.25f * f.cell;
+            // Each of the cell's two triangles.
+            if (f.normal(x + q, z - q).y >= limit && f.normal(x - q, z + q).y >= limit) continue;
+            steep_.push_back({x, z});
+        }
+    }
+}
+
+const std::vector<Vec2>& Terrain::steep_cells() const {
+    field();
+    return steep_;
 }
 
 void Terrain::rebuild() { made_ = false; }

@@ -99,6 +99,9 @@ public:
     Color color_at(float x, float z) const;
     // The slope at (x, z) is gentle enough to walk.
     bool walkable(float x, float z) const;
+    // The middles of the grid's cells with a triangle steeper than walk_slope, row by row: the
+    // ground navigation leaves out. Made with the grid.
+    const std::vector<Vec2>& steep_cells() const;
 
     WorldShape shape_at(const Frame& frame) const override;
     Vec3 shape_sizes() const override { return {size.x, size.y, cell}; }
@@ -109,7 +112,10 @@ protected:
     void on_destroy() override;
 
 private:
+    void find_steep_cells(float limit) const;
+
     mutable HeightField field_;
+    mutable std::vector<Vec2> steep_;
     mutable bool made_ = false;
     mutable int revision_ = 0;
     mutable float base_ = 0;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 
 #include "app/commands/check.h"
 #include "host/core/object.h"
@@ -158,6 +160,115 @@ TEST_F(TerrainWorld, TooSteepGroundIsNotWalkable) {
     EXPECT_TRUE(round_the_end);
 }
 
+// Every level loads the same ground again, so a grid is made once per recipe and copied later:
+// the copy must be the very grid, and any change of what it is made from must make it afresh.
+TEST_F(TerrainWorld, TheSameRecipeGivesTheSameGridAndAnyChangeMakesItAfresh) {
+    using Change = std::function<void(host::Terrain&, host::TerrainFeature&)>;
+    int made = 0;
+    const auto make = [&](const Change& change) -> const host::Terrain& {
+        host::GameObject& g = world.scene().create_object("Ground " + std::to_string(++made));
+        g.transform().set_position({400, 2, 0});
+        auto& t = g.add<host::Terrain>();
+        t.size = {60, 60};
+        t.cell = 2;
+        t.relief = 1.5f;
+        t.wavelength = 40;
+        auto& hill = *feature(g, "Hill", {410, 0, 0}, host::TerrainFeature::hill, 12, 14)
+                          .get<host::TerrainFeature>();
+        change(t, hill);
+        t.rebuild();  // made when it was enabled, before its hill was there
+        return t;
+    };
+    const auto same = [](const host::Terrain& a, const host::Terrain& b) {
+        return a.field().heights == b.field().heights && a.steep_cells() == b.steep_cells() &&
+               a.field().origin == b.field().origin && a.field().cell == b.field().cell &&
+               a.field().lowest() == b.field().lowest() &&
+               a.field().highest() == b.field().highest();
+    };
+    const host::Terrain& first = make([](auto&, auto&) {});
+    ASSERT_GT(first.height(410, 0), 2 + 10);
+    ASSERT_FALSE(first.steep_cells().empty());  // the hill's flanks
+    EXPECT_TRUE(same(first, make([](auto&, auto&) {})));
+
+    const std::pair<const char*, Change> changes[] = {
+        {"seed", [](host::Terrain& t, auto&) { t.seed = 2; }},
+        {"relief", [](host::Terrain& t, auto&) { t.relief = 3; }},
+        {"wavelength", [](host::Terrain& t, auto&) { t.wavelength = 41; }},
+        {"cell", [](host::Terrain& t, auto&) { t.cell = 2.5f; }},
+        {"size",
+         [](host::Terrain& t, auto&) {
+             t.size = {60, 64};
+         }},
+        {"base",
+         [](host::Terrain& t, auto&) {
+             t.object().transform().set_position({400, 3, 0});
+         }},
+        {"place",
+         [](host::Terrain& t, auto&) {
+             t.object().transform().set_position({401, 2, 0});
+         }},
+        {"walk slope", [](host::Terrain& t, auto&) { t.walk_slope = 15; }},
+        {"feature's place",
+         [](auto&, host::TerrainFeature& f) {
+             f.object().transform().set_position({412, 0, 0});
+         }},
+        {"feature's height", [](auto&, host::TerrainFeature& f) { f.height = 15; }},
+        {"feature's kind",
+         [](auto&, host::TerrainFeature& f) { f.kind = host::TerrainFeature::basin; }},
+        {"feature's edge", [](auto&, host::TerrainFeature& f) { f.edge = 3; }},
+        {"feature gone", [](auto&, host::TerrainFeature& f) { f.set_enabled(false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        make([](auto&, auto&) {}).field();  // the unchanged grid kept, as a stale answer would be
+        const host::Terrain& changed = make(change);
+        EXPECT_FALSE(same(first, changed)) << what;
+        EXPECT_TRUE(same(changed, make(change))) << what;
+    }
+}
+
+// A feature shapes the ground as far as its reach (its radius and edge) from its point or line,
+// ends included, and leaves the rest as the bare ground is. (A river only deepens: beyond its
+// deeper middle the bare ground may already lie lower.)
+TEST_F(TerrainWorld, AFeatureShapesTheGroundAsFarAsItsReachAndNoFarther) {
+    const auto ground = [&](const char* name, bool with_features) -> const host::Terrain& {
+        host::GameObject& g = world.scene().create_object(name);
+        g.transform().set_position({-400, 0, 0});
+        auto& t = g.add<host::Terrain>();
+        t.size = {120, 120};
+        t.cell = 1;
+        t.relief = 0.5f;  // lower than the river's bed wherever the river deepens it
+        if (with_features) {
+            feature(g, "Hill", {-430, 0, -30}, host::TerrainFeature::hill, 12, 9);  // reach 20
+            feature(
+                g, "River", {-400, 0, 0}, host::TerrainFeature::river, 5, -3,
+                {{0, 0, 0}, {30, 0, 30}});  // reach 13 round the line from (-400, 0) to (-370, 30)
+        }
+        t.rebuild();
+        return t;
+    };
+    const host::Terrain& bare = ground("Bare", false);
+    const host::Terrain& shaped = ground("Shaped", true);
+    int near = 0, far = 0;
+    for (float x = -459; x <= -341; x += 1) {
+        for (float z = -59; z <= 59; z += 1) {
+            const float to_hill = glm::length(host::Vec2{x + 430, z + 30});
+            const host::Vec2 p{x + 400, z}, along{30, 30};
+            const float t = std::clamp(glm::dot(p, along) / glm::dot(along, along), 0.f, 1.f);
+            const float to_river = glm::length(p - along * t);
+            const float change = shaped.height(x, z) - bare.height(x, z);
+            if (to_hill > 20.05f && to_river > 13.05f) {
+                ++far;
+                EXPECT_EQ(change, 0) << x << ", " << z;
+            } else if (to_hill < 19.5f || to_river < 4) {
+                ++near;
+                EXPECT_NE(change, 0) << x << ", " << z;
+            }
+        }
+    }
+    EXPECT_GT(near, 1000);
+    EXPECT_GT(far, 8000);
+}
+
 struct BadTerrain {
     const char* json;      // the Ground object's components and children
     const char* expected;  // a piece of the one problem reported
@@ -238,6 +349,59 @@ TEST(HeightField, BetweenItsPointsItIsTheTwoTrianglesOfEachCell) {
     const auto down = f.ray({11, 10, 21}, {0, -1, 0}, 20);
     ASSERT_TRUE(down);
     EXPECT_NEAR(down->distance, 6, 1e-3f);
+}
+
+// A ray high over the ground skips the blocks of cells it clears: a table (a 3 x 3 point plateau
+// of height 10 on flat ground, inside a block, astride a block's side, at the grid's far edge)
+// shows that a ray grazing the plateau or meeting its side meets it where it should, wherever the
+// plateau lies, and one just over it does not.
+TEST(HeightField, ARayGrazingTheHighestPointsStillMeetsThem) {
+    struct Case {
+        int columns, rows;  // grid points
+        int column, row;    // the plateau's middle point
+    };
+    const Case cases[] = {
+        {65, 65, 4, 4},    // inside the first block
+        {65, 65, 9, 9},    // its low corner the first points of the next blocks
+        {65, 65, 16, 40},  // astride a side in x, inside in z
+        {61, 70, 59, 68},  // at the far corner of a grid whose last blocks are partial
+        {5, 5, 2, 2},      // a grid smaller than a block
+    };
+    for (const Case& c : cases) {
+        host::HeightField f;
+        f.origin = {-5, 7};
+        f.cell = 2;
+        f.columns = c.columns;
+        f.rows = c.rows;
+        f.heights.assign(std::size_t(c.columns) * std::size_t(c.rows), 0);
+        for (int r = c.row - 1; r <= c.row + 1; ++r) {
+            for (int col = c.column - 1; col <= c.column + 1; ++col) {
+                if (col >= 0 && col < c.columns && r >= 0 && r < c.rows) {
+                    f.heights[std::size_t(r) * std::size_t(c.columns) + std::size_t(col)] = 10;
+                }
+            }
+        }
+        f.measure();
+        const float x = f.origin.x + f.cell * float(c.column);
+        const float z = f.origin.y + f.cell * float(c.row);
+        const std::string where = std::to_string(c.columns) + "x" + std::to_string(c.rows) +
+                                  " at " + std::to_string(c.column) + "," + std::to_string(c.row);
+        // Along x and along z, level near the top and halfway up, from beyond the grid's low side.
+        for (const auto& [d, y] : {std::pair{Vec3{1, 0, 0}, 9.9f}, std::pair{Vec3{0, 0, 1}, 9.9f},
+                                   std::pair{Vec3{1, 0, 0}, 6.f}, std::pair{Vec3{0, 0, 1}, 6.f}}) {
+            const Vec3 from = d.x > 0 ? Vec3{f.origin.x - 1, y, z} : Vec3{x, y, f.origin.y - 1};
+            const auto hit = f.ray(from, d, 1000);
+            ASSERT_TRUE(hit) << where;
+            const Vec3 p = from + d * hit->distance;
+            EXPECT_NEAR(p.y, f.height(p.x, p.z), 1e-3f) << where;
+            EXPECT_NEAR(d.x > 0 ? p.x : p.z, (d.x > 0 ? x : z) - f.cell, f.cell) << where;
+            EXPECT_FALSE(f.ray(from + Vec3{0, 10.2f - y, 0}, d, 1000)) << where;
+        }
+        // Straight down onto the plateau and beside it.
+        const auto down = f.ray({x, 50, z}, {0, -1, 0}, 100);
+        ASSERT_TRUE(down) << where;
+        EXPECT_NEAR(down->distance, 40, 1e-3f) << where;
+    }
 }
 
 }  // namespace
