@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "host/core/component.h"
@@ -16,26 +18,12 @@ namespace {
 constexpr double kShortest = 1e-6;
 // Tolerance of deadline comparisons against accumulated frame times.
 constexpr double kEpsilon = 1e-7;
-
-// A multiply, not a division: this runs for every wait.
-std::int64_t bucket_of(double seconds) {
-    return static_cast<std::int64_t>(seconds * Scheduler::kBucketsPerSecond);
-}
-
-std::uint64_t key_of(double deadline) {
-    return std::bit_cast<std::uint64_t>(deadline < 0 ? 0.0 : deadline);
-}
+// Bucket numbers stay well inside int64 whatever the deadline (an endless wait included).
+constexpr double kFurthestBucket = 4e18;
+// Emptied buckets' storage kept for the next buckets to fill.
+constexpr std::size_t kSpareBuckets = 4;
 
 }  // namespace
-
-double Scheduler::Timed::deadline() const { return std::bit_cast<double>(key); }
-
-// Order of due entries: the earliest deadline first, then the earliest started. Deadlines are
-// never negative, so their bit patterns order like the values.
-bool Scheduler::later(const Timed& a, const Timed& b) const {
-    if (a.key != b.key) return a.key > b.key;
-    return tasks_[a.task].order > tasks_[b.task].order;
-}
 
 namespace {
 
@@ -123,7 +111,10 @@ void WaitFrame::await_suspend(Routine::Handle handle) const noexcept {
     handle.promise().scheduler->suspend_for_frame(handle.promise().task);
 }
 
-Scheduler::Scheduler() { keep_frames_ready(); }
+Scheduler::Scheduler() {
+    spare_.reserve(kSpareBuckets);
+    keep_frames_ready();
+}
 
 Scheduler::~Scheduler() { clear(); }
 
@@ -180,6 +171,13 @@ void Scheduler::cancel(std::uint32_t index) {
     if (!task.running) release(index);
 }
 
+// A task's generation moves on whenever it is released, and a cancelled task is released
+// unless it is running, when it cannot be waiting; so a timed entry whose generation matches
+// is live without reading the task's flags.
+inline bool Scheduler::still_waiting(Waiting entry) const {
+    return tasks_[entry.task].generation == entry.generation;
+}
+
 bool Scheduler::valid(std::uint32_t index, std::uint32_t generation) const {
     const Task& task = tasks_[index];
     return task.in_use && !task.cancelled && task.generation == generation;
@@ -203,48 +201,77 @@ void Scheduler::call_later(Component* owner, double seconds, std::function<void(
     frame_ = frame;
     const std::uint32_t index = allocate(owner);
     calls_[index] = std::move(call);
-    push_timed(index, now + std::max(0.0, seconds), frame + 1);
+    push_timed(index, now + std::max(0.0, seconds), false);
+}
+
+// The bucket whose time first reaches the deadline: a truncation, where a bucket number is
+// wanted only for the order of buckets. A multiply, not a division: this runs for every wait.
+// Rounding may put a deadline a bucket away from the frame it falls due in; the passes tell
+// what is due by the buckets' bounds, not by their numbers.
+inline std::int64_t Scheduler::bucket_of(double deadline) const {
+    double index = (deadline - start_) * per_width_;
+    index = index < kFurthestBucket ? index : kFurthestBucket;
+    index = index > -kFurthestBucket ? index : -kFurthestBucket;
+    return static_cast<std::int64_t>(index) + 1;
 }
 
 // Every timed wait passes here, so the common case (a bucket within the ring's reach that has
-// room) stays small enough to be inlined into the wait; the rest is out of line.
-inline void Scheduler::insert(const Timed& entry) {
-    ++timed_count_;
-    const auto bucket = std::max<std::int64_t>(cursor_, bucket_of(entry.deadline()));
-    if (bucket - cursor_ >= static_cast<std::int64_t>(kBuckets)) [[unlikely]] {
-        insert_far(entry);
+// room, the wait later than the bucket's others) stays small enough to be inlined into it.
+inline void Scheduler::insert(std::uint32_t task, double deadline, std::uint64_t order,
+                              std::uint32_t generation) {
+    std::int64_t index = bucket_of(deadline);
+    // One comparison for both rare cases: a bucket already passed, or one past the ring's reach.
+    if (static_cast<std::uint64_t>(index - cursor_) >= kBuckets) [[unlikely]] {
+        if (index > cursor_) {
+            insert_far({deadline, order, task, generation});
+            return;
+        }
+        index = cursor_;  // a chain catching up joins the bucket being run
+    }
+    Bucket& bucket = bucket_at(index);
+    const auto key = std::bit_cast<std::uint64_t>(deadline);
+    if (bucket.entries.empty()) {
+        bucket.first = deadline;
+        bucket.last = key;
+        bucket.last_order = order;
+        ++filled_;
+    } else if (key > bucket.last || (key == bucket.last && order > bucket.last_order)) {
+        bucket.last = key;
+        bucket.last_order = order;
+    } else {
+        bucket.sorted = false;
+        bucket.first = std::min(bucket.first, deadline);
+    }
+    if (bucket.entries.size() == bucket.entries.capacity()) [[unlikely]] {
+        insert_growing(bucket, {task, generation});
         return;
     }
-    const std::size_t slot = static_cast<std::size_t>(bucket) & (kBuckets - 1);
-    auto& list = buckets_[slot];
-    if (list.size() == list.capacity()) [[unlikely]] {
-        insert_growing(list, slot, entry);
-        return;
-    }
-    if (!list.empty() && later(list.back(), entry)) bucket_sorted_[slot] = 0;
-    list.push_back(entry);
+    bucket.entries.push_back({task, generation});
 }
 
-void Scheduler::insert_far(const Timed& entry) {
-    far_.push_back(entry);
-    std::push_heap(far_.begin(), far_.end(), by_later());
-}
-
-void Scheduler::insert_growing(std::vector<Timed>& list, std::size_t slot, const Timed& entry) {
-    if (list.empty() && list.capacity() == 0 && !spare_.empty()) {
-        list = std::move(spare_.back());
+void Scheduler::insert_growing(Bucket& bucket, Waiting entry) {
+    if (bucket.entries.capacity() == 0 && !spare_.empty()) {
+        bucket.entries = std::move(spare_.back());
         spare_.pop_back();
     }
-    if (!list.empty() && later(list.back(), entry)) bucket_sorted_[slot] = 0;
-    list.push_back(entry);
+    bucket.entries.push_back(entry);
 }
 
-void Scheduler::push_timed(std::uint32_t index, double deadline, std::uint64_t ready_frame) {
+void Scheduler::insert_far(const Held& entry) {
+    far_.push_back(entry);
+    std::push_heap(far_.begin(), far_.end(), held_later);
+}
+
+inline void Scheduler::push_timed(std::uint32_t index, double deadline, bool due_this_pass) {
     Task& task = tasks_[index];
     ++task.generation;
     task.deadline = deadline;
-    task.ready_frame = ready_frame;
-    insert({key_of(deadline), index, task.generation});
+    if (!due_this_pass && deadline <= now_ + kEpsilon) [[unlikely]] {
+        // Due already, but never in the frame it began in.
+        soon_.push_back({{deadline, task.order, index, task.generation}, frame_ + 1});
+        return;
+    }
+    insert(index, deadline, task.order, task.generation);
 }
 
 void Scheduler::suspend_for(std::uint32_t index, double seconds) {
@@ -253,9 +280,9 @@ void Scheduler::suspend_for(std::uint32_t index, double seconds) {
     if (task.resumed_for_deadline && seconds > kShortest) {
         // Continue the chain from the deadline just met; it may still be due
         // within this pass.
-        push_timed(index, task.deadline + seconds, frame_);
+        push_timed(index, task.deadline + seconds, true);
     } else if (seconds > kShortest) {
-        push_timed(index, now_ + seconds, frame_ + 1);
+        push_timed(index, now_ + seconds, false);
     } else {
         suspend_for_frame(index);
     }
@@ -283,7 +310,7 @@ void Scheduler::resume(std::uint32_t index, bool for_deadline) {
     if (task.cancelled || handle.done()) release(index);
 }
 
-void Scheduler::run_due(double now, std::uint64_t frame) {
+void Scheduler::run_due(double now, std::uint64_t frame, double frame_length) {
     now_ = now;
     frame_ = frame;
 
@@ -302,73 +329,187 @@ void Scheduler::run_due(double now, std::uint64_t frame) {
     }
     this_frame_.clear();
 
-    if (timed_count_ > 0) {
-        const auto last = bucket_of(now + kEpsilon);
-        for (; cursor_ <= last; ++cursor_) {
-            if (timed_count_ == far_.size() && !far_.empty()) {
-                // Only far deadlines wait: skip the empty buckets before them.
-                const auto first_far = bucket_of(far_.front().deadline());
-                cursor_ = std::max(cursor_, std::min(last, first_far));
-            }
-            // Bring far deadlines that the ring now reaches into their buckets.
-            while (!far_.empty() && bucket_of(far_.front().deadline()) - cursor_ <
-                                        static_cast<std::int64_t>(kBuckets)) {
-                std::pop_heap(far_.begin(), far_.end(), by_later());
-                const Timed entry = far_.back();
-                far_.pop_back();
-                --timed_count_;
-                insert(entry);
-            }
-            const std::size_t slot = static_cast<std::size_t>(cursor_) & (kBuckets - 1);
-            if (!buckets_[slot].empty()) run_bucket(buckets_[slot], now, frame);
-            if (cursor_ == last) break;  // the current bucket may still hold later deadlines
-            if (timed_count_ == 0) {
-                cursor_ = last;
-                break;
-            }
-        }
+    follow_frame_length(now, frame_length);
+    const double due_by = now + kEpsilon;
+    // Waits that were due when they began come before anything in the calendar: whatever it
+    // holds was not due at the time they began.
+    if (!soon_.empty()) [[unlikely]]
+        run_soon(frame);
+    if (filled_ > 0 || !far_.empty()) {
+        run_timed(due_by);
     } else {
-        cursor_ = std::max(cursor_, bucket_of(now));
+        cursor_ = std::max(cursor_, bucket_of(due_by));
     }
-    for (const Timed& entry : not_yet_) insert(entry);
-    not_yet_.clear();
 }
 
-void Scheduler::run_bucket(std::vector<Timed>& bucket, double now, std::uint64_t frame) {
-    const std::size_t slot = static_cast<std::size_t>(cursor_) & (kBuckets - 1);
-    std::size_t i = 0;
-    // Runs in deadline order; a routine resumed here may add to this very
-    // bucket (the vector can grow and move), so it is re-read by index.
-    const double due_by = now + kEpsilon;
-    while (i < bucket.size()) {
-        if (!bucket_sorted_[slot]) [[unlikely]] {
-            std::sort(bucket.begin() + static_cast<std::ptrdiff_t>(i), bucket.end(),
-                      [this](const Timed& a, const Timed& b) { return later(b, a); });
-            bucket_sorted_[slot] = 1;
+void Scheduler::run_soon(std::uint64_t frame) {
+    soon_now_.swap(soon_);
+    soon_.clear();
+    for (const Soon& soon : soon_now_) {
+        if (soon.ready_frame > frame) soon_.push_back(soon);
+    }
+    std::erase_if(soon_now_, [frame](const Soon& soon) { return soon.ready_frame > frame; });
+    std::sort(soon_now_.begin(), soon_now_.end(),
+              [](const Soon& a, const Soon& b) { return held_later(b.entry, a.entry); });
+    for (const Soon& soon : soon_now_) {
+        if (valid(soon.entry.task, soon.entry.generation)) run_timed_entry(soon.entry.task);
+    }
+    soon_now_.clear();
+}
+
+// A frame of another length than the calendar's buckets still finds its waits (the buckets'
+// bounds tell which are due), only with a deadline compared per entry in the buckets it cuts
+// through. Once the new length holds for a second frame, the calendar follows it. A paused
+// frame says nothing about the length of the next ones.
+void Scheduler::follow_frame_length(double now, double frame_length) {
+    if (!(frame_length > 0)) return;
+    const bool repeated = frame_length == last_frame_length_;
+    const bool near_last = std::abs(frame_length - last_frame_length_) <= frame_length * (1.0 / 64);
+    const bool off_plan = std::abs(frame_length - width_) > width_ * (1.0 / 64);
+    last_frame_length_ = frame_length;
+    if (frame_length != width_ && (repeated || (near_last && off_plan))) {
+        replan(now, frame_length);
+    }
+}
+
+// Lays the calendar out again with buckets `frame_length` wide, the first one due at `now`.
+void Scheduler::replan(double now, double frame_length) {
+    gathered_.clear();
+    for (Bucket& bucket : buckets_) {
+        for (std::size_t i = bucket.head; i < bucket.entries.size(); ++i) {
+            const Waiting entry = bucket.entries[i];
+            if (!valid(entry.task, entry.generation)) continue;
+            const Task& task = tasks_[entry.task];
+            gathered_.push_back({task.deadline, task.order, entry.task, entry.generation});
         }
-        const Timed entry = bucket[i];
-        if (entry.deadline() > due_by) break;
-        ++i;
-        --timed_count_;
-        if (!valid(entry.task, entry.generation)) continue;
-        if (tasks_[entry.task].ready_frame > frame) [[unlikely]] {
-            not_yet_.push_back(entry);
+        if (!bucket.entries.empty()) reset(bucket);
+    }
+    for (const Held& entry : far_) {
+        if (valid(entry.task, entry.generation)) gathered_.push_back(entry);
+    }
+    far_.clear();
+    filled_ = 0;
+    std::sort(gathered_.begin(), gathered_.end(),
+              [](const Held& a, const Held& b) { return held_later(b, a); });
+    origin_ = now;
+    start_ = now + kEpsilon;
+    width_ = frame_length;
+    per_width_ = 1 / frame_length;
+    cursor_ = 0;
+    for (const Held& entry : gathered_)
+        insert(entry.task, entry.deadline, entry.order, entry.generation);
+    gathered_.clear();
+}
+
+// Moves the far deadlines the ring now reaches into their buckets.
+void Scheduler::bring_near() {
+    while (!far_.empty() &&
+           bucket_of(far_.front().deadline) - cursor_ < static_cast<std::int64_t>(kBuckets)) {
+        std::pop_heap(far_.begin(), far_.end(), held_later);
+        const Held entry = far_.back();
+        far_.pop_back();
+        if (valid(entry.task, entry.generation)) {
+            insert(entry.task, entry.deadline, entry.order, entry.generation);
+        }
+    }
+}
+
+void Scheduler::run_timed(double due_by) {
+    // Every due deadline is in this bucket or before it, whatever the rounding.
+    const std::int64_t last = bucket_of(due_by);
+    while (cursor_ <= last) {
+        if (!far_.empty()) {
+            // Only far deadlines wait: skip the empty buckets before them.
+            if (filled_ == 0) {
+                cursor_ = std::max(cursor_, std::min(last, bucket_of(far_.front().deadline)));
+            }
+            bring_near();
+        }
+        if (filled_ == 0) break;
+        Bucket& bucket = bucket_at(cursor_);
+        if (!bucket.entries.empty()) {
+            // Later buckets hold later deadlines only.
+            if (bucket.first > due_by) break;
+            if (!run_bucket(bucket, due_by)) break;
+        }
+        ++cursor_;
+    }
+    if (filled_ == 0 && far_.empty()) cursor_ = std::max(cursor_, last);
+}
+
+// Runs the bucket's due entries in deadline and start order; true when it has emptied.
+bool Scheduler::run_bucket(Bucket& bucket, double due_by) {
+    // A routine resumed here may add to this very bucket (the vector can grow and move), so it
+    // is re-read by index.
+    for (;;) {
+        if (!bucket.sorted) [[unlikely]]
+            sort_rest(bucket);
+        const std::size_t end = bucket.entries.size();
+        if (bucket.head == end) {
+            reset(bucket);
+            return true;
+        }
+        if (std::bit_cast<double>(bucket.last) <= due_by) [[likely]] {
+            // All of it is due: run it like the next-frame queue, until a resume adds to it
+            // (which moves its end, and its storage if it grows).
+            const Waiting* const entries = bucket.entries.data();
+            const Waiting* const stop = entries + end;
+            std::size_t i = bucket.head;
+            while (i < end) {
+                const Waiting entry = entries[i++];
+                if (still_waiting(entry)) run_timed_entry(entry.task);
+                if (std::to_address(bucket.entries.end()) != stop) [[unlikely]]
+                    break;
+            }
+            bucket.head = static_cast<std::uint32_t>(i);
             continue;
         }
-        if (tasks_[entry.task].routine) [[likely]] {
-            resume(entry.task, true);
+        // Only its earlier part is due: the frame is shorter than the bucket.
+        const Waiting entry = bucket.entries[bucket.head];
+        if (valid(entry.task, entry.generation)) {
+            const double deadline = tasks_[entry.task].deadline;
+            if (deadline > due_by) {
+                bucket.first = deadline;
+                return false;
+            }
+            ++bucket.head;
+            run_timed_entry(entry.task);
         } else {
-            auto call = std::move(calls_[entry.task]);
-            release(entry.task);
-            call();
+            ++bucket.head;
         }
     }
-    bucket.erase(bucket.begin(), bucket.begin() + static_cast<std::ptrdiff_t>(i));
-    if (bucket.empty()) {
-        bucket_sorted_[slot] = 1;
-        if (bucket.capacity() > 0 && spare_.size() < 4) spare_.push_back(std::move(bucket));
-        bucket = {};
+}
+
+// Stale entries sort by whatever their task holds now; only the live ones' order matters.
+void Scheduler::sort_rest(Bucket& bucket) {
+    std::sort(bucket.entries.begin() + bucket.head, bucket.entries.end(),
+              [this](const Waiting& a, const Waiting& b) {
+                  const Task& x = tasks_[a.task];
+                  const Task& y = tasks_[b.task];
+                  return x.deadline != y.deadline ? x.deadline < y.deadline : x.order < y.order;
+              });
+    bucket.sorted = true;
+}
+
+void Scheduler::reset(Bucket& bucket) {
+    if (!bucket.entries.empty()) --filled_;
+    bucket.entries.clear();
+    if (bucket.entries.capacity() > 0 && spare_.size() < kSpareBuckets) {
+        spare_.push_back(std::move(bucket.entries));
     }
+    bucket.entries = {};
+    bucket.head = 0;
+    bucket.sorted = true;
+}
+
+inline void Scheduler::run_timed_entry(std::uint32_t index) {
+    if (tasks_[index].routine) [[likely]] {
+        resume(index, true);
+        return;
+    }
+    auto call = std::move(calls_[index]);
+    release(index);
+    call();
 }
 
 void Scheduler::stop_routines(Component& owner) {
@@ -393,12 +534,13 @@ void Scheduler::clear() {
     for (std::uint32_t i = 0; i < tasks_.size(); ++i) {
         if (tasks_[i].in_use) cancel(i);
     }
-    for (auto& bucket : buckets_) bucket.clear();
-    bucket_sorted_.assign(kBuckets, 1);
+    for (Bucket& bucket : buckets_) {
+        if (!bucket.entries.empty()) reset(bucket);
+    }
+    filled_ = 0;
     far_.clear();
-    timed_count_ = 0;
     next_frame_.clear();
-    not_yet_.clear();
+    soon_.clear();
     keep_frames_ready();
 }
 

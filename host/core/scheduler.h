@@ -15,7 +15,6 @@ class Component;
 class Scheduler {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
-    static constexpr double kBucketsPerSecond = 256;  // a power of two
 
     Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -29,8 +28,10 @@ public:
     void call_later(Component* owner, double seconds, std::function<void()> call, double now,
                     std::uint64_t frame);
 
-    // Resumes every routine and runs every call that is due at `now`.
-    void run_due(double now, std::uint64_t frame);
+    // Resumes every routine and runs every call that is due at `now`, the game time of frame
+    // `frame`, which lasted `frame_length` seconds of scaled game time. Later frames are
+    // expected to last as long; when they do, each pass finds its due waits in one bucket.
+    void run_due(double now, std::uint64_t frame, double frame_length);
 
     // Stops the routines (not the calls) owned by a component.
     void stop_routines(Component& owner);
@@ -46,14 +47,13 @@ public:
     void suspend_for_frame(std::uint32_t task);
 
 private:
-    // What a resume and a wait touch, packed in 56 bytes so ten thousand
+    // What a resume and a wait touch, packed in 48 bytes so ten thousand
     // waiting routines stay in cache; a delayed call's function lives apart,
     // in calls_.
     struct Task {
         Routine::Handle routine;
         double deadline = 0;
-        std::uint64_t order = 0;        // start order: the tie-break between equal deadlines
-        std::uint64_t ready_frame = 0;  // the first frame its pending timed wait may resume in
+        std::uint64_t order = 0;  // start order: the tie-break between equal deadlines
         Component* owner = nullptr;
         // Changes at every suspension and release; queue entries that carry an
         // older value are stale and skipped.
@@ -64,19 +64,42 @@ private:
         bool cancelled = false;
         bool resumed_for_deadline = false;
     };
-    // A pending timed wait: 16 bytes, so a frame's worth of due waits is half the memory it
-    // would be with the task's order and ready frame copied in (they are read from the task,
-    // which the resume touches anyway).
-    struct Timed {
-        std::uint64_t key;  // the deadline's bits: non-negative doubles order like them
+    // A timed wait in the calendar: the deadline and order are read from the task, which the
+    // resume touches anyway, so a frame's worth of due waits is 8 bytes each.
+    struct Waiting {
         std::uint32_t task;
         std::uint32_t generation;
-        double deadline() const;
     };
-    bool later(const Timed& a, const Timed& b) const;
-    auto by_later() const {
-        return [this](const Timed& a, const Timed& b) { return later(a, b); };
+    // One frame's worth of deadlines (when frames keep their length), in deadline and start
+    // order. `first` and `last` bound the deadlines of the entries from `head` on (stale ones
+    // included), so a pass knows from them alone whether the whole bucket is due.
+    struct Bucket {
+        std::vector<Waiting> entries;
+        std::uint32_t head = 0;  // entries before it have run
+        bool sorted = true;
+        double first = 0;
+        // The latest deadline as its bits (deadlines are never negative, so the bits order
+        // like the values), and its order.
+        std::uint64_t last = 0;
+        std::uint64_t last_order = 0;
+    };
+    // A timed wait outside the calendar (past its reach, or due before the next pass could
+    // find it in a bucket), carrying its own ordering so stale ones cannot upset a heap.
+    struct Held {
+        double deadline;
+        std::uint64_t order;
+        std::uint32_t task;
+        std::uint32_t generation;
+    };
+    static bool held_later(const Held& a, const Held& b) {
+        return a.deadline != b.deadline ? a.deadline > b.deadline : a.order > b.order;
     }
+    // A wait due already when it began (a call after no time at all): it runs in the first
+    // pass of a later frame, ahead of everything the calendar holds.
+    struct Soon {
+        Held entry;
+        std::uint64_t ready_frame;
+    };
     struct Queued {
         std::uint32_t task;
         std::uint32_t generation;
@@ -86,35 +109,57 @@ private:
     std::uint32_t allocate(Component* owner);
     void release(std::uint32_t task);
     void cancel(std::uint32_t task);
-    void push_timed(std::uint32_t task, double deadline, std::uint64_t ready_frame);
-    void insert(const Timed& entry);
-    void insert_far(const Timed& entry);
-    void insert_growing(std::vector<Timed>& list, std::size_t slot, const Timed& entry);
-    void run_bucket(std::vector<Timed>& bucket, double now, std::uint64_t frame);
+    void push_timed(std::uint32_t task, double deadline, bool due_this_pass);
+    std::int64_t bucket_of(double deadline) const;
+    void insert(std::uint32_t task, double deadline, std::uint64_t order, std::uint32_t generation);
+    void insert_growing(Bucket& bucket, Waiting entry);
+    void insert_far(const Held& entry);
+    void bring_near();
+    void run_soon(std::uint64_t frame);
+    void run_timed(double due_by);
+    bool run_bucket(Bucket& bucket, double due_by);
+    void sort_rest(Bucket& bucket);
+    void reset(Bucket& bucket);
+    void run_timed_entry(std::uint32_t task);
+    void replan(double now, double frame_length);
+    void follow_frame_length(double now, double frame_length);
     void resume(std::uint32_t task, bool for_deadline);
     bool valid(std::uint32_t task, std::uint32_t generation) const;
+    bool still_waiting(Waiting entry) const;
+    Bucket& bucket_at(std::int64_t index) {
+        return buckets_[static_cast<std::size_t>(index) & (kBuckets - 1)];
+    }
 
-    // Timed waits sit in a calendar: a ring of buckets, each 1/kBucketsPerSecond
-    // of game time wide, kept in deadline order. Deadlines past the ring's reach
-    // wait in `far_` until the ring comes near them. A resume therefore costs
-    // an append, not a heap walk.
-    static constexpr std::size_t kBuckets = 4096;  // 16 s of reach; a power of two
+    // Timed waits sit in a calendar: a ring of buckets, each one frame of scaled game time
+    // wide and aligned with the frames' times, so while frames keep their length a pass
+    // drains exactly the bucket of its frame, like the next-frame queue, with no deadline
+    // compared per entry. Bucket `i` holds the deadlines due by the plan's `origin_ + i *
+    // width_` (give or take a rounding, which the bucket's bounds catch). Frames of another
+    // length still find their waits through the bounds; once a new length holds, the
+    // calendar is laid out again for it. Deadlines past the ring's reach wait in `far_`.
+    static constexpr std::size_t kBuckets = 1024;  // 17 s of reach at 60 frames a second
     static_assert((kBuckets & (kBuckets - 1)) == 0);
 
     std::vector<Task> tasks_;
     std::vector<std::function<void()>> calls_;  // by task; empty for a routine
     std::vector<std::uint32_t> free_;
-    std::vector<std::vector<Timed>> buckets_ = std::vector<std::vector<Timed>>(kBuckets);
-    std::vector<unsigned char> bucket_sorted_ = std::vector<unsigned char>(kBuckets, 1);
+    std::vector<Bucket> buckets_ = std::vector<Bucket>(kBuckets);
+    double origin_ = 0;
+    double start_ = origin_ + 1e-7;  // origin_ with the tolerance of deadlines taken off
+    double width_ = 1.0 / 60.0;
+    double per_width_ = 60.0;
+    double last_frame_length_ = 0;
     std::int64_t cursor_ = 0;  // the earliest bucket that may hold entries
-    std::vector<Timed> far_;   // a binary heap, earliest first
+    std::size_t filled_ = 0;   // buckets of the ring that hold entries, stale ones or not
+    std::vector<Held> far_;    // a binary heap, earliest first
     // Storage of emptied buckets, reused so the ring does not keep a full
     // bucket's capacity in every slot it has passed.
-    std::vector<std::vector<Timed>> spare_;
-    std::size_t timed_count_ = 0;
+    std::vector<std::vector<Waiting>> spare_;
+    std::vector<Soon> soon_;
+    std::vector<Soon> soon_now_;
+    std::vector<Held> gathered_;  // scratch of replan
     std::vector<Queued> next_frame_;
     std::vector<Queued> this_frame_;
-    std::vector<Timed> not_yet_;
     std::uint64_t next_order_ = 0;
     std::size_t live_tasks_ = 0;
     double now_ = 0;

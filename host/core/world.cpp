@@ -114,7 +114,7 @@ void World::step(float unscaled_delta) {
     scene.run_pass(Component::kFramePass);
     scene.run_pass(Component::kLatePass);
     for (auto& system : systems_) system->simulate(time_.delta);
-    scheduler_.run_due(time_.time, time_.frame);
+    scheduler_.run_due(time_.time, time_.frame, time_.delta);
     apply_destroys();
     in_frame_ = false;
     set_frame_running(false);
