@@ -6,9 +6,9 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <unordered_map>
 
 #include "host/core/bounded_read.h"
+#include "host/core/kept.h"
 #include "host/core/log.h"
 
 namespace host::scene_file {
@@ -71,20 +71,15 @@ bool parse(std::string_view text, Json& document, std::string& error) {
 
 namespace {
 
-// More files than any scene folder holds, few enough that a fuzzer's stream of
-// texts cannot pile up.
-constexpr std::size_t kKeptDocuments = 64;
-
 struct KeptDocument {
     std::string text;
     std::shared_ptr<const Json> document;
-    std::uint64_t used = 0;
 };
 
 struct KeptDocuments {
     std::mutex mutex;
-    std::unordered_map<std::string, KeptDocument> by_key;
-    std::uint64_t clock = 0;
+    // More files than any scene folder holds.
+    KeptLatest<std::string, KeptDocument> by_key{64};
 };
 
 KeptDocuments& kept_documents() {
@@ -98,19 +93,12 @@ std::shared_ptr<const Json> parse_kept(const std::string& key, std::string_view 
                                        std::string& error) {
     KeptDocuments& kept = kept_documents();
     std::lock_guard lock(kept.mutex);
-    auto it = kept.by_key.find(key);
-    if (it != kept.by_key.end() && it->second.text == text) {
-        it->second.used = ++kept.clock;
-        return it->second.document;
+    if (const KeptDocument* found = kept.by_key.find(key); found && found->text == text) {
+        return found->document;
     }
     auto document = std::make_shared<Json>();
     if (!parse(text, *document, error)) return nullptr;
-    if (it == kept.by_key.end() && kept.by_key.size() >= kKeptDocuments) {
-        kept.by_key.erase(std::min_element(
-            kept.by_key.begin(), kept.by_key.end(),
-            [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
-    }
-    kept.by_key[key] = KeptDocument{std::string(text), document, ++kept.clock};
+    kept.by_key.keep(key, KeptDocument{std::string(text), document});
     return document;
 }
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <unordered_map>
 
+#include "host/core/kept.h"
 #include "host/scene/scene_loader.h"
 
 namespace host::scene_file {
@@ -321,21 +321,16 @@ bool replay(const SceneTemplate& kept, const std::string& shown_as, Scene& scene
 
 namespace {
 
-// More scenes than any scene folder holds, few enough that a fuzzer's stream of texts cannot
-// pile up.
-constexpr std::size_t kKeptTemplates = 64;
-
 struct KeptEntry {
     std::filesystem::path prefab_folder;
     // Handed out as const: its stamps are the one part changed later, under the lock.
     std::shared_ptr<SceneTemplate> kept;
-    std::uint64_t used = 0;
 };
 
 struct KeptTemplates {
     std::mutex mutex;
-    std::unordered_map<std::string, KeptEntry> by_key;
-    std::uint64_t clock = 0;
+    // More scenes than any scene folder holds.
+    KeptLatest<std::string, KeptEntry> by_key{64};
 };
 
 KeptTemplates& kept_templates() {
@@ -365,30 +360,23 @@ std::shared_ptr<const SceneTemplate> kept_template(const std::string& key,
                                                    const std::string_view* text) {
     KeptTemplates& kept = kept_templates();
     std::lock_guard lock(kept.mutex);
-    auto it = kept.by_key.find(key);
-    if (it == kept.by_key.end() || it->second.prefab_folder != prefab_folder) return nullptr;
-    SceneTemplate& t = *it->second.kept;
+    KeptEntry* entry = kept.by_key.find(key);
+    if (!entry || entry->prefab_folder != prefab_folder) return nullptr;
+    SceneTemplate& t = *entry->kept;
     const bool same_scene = text ? *text == t.scene.text : unchanged(t.scene);
     if (!same_scene) return nullptr;
     for (KeptFile& prefab : t.prefab_files) {
         if (!unchanged(prefab)) return nullptr;
     }
-    it->second.used = ++kept.clock;
     loads_from_templates.fetch_add(1, std::memory_order_relaxed);
-    return it->second.kept;
+    return entry->kept;
 }
 
 void keep_template(const std::string& key, const std::filesystem::path& prefab_folder,
                    std::shared_ptr<SceneTemplate> kept_template) {
     KeptTemplates& kept = kept_templates();
     std::lock_guard lock(kept.mutex);
-    auto it = kept.by_key.find(key);
-    if (it == kept.by_key.end() && kept.by_key.size() >= kKeptTemplates) {
-        kept.by_key.erase(std::min_element(
-            kept.by_key.begin(), kept.by_key.end(),
-            [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
-    }
-    kept.by_key[key] = KeptEntry{prefab_folder, std::move(kept_template), ++kept.clock};
+    kept.by_key.keep(key, KeptEntry{prefab_folder, std::move(kept_template)});
 }
 
 void forget_templates() {

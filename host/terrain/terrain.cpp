@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/core/kept.h"
 #include "host/core/object.h"
 #include "host/core/scene.h"
 #include "host/core/world.h"
@@ -203,42 +204,14 @@ Recipe recipe_of(int seed, Vec3 base, float step, int columns, int rows, float r
 // was over a third of a headless run; a copy of the kept one is the very grid a fresh making
 // gives. A few are kept, so a scene with a second terrain (or a test's own) does not push the
 // level's out.
-class KeptGrids {
-public:
-    bool find(const Recipe& recipe, HeightField& field, std::vector<Vec2>& steep) {
-        std::lock_guard lock(mutex_);
-        for (Kept& k : kept_) {
-            if (k.recipe != recipe) continue;
-            k.used = ++clock_;
-            field = k.field;
-            steep = k.steep;
-            return true;
-        }
-        return false;
-    }
-    void keep(Recipe recipe, const HeightField& field, const std::vector<Vec2>& steep) {
-        std::lock_guard lock(mutex_);
-        Kept made{std::move(recipe), field, steep, ++clock_};
-        if (kept_.size() < kKept) {
-            kept_.push_back(std::move(made));
-            return;
-        }
-        *std::min_element(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
-            return a.used < b.used;
-        }) = std::move(made);
-    }
+struct KeptGrid {
+    HeightField field;
+    std::vector<Vec2> steep;
+};
 
-private:
-    static constexpr std::size_t kKept = 4;
-    struct Kept {
-        Recipe recipe;
-        HeightField field;
-        std::vector<Vec2> steep;
-        std::uint64_t used;
-    };
-    std::mutex mutex_;
-    std::vector<Kept> kept_;
-    std::uint64_t clock_ = 0;
+struct KeptGrids {
+    std::mutex mutex;
+    KeptLatest<Recipe, KeptGrid> by_recipe{4};
 };
 
 KeptGrids& kept_grids() {
@@ -262,7 +235,15 @@ const HeightField& Terrain::field() const {
     const float steep_limit = std::cos(glm::radians(std::clamp(walk_slope, 0.f, 90.f)));
     Recipe recipe =
         recipe_of(seed, frame.position, step, columns, rows, relief, scale, steep_limit, features);
-    if (kept_grids().find(recipe, field_, steep_)) return field_;
+    {
+        KeptGrids& kept = kept_grids();
+        std::lock_guard lock(kept.mutex);
+        if (const KeptGrid* grid = kept.by_recipe.find(recipe)) {
+            field_ = grid->field;
+            steep_ = grid->steep;
+            return field_;
+        }
+    }
     field_.cell = step;
     field_.columns = columns;
     field_.rows = rows;
@@ -281,7 +262,9 @@ const HeightField& Terrain::field() const {
     }
     field_.measure();
     find_steep_cells(steep_limit);
-    kept_grids().keep(std::move(recipe), field_, steep_);
+    KeptGrids& kept = kept_grids();
+    std::lock_guard lock(kept.mutex);
+    kept.by_recipe.keep(std::move(recipe), KeptGrid{field_, steep_});
     return field_;
 }
 
