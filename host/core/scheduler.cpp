@@ -215,13 +215,12 @@ inline std::int64_t Scheduler::bucket_of(double deadline) const {
     return static_cast<std::int64_t>(index) + 1;
 }
 
-// Every timed wait passes here, so the common case (a bucket within the ring's reach that has
-// room, the wait later than the bucket's others) stays small enough to be inlined into it.
-inline void Scheduler::insert(std::uint32_t task, double deadline, std::uint64_t order,
-                              std::uint32_t generation) {
+// Puts a timed wait in its bucket, or past the ring's reach in `far_`.
+void Scheduler::insert(std::uint32_t task, double deadline, std::uint64_t order,
+                       std::uint32_t generation) {
     std::int64_t index = bucket_of(deadline);
     // One comparison for both rare cases: a bucket already passed, or one past the ring's reach.
-    if (static_cast<std::uint64_t>(index - cursor_) >= kBuckets) [[unlikely]] {
+    if (static_cast<std::uint64_t>(index - cursor_) >= kBuckets) {
         if (index > cursor_) {
             insert_far({deadline, order, task, generation});
             return;
@@ -242,11 +241,32 @@ inline void Scheduler::insert(std::uint32_t task, double deadline, std::uint64_t
         bucket.sorted = false;
         bucket.first = std::min(bucket.first, deadline);
     }
-    if (bucket.entries.size() == bucket.entries.capacity()) [[unlikely]] {
+    if (bucket.entries.size() == bucket.entries.capacity()) {
         insert_growing(bucket, {task, generation});
         return;
     }
     bucket.entries.push_back({task, generation});
+}
+
+// Nearly every timed wait is a chain going on from the deadline just met into a later bucket
+// of the ring that already holds earlier waits and has room: that case alone is kept here,
+// small enough to be inlined into the awaitable without saving registers, and anything else
+// goes to `insert`, which starts over.
+inline bool Scheduler::insert_after_others(std::uint32_t task, double deadline, std::uint64_t order,
+                                           std::uint32_t generation) {
+    const std::int64_t index = bucket_of(deadline);
+    if (static_cast<std::uint64_t>(index - cursor_) >= kBuckets) [[unlikely]]
+        return false;
+    Bucket& bucket = bucket_at(index);
+    const auto key = std::bit_cast<std::uint64_t>(deadline);
+    const bool later = key > bucket.last || (key == bucket.last && order > bucket.last_order);
+    if (bucket.entries.empty() || !later || bucket.entries.size() == bucket.entries.capacity())
+        [[unlikely]]
+        return false;
+    bucket.last = key;
+    bucket.last_order = order;
+    bucket.entries.push_back({task, generation});
+    return true;
 }
 
 void Scheduler::insert_growing(Bucket& bucket, Waiting entry) {
@@ -262,11 +282,11 @@ void Scheduler::insert_far(const Held& entry) {
     std::push_heap(far_.begin(), far_.end(), held_later);
 }
 
-inline void Scheduler::push_timed(std::uint32_t index, double deadline, bool due_this_pass) {
+void Scheduler::push_timed(std::uint32_t index, double deadline, bool due_this_pass) {
     Task& task = tasks_[index];
     ++task.generation;
     task.deadline = deadline;
-    if (!due_this_pass && deadline <= now_ + kEpsilon) [[unlikely]] {
+    if (!due_this_pass && deadline <= now_ + kEpsilon) {
         // Due already, but never in the frame it began in.
         soon_.push_back({{deadline, task.order, index, task.generation}, frame_ + 1});
         return;
@@ -274,14 +294,24 @@ inline void Scheduler::push_timed(std::uint32_t index, double deadline, bool due
     insert(index, deadline, task.order, task.generation);
 }
 
-void Scheduler::suspend_for(std::uint32_t index, double seconds) {
+inline void Scheduler::suspend_for(std::uint32_t index, double seconds) {
     Task& task = tasks_[index];
-    if (task.cancelled) return;
-    if (task.resumed_for_deadline && seconds > kShortest) {
-        // Continue the chain from the deadline just met; it may still be due
-        // within this pass.
-        push_timed(index, task.deadline + seconds, true);
-    } else if (seconds > kShortest) {
+    if (task.resumed_for_deadline && !task.cancelled && seconds > kShortest) [[likely]] {
+        // Continue the chain from the deadline just met; it may still be due within this pass.
+        const double deadline = task.deadline + seconds;
+        ++task.generation;
+        task.deadline = deadline;
+        if (insert_after_others(index, deadline, task.order, task.generation)) [[likely]]
+            return;
+        insert(index, deadline, task.order, task.generation);
+        return;
+    }
+    suspend_for_other(index, seconds);
+}
+
+void Scheduler::suspend_for_other(std::uint32_t index, double seconds) {
+    if (tasks_[index].cancelled) return;
+    if (seconds > kShortest) {
         push_timed(index, now_ + seconds, false);
     } else {
         suspend_for_frame(index);

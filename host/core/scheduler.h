@@ -72,8 +72,9 @@ private:
     };
     // One frame's worth of deadlines (when frames keep their length), in deadline and start
     // order. `first` and `last` bound the deadlines of the entries from `head` on (stale ones
-    // included), so a pass knows from them alone whether the whole bucket is due.
-    struct Bucket {
+    // included), so a pass knows from them alone whether the whole bucket is due. A bucket
+    // fills one cache line, so a wait's insert reads and writes a single line.
+    struct alignas(64) Bucket {
         std::vector<Waiting> entries;
         std::uint32_t head = 0;  // entries before it have run
         bool sorted = true;
@@ -112,6 +113,9 @@ private:
     void push_timed(std::uint32_t task, double deadline, bool due_this_pass);
     std::int64_t bucket_of(double deadline) const;
     void insert(std::uint32_t task, double deadline, std::uint64_t order, std::uint32_t generation);
+    bool insert_after_others(std::uint32_t task, double deadline, std::uint64_t order,
+                             std::uint32_t generation);
+    void suspend_for_other(std::uint32_t task, double seconds);
     void insert_growing(Bucket& bucket, Waiting entry);
     void insert_far(const Held& entry);
     void bring_near();
