@@ -293,9 +293,13 @@ bool well_inside(Vec3 point, const WorldShape& box) {
 }  // namespace
 
 bool overlapping(const WorldShape& a, const WorldShape& b) {
-    if (a.kind == Kind::Box && b.kind == Kind::Box &&
-        (well_inside(a.center, b) || well_inside(b.center, a))) {
-        return true;
+    if (a.kind == Kind::Box && b.kind == Kind::Box) {
+        // Mostly a small box in a large volume (an animal in its territory): the small one's
+        // centre is the one likely inside, so it is tried first.
+        const bool a_smaller = a.half.x * a.half.y * a.half.z < b.half.x * b.half.y * b.half.z;
+        const WorldShape& small = a_smaller ? a : b;
+        const WorldShape& large = a_smaller ? b : a;
+        if (well_inside(small.center, large) || well_inside(large.center, small)) return true;
     }
     const auto c = contact(a, b, 0);
     return c && c->depth > 0;
