@@ -98,14 +98,14 @@ TEST(Controls, PauseHoldsTheGameAndLeavingRestoresTheTimeScale) {
     EXPECT_FALSE(s.pause->active_self());
 
     struct Case {
-        void (PlayController::*leave)();
+        void (*leave)(PlayController&);  // a plain function, as the endings' calls below
         const char* scene;
     };
-    for (const Case& c :
-         {Case{&PlayController::Refresh, "GamePlay"}, Case{&PlayController::LoadHome, "Home"}}) {
+    for (const Case& c : {Case{[](PlayController& gc) { gc.Refresh(); }, "GamePlay"},
+                          Case{[](PlayController& gc) { gc.LoadHome(); }, "Home"}}) {
         play.load(1);
         play.scene.controller->PauseAction();
-        (play.scene.controller->*c.leave)();
+        c.leave(*play.scene.controller);
         EXPECT_EQ(play.world.time().time_scale, 1) << c.scene;
         play.world.step();
         EXPECT_EQ(play.scene_name(), c.scene);
@@ -133,9 +133,11 @@ TEST(Controls, TheFadePlaysForwardsAtFullSpeedWhateverItWasLeftAt) {
     EXPECT_EQ(log.lines(), std::vector<std::string>{"fadeAnim"});
 }
 
+// The calls are plain functions, not member pointers: the sanitizer's type check misreads a
+// call through a member pointer of one of the controller's bases that is not its first.
 struct Ending {
     const char* name;
-    void (PlayController::*call)();
+    void (*call)(PlayController&);
     double result_after;     // seconds until "LevelComplet" loads
     const char* outcome;     // "LevelEnd" then
     bool level_end_at_once;  // Level_End right after the call
@@ -145,15 +147,15 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    {"LevelFailed", &PlayController::LevelFailed, 2, "GameOver", true, &PlayScene::result_text,
-     "You Failed the Mission!!!", 0},
-    {"LevelFailedWater", &PlayController::LevelFailedWater, 2, "GameOver", false,
+    {"LevelFailed", [](PlayController& gc) { gc.LevelFailed(); }, 2, "GameOver", true,
+     &PlayScene::result_text, "You Failed the Mission!!!", 0},
+    {"LevelFailedWater", [](PlayController& gc) { gc.LevelFailedWater(); }, 2, "GameOver", false,
      &PlayScene::missed_text, "You Missed the Target!!!", 0},
-    {"TimesUp", &PlayController::TimesUp, 2, "GameOver", true, &PlayScene::result_text, "Time's Up",
-     0},
-    {"Character_Death", &PlayController::Character_Death, 6, "GameOver", false,
+    {"TimesUp", [](PlayController& gc) { gc.TimesUp(); }, 2, "GameOver", true,
+     &PlayScene::result_text, "Time's Up", 0},
+    {"Character_Death", [](PlayController& gc) { gc.Character_Death(); }, 6, "GameOver", false,
      &PlayScene::result_text, "You Failed the Mission!!!", 4},
-    {"LevelCompleted", &PlayController::LevelCompleted, 7, "complete", true,
+    {"LevelCompleted", [](PlayController& gc) { gc.LevelCompleted(); }, 7, "complete", true,
      &PlayScene::result_text, "Mission Completed!!!", 4},
 };
 
@@ -162,7 +164,7 @@ TEST(Endings, EachShowsItsMessageThenSavesItsOutcomeAndLoadsTheResult) {
         PlayWorld play;
         play.load(6);
         PlayScene& s = play.scene;
-        (s.controller->*e.call)();
+        e.call(*s.controller);
         EXPECT_EQ(play_events::Level_End, e.level_end_at_once) << e.name;
         if (e.message_after > 0) {
             EXPECT_EQ((s.*e.message_widget)->text, "") << e.name;
